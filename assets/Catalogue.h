@@ -1,0 +1,55 @@
+#pragma once
+// The embedded catalogue: every sprite, sound effect and window picture, built into the
+// program and decoded once at start-up. Read-only after construction; window thread only.
+#include "assets/Image.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kobrlin {
+
+struct WaveFormat {
+    int channels = 1;
+    int sampleRate = 22050;
+    int bitsPerSample = 16; // 8: unsigned, 16: signed little-endian
+};
+
+struct Sound {
+    std::string name;
+    WaveFormat format;
+    std::vector<uint8_t> data; // the PCM bytes of the data chunk, as stored
+};
+
+// A window picture, named after its control. transparentColor, when set, is the colour of
+// the bottom-left pixel: pixels of that colour are left out.
+struct Picture {
+    std::string control;
+    Image image;
+    std::optional<uint32_t> transparentColor;
+};
+
+class Catalogue : public SpriteBook {
+public:
+    // Decodes every embedded asset. Throws GameError if an embedded file is damaged.
+    Catalogue();
+    ~Catalogue() override;
+
+    // Case-insensitive hashed lookups. Throw GameError("Image '%s' not found") / ("Wave '%s' not found").
+    const Sprite& findSprite(const std::string& name) const override;
+    const Sound& findSound(const std::string& name) const;
+    // Picture of a window control (aliases such as santa2 -> santa1 resolved), or nullptr.
+    const Picture* picture(std::string_view control) const;
+
+    const std::vector<Sprite>& sprites() const; // in catalogue order, aliases included
+    const std::vector<Sound>& sounds() const;   // in catalogue order
+    const Image& icon() const;                   // 32x32, alpha 0 where the mask is see-through
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+} // namespace kobrlin

@@ -1,0 +1,25 @@
+#pragma once
+// Reader of Windows cursor files (.cur): icon directory of type 2, the entry closest to
+// 32x32, hot spot from the directory entry, DIB images of 32/24/8/4/1 bits per pixel with
+// their AND mask, and PNG-compressed entries. Never reads out of bounds.
+#include "assets/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kobrlin {
+
+struct CursorImage {
+    Image image; // ARGB8888 with alpha (0 where see-through)
+    int hotX = 0;
+    int hotY = 0;
+};
+
+// nullopt for anything that is not a usable cursor file; never throws.
+std::optional<CursorImage> readCursor(std::span<const uint8_t> bytes);
+std::optional<CursorImage> readCursorFile(const std::string& path);
+
+} // namespace kobrlin

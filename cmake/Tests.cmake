@@ -1,0 +1,55 @@
+# Unit tests link the core only. Threaded tests (tests/threads) are also the whole of a
+# ThreadSanitizer build. Fuzz targets (tests/fuzz/fuzz_*.cpp) need clang's libFuzzer.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB KOBRLIN_THREAD_TESTS CONFIGURE_DEPENDS tests/threads/*.cpp)
+if(KOBRLIN_THREAD_TESTS)
+    add_executable(kobrlin-thread-tests ${KOBRLIN_THREAD_TESTS})
+    target_link_libraries(kobrlin-thread-tests PRIVATE kobrlin_core GTest::gtest GTest::gtest_main)
+    target_compile_definitions(kobrlin-thread-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    gtest_discover_tests(kobrlin-thread-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS threads)
+endif()
+
+if(KOBRLIN_TSAN)
+    return()
+endif()
+
+file(GLOB KOBRLIN_UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.cpp)
+add_executable(kobrlin-tests ${KOBRLIN_UNIT_TESTS})
+target_link_libraries(kobrlin-tests PRIVATE kobrlin_core GTest::gtest GTest::gtest_main)
+target_compile_definitions(kobrlin-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+gtest_discover_tests(kobrlin-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+
+# Scenario scripts: tests/scenarios/<name>.scn played by the runner, output compared with
+# <name>.expected. The runner runs in a scratch folder holding a copy of the fixture data.
+file(GLOB KOBRLIN_SCENARIOS CONFIGURE_DEPENDS tests/scenarios/*.scn)
+foreach(script ${KOBRLIN_SCENARIOS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME scenario.${name}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run_scenario.sh $<TARGET_FILE:kobrlin-scenario> ${script}
+                ${CMAKE_CURRENT_BINARY_DIR}/scenario-work/${name})
+    set_tests_properties(scenario.${name} PROPERTIES LABELS scenario)
+endforeach()
+
+if(KOBRLIN_FUZZ)
+    file(GLOB KOBRLIN_FUZZERS CONFIGURE_DEPENDS tests/fuzz/fuzz_*.cpp)
+    foreach(src ${KOBRLIN_FUZZERS})
+        get_filename_component(name ${src} NAME_WE)
+        add_executable(${name} ${src})
+        target_link_libraries(${name} PRIVATE kobrlin_core)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/${name})
+        add_test(NAME fuzz.${name}
+            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                    ${CMAKE_CURRENT_SOURCE_DIR}/tests/run_fuzzer.sh $<TARGET_FILE:${name}> ${corpus}
+                    ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/seeds/${name} ${KOBRLIN_FUZZ_SECONDS})
+        set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+    endforeach()
+endif()
+
+# Optional extra tests (smoke tests in a real window, install checks, ...).
+file(GLOB KOBRLIN_EXTRA_TEST_FILES CONFIGURE_DEPENDS tests/*.cmake)
+foreach(f ${KOBRLIN_EXTRA_TEST_FILES})
+    include(${f})
+endforeach()

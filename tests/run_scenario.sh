@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# run_scenario.sh RUNNER SCRIPT WORKDIR
+# Plays SCRIPT in a fresh WORKDIR and compares the output with SCRIPT's .expected file.
+# The script's first lines may say what the data folder holds:
+#   #! data FILE            copy tests/scenarios/data/FILE to data/data.dat
+#   #! nodata               no data folder at all
+#   #! args ARGS            extra runner arguments (default: --seed 1)
+#   #! after CHECK-SCRIPT   run tests/scenarios/CHECK-SCRIPT in WORKDIR after the runner
+set -eu
+runner=$1 script=$2 work=$3
+here=$(cd "$(dirname "$script")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+expected="${script%.scn}.expected"
+rm -rf "$work"; mkdir -p "$work/data"
+args="--seed 1"
+datafile="default.dat"
+after=""
+while IFS= read -r line; do
+    case "$line" in
+        "#! data "*) datafile=${line#\#! data } ;;
+        "#! nodata") datafile="" ;;
+        "#! args "*) args=${line#\#! args } ;;
+        "#! after "*) after=${line#\#! after } ;;
+    esac
+done < "$script"
+if [ -n "$datafile" ]; then
+    cp "$here/data/$datafile" "$work/data/data.dat"
+    for f in cursor.cur thorazin.ttf; do [ -f "$repo/data/$f" ] && cp "$repo/data/$f" "$work/data/"; done
+else
+    rmdir "$work/data"
+fi
+cd "$work"
+# shellcheck disable=SC2086
+"$runner" $args "$script" > actual.txt 2> stderr.txt || { echo "runner failed ($?)"; cat stderr.txt; cat actual.txt; exit 1; }
+if ! diff -u "$expected" actual.txt; then
+    echo "output differs from $expected"; exit 1
+fi
+if [ -n "$after" ]; then
+    "$here/$after"
+fi
