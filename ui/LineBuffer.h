@@ -1,6 +1,9 @@
 #pragma once
 // The hidden list box `body`: a line buffer with the high-score file's reading and writing
 // rules, and the number rules of its first line. Window thread only.
+//
+// Invariant: no line holds a CR, an LF or a NUL once it came from setText or a file.
+// A failed load leaves the buffer as it was; a failed save leaves the file as it was.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +11,20 @@
 #include <vector>
 
 namespace kobrlin::ui {
+
+// The file operations a save goes through, so that tests can make any one of them fail.
+// Return values follow POSIX: -1 (with errno set) on failure.
+class SaveFileOps {
+public:
+    virtual ~SaveFileOps() = default;
+    // Creates or truncates `tempPath` for writing, with the permissions of `target` when it exists.
+    virtual int createTemporary(const std::string& tempPath, const std::string& target);
+    virtual long write(int fd, const char* data, size_t size);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const std::string& from, const std::string& to);
+    virtual int remove(const std::string& path);
+};
 
 class LineBuffer {
 public:
@@ -17,10 +34,15 @@ public:
     // `path` that is renamed over it, so the file holds the old or the new record, never a
     // torn one. Throws GameError("Cannot create file <path>") or GameError("Stream write error").
     void saveToFile(const std::string& path) const;
+    void saveToFile(const std::string& path, SaveFileOps& ops) const;
+    // Where saveToFile puts the new contents before the rename.
+    static std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
     // Cuts text into lines: CR LF, lone CR, lone LF; no extra line for a final break;
     // a NUL ends the text; empty text has no lines.
     void setText(std::string_view bytes);
+    // The bytes saveToFile writes.
+    std::string text() const;
 
     size_t count() const { return lines_.size(); }
     // Throws GameError("List index out of bounds (<index>)").

@@ -1,0 +1,61 @@
+#pragma once
+// The model of the name box `Edit1`: one line of UTF-8 text, a caret, focus and enabled
+// flags. Drawing and key routing are the platform's; this holds what the box means.
+// Window thread only.
+//
+// Invariants: the text is valid UTF-8 of at most maxLength() code points and holds no
+// control characters (C0, DEL, C1, U+2028, U+2029), so it can never break the two-line
+// high-score file; the caret lies between 0 and the text's length in code points.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kobrlin::ui {
+
+class EditBox {
+public:
+    static constexpr size_t kMaxLength = 15;
+
+    explicit EditBox(std::string_view text = "jmeno");
+
+    const std::string& text() const { return text_; }
+    // Replaces the text (filtered and cut like typed text); the caret goes to its end.
+    void setText(std::string_view utf8);
+    size_t length() const { return length_; }
+    size_t maxLength() const { return kMaxLength; }
+
+    // Caret in code points from the start of the text.
+    size_t caret() const { return caret_; }
+    // Byte offset of the caret in text(), for measuring the text before it when drawing.
+    size_t caretByteOffset() const;
+    // Clamped to the text's length; works while disabled too (it edits nothing).
+    void setCaret(size_t position);
+
+    // The editing operations do nothing while the box is disabled.
+    // Inserts at the caret, skipping invalid UTF-8 and control characters, and stops at the
+    // length limit. Returns the number of characters inserted.
+    size_t insertText(std::string_view utf8);
+    void backspace();
+    void del();
+    void left();
+    void right();
+    void home();
+    void end();
+
+    bool focused() const { return focused_; }
+    void setFocused(bool focused) { focused_ = focused && enabled_; }
+    bool enabled() const { return enabled_; }
+    // A disabled box keeps its text but cannot hold the focus.
+    void setEnabled(bool enabled);
+
+private:
+    size_t byteOffsetOf(size_t position) const;
+
+    std::string text_;
+    size_t length_ = 0;
+    size_t caret_ = 0;
+    bool focused_ = false;
+    bool enabled_ = true;
+};
+
+} // namespace kobrlin::ui
