@@ -1,37 +1,49 @@
 #pragma once
 // Everything the game hears: the effects mixer with its copy lists and the music player,
-// mixed into one output. Called from the window thread; the device pulls mixed audio
-// from its own thread through AudioOutput.
+// mixed into one output. Called from the window thread; the device pulls mixed audio from
+// its own thread through AudioOutput, and the music decodes on its playback thread.
+// Without an output the game is silent and nothing is reported.
 #include "assets/Catalogue.h"
+#include "audio/AudioOutput.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kobrlin::audio {
 
-// The output device as the audio system sees it. The platform implements it on SDL;
-// tests and the scenario runner use a null one. Implementations call back
-// AudioSystem::mix from their own thread.
-class AudioOutput; // defined by the audio code
+class Mixer;
+class MusicPlayer;
 
 class AudioSystem {
-public:
+  public:
     // output may be null: no device, the game is silent and says nothing.
-    AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output);
-    ~AudioSystem(); // tears the music down (joins the playback thread)
+    AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output,
+                std::string musicPath = "data/music.ogg");
+    ~AudioSystem(); // tears down as teardown() does
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Starts one copy of the effect (index into the catalogue's sound list). Returns at once.
     void playSound(size_t soundIndex);
-    // Music of "data/music.ogg" relative to the current directory. Return at once; report nothing.
+    // Music of "data/music.ogg" relative to the current directory, always from its
+    // beginning. Both return at once and report nothing.
     void startMusic();
     void stopMusic();
     // Effects are inaudible while the window is not the active one; the music is not.
     void setWindowActive(bool active);
-    // FormClose: stop and join the playback thread.
+    // FormClose: ends and joins the playback thread, then detaches the output.
     void teardown();
 
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    bool hasOutput() const { return output_ != nullptr; }
+    Mixer& mixer() { return *mixer_; }
+    MusicPlayer* musicPlayer() { return player_.get(); } // null without an output
+
+  private:
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<MusicPlayer> player_;
+    std::unique_ptr<AudioOutput> output_;
 };
 
 } // namespace kobrlin::audio

@@ -1,0 +1,54 @@
+#include "audio/AudioSystem.h"
+
+#include "audio/Mixer.h"
+#include "audio/MusicPlayer.h"
+
+namespace kobrlin::audio {
+
+AudioSystem::AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output, std::string musicPath)
+    : mixer_(std::make_unique<Mixer>(sounds)), output_(std::move(output))
+{
+    if (!output_)
+        return;
+    player_ = std::make_unique<MusicPlayer>(*mixer_, std::move(musicPath));
+    output_->connect(mixer_.get());
+}
+
+AudioSystem::~AudioSystem()
+{
+    teardown();
+}
+
+void AudioSystem::playSound(size_t soundIndex)
+{
+    mixer_->playSound(soundIndex);
+}
+
+void AudioSystem::startMusic()
+{
+    if (player_)
+        player_->start();
+}
+
+void AudioSystem::stopMusic()
+{
+    if (player_)
+        player_->stop();
+}
+
+void AudioSystem::setWindowActive(bool active)
+{
+    mixer_->setWindowActive(active);
+}
+
+void AudioSystem::teardown()
+{
+    if (player_)
+        player_->teardown();
+    if (output_) {
+        output_->connect(nullptr);
+        output_.reset();
+    }
+}
+
+} // namespace kobrlin::audio

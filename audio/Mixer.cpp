@@ -1,0 +1,137 @@
+#include "audio/Mixer.h"
+
+#include "audio/SampleConvert.h"
+
+#include <algorithm>
+
+namespace kobrlin::audio {
+
+Mixer::Mixer(const std::vector<Sound>& sounds) : effects_(sounds.size())
+{
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        effects_[i].format = sounds[i].format;
+        effects_[i].data = sounds[i].data;
+    }
+}
+
+Mixer::~Mixer()
+{
+    for (Effect& effect : effects_) {
+        Copy* copy = effect.head.load();
+        while (copy) {
+            Copy* next = copy->next.load();
+            delete copy;
+            copy = next;
+        }
+    }
+}
+
+void Mixer::playSound(size_t index)
+{
+    if (index >= effects_.size() || !running_.load(std::memory_order_acquire))
+        return;
+    Effect& effect = effects_[index];
+    for (Copy* copy = effect.head.load(std::memory_order_acquire); copy;
+         copy = copy->next.load(std::memory_order_acquire)) {
+        if (!copy->sounding.load(std::memory_order_acquire)) {
+            copy->position = 0;
+            copy->sounding.store(true, std::memory_order_release);
+            return;
+        }
+    }
+    auto* copy = new Copy;
+    copy->sounding.store(true, std::memory_order_relaxed);
+    // Published fully built: the device thread may walk into it at once.
+    if (effect.tail)
+        effect.tail->next.store(copy, std::memory_order_release);
+    else
+        effect.head.store(copy, std::memory_order_release);
+    effect.tail = copy;
+}
+
+size_t Mixer::copyCount(size_t index) const
+{
+    size_t n = 0;
+    for (Copy* c = effects_[index].head.load(std::memory_order_acquire); c; c = c->next.load(std::memory_order_acquire))
+        ++n;
+    return n;
+}
+
+size_t Mixer::soundingCount(size_t index) const
+{
+    size_t n = 0;
+    for (Copy* c = effects_[index].head.load(std::memory_order_acquire); c; c = c->next.load(std::memory_order_acquire))
+        n += c->sounding.load(std::memory_order_acquire) ? 1 : 0;
+    return n;
+}
+
+void Mixer::silenceAll()
+{
+    for (Effect& effect : effects_)
+        for (Copy* c = effect.head.load(); c; c = c->next.load())
+            c->sounding.store(false, std::memory_order_release);
+}
+
+void Mixer::deviceStarted(const DeviceFormat& format)
+{
+    if (!converted_ || !(format == format_)) {
+        silenceAll();
+        format_ = format;
+        format_.channels = std::clamp(format_.channels, 1, kMaxChannels);
+        for (Effect& effect : effects_) {
+            effect.samples = convertWave(effect.format, effect.data, format_);
+            effect.frames = effect.samples.size() / static_cast<size_t>(format_.channels);
+        }
+        acc_.assign(kChunkFrames * static_cast<size_t>(format_.channels), 0);
+        converted_ = true;
+        music_.deviceChanged();
+    }
+    running_.store(true, std::memory_order_release);
+}
+
+void Mixer::deviceStopped()
+{
+    running_.store(false, std::memory_order_release);
+    // What was sounding when the device went away is not resumed on the next one.
+    silenceAll();
+}
+
+void Mixer::render(int16_t* out, size_t frames)
+{
+    const auto channels = static_cast<size_t>(format_.channels);
+    while (frames > 0) {
+        const size_t n = std::min(frames, kChunkFrames);
+        mixChunk(out, n);
+        out += n * channels;
+        frames -= n;
+    }
+}
+
+void Mixer::mixChunk(int16_t* out, size_t frames)
+{
+    const auto channels = static_cast<size_t>(format_.channels);
+    const size_t count = frames * channels;
+    int32_t* acc = acc_.data();
+    std::fill(acc, acc + count, 0);
+    const bool audible = windowActive_.load(std::memory_order_relaxed);
+    for (Effect& effect : effects_) {
+        for (Copy* c = effect.head.load(std::memory_order_acquire); c; c = c->next.load(std::memory_order_acquire)) {
+            if (!c->sounding.load(std::memory_order_acquire))
+                continue;
+            const size_t n = std::min(frames, effect.frames - c->position);
+            if (audible) {
+                const int16_t* src = effect.samples.data() + c->position * channels;
+                for (size_t i = 0; i < n * channels; ++i)
+                    acc[i] += src[i];
+            }
+            c->position += n;
+            if (c->position >= effect.frames)
+                c->sounding.store(false, std::memory_order_release);
+        }
+    }
+    music_.mixInto(acc, frames, format_);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = saturate16(acc[i]);
+}
+
+} // namespace kobrlin::audio

@@ -1,0 +1,171 @@
+// The effects mixer: copy lists, sums and clipping, the inactive window, device changes.
+#include "audio/Mixer.h"
+#include "audio/AudioSystem.h"
+#include "audio/SampleConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kobrlin::audio {
+namespace {
+
+constexpr size_t kPeriod = 441; // 10 ms at 44100 Hz
+
+// A wave of the given format holding one constant value, `frames` frames long.
+Sound constantSound(const char* name, WaveFormat format, size_t frames, int16_t value)
+{
+    Sound sound{name, format, {}};
+    for (size_t i = 0; i < frames * static_cast<size_t>(format.channels); ++i) {
+        sound.data.push_back(static_cast<uint8_t>(value & 0xff));
+        sound.data.push_back(static_cast<uint8_t>((value >> 8) & 0xff));
+    }
+    return sound;
+}
+
+// The mixer on a hand-pulled 44100 Hz stereo device; time moves in 10 ms periods.
+struct Rig {
+    explicit Rig(std::vector<Sound> sounds) : mixer(sounds) { output.connect(&mixer); }
+    ~Rig() { output.connect(nullptr); }
+
+    // Renders the given time; returns the sum of all samples rendered.
+    int64_t advance(double seconds)
+    {
+        int64_t sum = 0;
+        std::vector<int16_t> buffer(kPeriod * 2);
+        for (auto n = static_cast<size_t>(seconds * 100 + 0.5); n > 0; --n) {
+            output.pull(buffer.data(), kPeriod);
+            for (int16_t s : buffer)
+                sum += s;
+        }
+        return sum;
+    }
+
+    Mixer mixer;
+    ManualOutput output{{44100, 2}};
+};
+
+// "thank": stereo 22050 Hz, 17992 frames (0.816 s), 35984 frames on the device.
+const Sound kThank = constantSound("thank", {2, 22050, 16}, 17992, 1000);
+constexpr int64_t kThankSum = int64_t{35984} * 2 * 1000;
+
+struct CopyCase {
+    const char* name;
+    std::vector<double> callTimes; // seconds from the first call
+    size_t copies;
+};
+
+TEST(MixerTest, CopiesAreAddedOnlyWhileAllSoundAndEachIsHeardInFull)
+{
+    const CopyCase cases[] = {
+        {"one call", {0.0}, 1},
+        {"two calls 0.3 s apart", {0.0, 0.3}, 2},
+        {"a third after both ended reuses the older", {0.0, 0.3, 1.5}, 2},
+        {"each after the last ended", {0.0, 1.0, 2.0}, 1},
+        {"four overlapping", {0.0, 0.1, 0.2, 0.3}, 4},
+        {"two overlap, then one, then two", {0.0, 0.5, 2.0, 3.0, 3.5}, 2},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig({kThank});
+        int64_t sum = 0;
+        double now = 0;
+        for (double t : c.callTimes) {
+            sum += rig.advance(t - now);
+            now = t;
+            const size_t soundingBefore = rig.mixer.soundingCount(0);
+            rig.mixer.playSound(0);
+            EXPECT_EQ(rig.mixer.soundingCount(0), soundingBefore + 1); // nothing was cut short
+        }
+        sum += rig.advance(1.0);
+        EXPECT_EQ(rig.mixer.copyCount(0), c.copies);
+        EXPECT_EQ(rig.mixer.soundingCount(0), 0u);
+        EXPECT_EQ(sum, kThankSum * static_cast<int64_t>(c.callTimes.size()));
+    }
+}
+
+TEST(MixerTest, ABurstNeverMakesMoreCopiesThanEverSoundedAtOnce)
+{
+    // "over": 432 frames at 11127 Hz, about 39 ms.
+    Rig rig({constantSound("over", {1, 11127, 16}, 432, 100)});
+    size_t mostSounding = 0;
+    const int gaps[] = {0, 0, 1, 0, 3, 0, 0, 0, 7, 1, 1, 0, 2, 9, 0, 0, 0, 0, 0, 4};
+    for (int gap : gaps) {
+        rig.advance(gap * 0.01);
+        rig.mixer.playSound(0);
+        mostSounding = std::max(mostSounding, rig.mixer.soundingCount(0));
+        ASSERT_LE(rig.mixer.copyCount(0), mostSounding);
+    }
+    EXPECT_EQ(rig.mixer.copyCount(0), mostSounding);
+}
+
+TEST(MixerTest, SumsInThirtyTwoBitsAndSaturates)
+{
+    const struct {
+        int16_t a, b, c;
+        int16_t expected;
+    } cases[] = {
+        {10000, -3000, 0, 7000},  {20000, 20000, -10000, 30000}, // the intermediate overflow of 16 bits is harmless
+        {20000, 20000, 0, 32767}, {-20000, -20000, 0, -32768},   {32767, 32767, -32768, 32766},
+    };
+    for (const auto& c : cases) {
+        Rig rig({constantSound("a", {1, 44100, 16}, 4410, c.a), constantSound("b", {1, 44100, 16}, 4410, c.b),
+                 constantSound("c", {1, 44100, 16}, 4410, c.c)});
+        for (size_t i = 0; i < 3; ++i)
+            rig.mixer.playSound(i);
+        std::vector<int16_t> out(kPeriod * 2);
+        rig.output.pull(out.data(), kPeriod);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [&](int16_t s) { return s == c.expected; }))
+            << c.a << " + " << c.b << " + " << c.c << " gave " << out[0];
+    }
+}
+
+TEST(MixerTest, EffectsRunSilentlyWhileTheWindowIsInactive)
+{
+    Rig rig({kThank});
+    rig.mixer.setWindowActive(false);
+    rig.mixer.playSound(0);
+    EXPECT_EQ(rig.advance(0.5), 0);
+    rig.mixer.setWindowActive(true);
+    // Only what is left of the copy is heard: it kept running meanwhile.
+    const int64_t rest = rig.advance(1.0);
+    EXPECT_GT(rest, 0);
+    EXPECT_LT(rest, kThankSum / 2);
+    EXPECT_EQ(rig.mixer.soundingCount(0), 0u);
+}
+
+TEST(MixerTest, ALostDeviceKeepsTheGameGoingAndANewOneGetsReconvertedEffects)
+{
+    Rig rig({kThank});
+    rig.mixer.playSound(0);
+    rig.output.simulateDeviceLost();
+    EXPECT_FALSE(rig.mixer.deviceRunning());
+    rig.mixer.playSound(0); // returns, plays nothing, makes no copy
+    EXPECT_EQ(rig.mixer.copyCount(0), 1u);
+    EXPECT_EQ(rig.mixer.soundingCount(0), 0u);
+    EXPECT_EQ(rig.advance(0.5), 0);
+
+    rig.output.reopen({48000, 1});
+    EXPECT_EQ(rig.mixer.converted(0).size(), convertedFrames(17992, 22050, 48000));
+    rig.mixer.playSound(0);
+    std::vector<int16_t> out(480);
+    rig.output.pull(out.data(), out.size());
+    EXPECT_EQ(out.front(), 1000);
+    EXPECT_EQ(rig.mixer.copyCount(0), 1u);
+}
+
+TEST(MixerTest, WithoutAnyDeviceEverythingIsSilentAndNothingFails)
+{
+    AudioSystem audio({kThank}, nullptr);
+    for (int i = 0; i < 3; ++i)
+        audio.playSound(0);
+    audio.playSound(99);
+    audio.startMusic();
+    audio.stopMusic();
+    audio.setWindowActive(false);
+    audio.teardown();
+    EXPECT_EQ(audio.mixer().copyCount(0), 0u);
+}
+
+} // namespace
+} // namespace kobrlin::audio
