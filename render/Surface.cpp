@@ -25,25 +25,41 @@ inline uint32_t mix(uint32_t s, uint32_t d, uint32_t a, uint32_t inv)
     return kOpaqueAlpha | rb | g;
 }
 
+// Bytes are mixed in 16-bit lanes (the sum fits exactly), which plain SSE2 multiplies eight
+// at a time; 32-bit lane multiplies would need SSE4.1 and leave the loop scalar.
+constexpr int kBlendChunk = 64;
+
+void mixBytes(unsigned char* out, const unsigned char* s, const unsigned char* d, int count, uint16_t a)
+{
+    const uint16_t inv = static_cast<uint16_t>(255 - a);
+    for (int k = 0; k < count; ++k)
+        out[k] = static_cast<unsigned char>(static_cast<uint16_t>(s[k] * a + d[k] * inv) >> 8);
+}
+
 bool hasPixels(const Image& image)
 {
     return image.width > 0 && image.height > 0 &&
            image.pixels.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
 }
 
-// One span of the blend, source pixels already contiguous. Kept branch-free so it vectorises.
+// One span of the blend, source pixels already contiguous: mix in chunks on the stack, then
+// pick per pixel between the mix and the untouched surface.
 void blendSpan(uint32_t* dst, const uint32_t* src, int count, bool keyed, uint32_t key, uint32_t a)
 {
-    const uint32_t inv = 255 - a;
-    if (keyed) {
-        for (int i = 0; i < count; ++i) {
-            const uint32_t s = src[i];
-            const uint32_t d = dst[i];
-            dst[i] = isKey(s, key) ? d : mix(s, d, a, inv);
+    uint32_t mixed[kBlendChunk];
+    for (int done = 0; done < count; done += kBlendChunk) {
+        const int n = std::min(kBlendChunk, count - done);
+        uint32_t* d = dst + done;
+        const uint32_t* s = src + done;
+        mixBytes(reinterpret_cast<unsigned char*>(mixed), reinterpret_cast<const unsigned char*>(s),
+                 reinterpret_cast<const unsigned char*>(d), n * 4, static_cast<uint16_t>(a));
+        if (keyed) {
+            for (int i = 0; i < n; ++i)
+                d[i] = isKey(s[i], key) ? d[i] : (mixed[i] | kOpaqueAlpha);
+        } else {
+            for (int i = 0; i < n; ++i)
+                d[i] = mixed[i] | kOpaqueAlpha;
         }
-    } else {
-        for (int i = 0; i < count; ++i)
-            dst[i] = mix(src[i], dst[i], a, inv);
     }
 }
 
@@ -69,7 +85,13 @@ Surface::Surface(int width, int height)
 
 void fillSurface(Surface& surface, uint32_t value)
 {
-    std::fill_n(surface.pixels(), static_cast<size_t>(surface.width()) * surface.height(), value);
+    const size_t count = static_cast<size_t>(surface.width()) * static_cast<size_t>(surface.height());
+    // The C library's memset uses the widest stores the machine has; a byte-repeating value
+    // (the black of every frame) can take it.
+    if (value == (value & 0xFFu) * 0x01010101u)
+        std::memset(surface.pixels(), static_cast<int>(value & 0xFFu), count * sizeof(uint32_t));
+    else
+        std::fill_n(surface.pixels(), count, value);
 }
 
 void drawSprite(Surface& surface, const Sprite& sprite, int x, int y)
@@ -94,6 +116,11 @@ void drawSprite(Surface& surface, const Sprite& sprite, int x, int y)
     const size_t dstStride = static_cast<size_t>(surface.width());
     const uint32_t* src = image.pixels.data() + static_cast<size_t>(srcTop) * srcStride + srcLeft;
     uint32_t* dst = surface.pixels() + static_cast<size_t>(dstTop) * dstStride + dstLeft;
+    if (!sprite.transparent && static_cast<size_t>(cols) == srcStride && srcStride == dstStride) {
+        // Full-width opaque picture (the background): the rows are one block on both sides.
+        std::memcpy(dst, src, static_cast<size_t>(rows) * srcStride * sizeof(uint32_t));
+        return;
+    }
     for (int row = 0; row < rows; ++row, src += srcStride, dst += dstStride)
         copySpan(dst, src, cols, sprite.transparent, sprite.transparentColor);
 }

@@ -12,10 +12,11 @@ namespace {
 
 constexpr uint32_t kBackground = 0xFF102030u;
 
-// Every source pixel names its own coordinates, and red is never 0, so no pixel is the key.
+// Every source pixel names its own coordinates (up to 511 each); bits 9..11 stay clear, so the
+// green byte never reaches 0xFF and no pixel is the key.
 uint32_t sourcePixel(int sx, int sy)
 {
-    return 0xFF000000u | static_cast<uint32_t>(sx + 1) << 16 | sy;
+    return 0xFF000000u | static_cast<uint32_t>(sx) << 12 | static_cast<uint32_t>(sy);
 }
 
 Sprite makeSprite(int width, int height, const std::function<uint32_t(int, int)>& pixelAt, bool transparent = true)
@@ -145,6 +146,26 @@ INSTANTIATE_TEST_SUITE_P(Edges, DrawSpriteClip,
                                          ClipCase{-20, -30, 21, 7},  // two edges at once
                                          ClipCase{400, 280, 25, 16}, //
                                          ClipCase{INT_MIN, INT_MIN, 0, 0}, ClipCase{INT_MAX, 0, 0, 0}));
+
+TEST(DrawSprite, FullWidthBackgroundClipsLikeAnyPicture)
+{
+    Sprite background = coordinateSprite(425, 296);
+    background.transparent = false;
+    const std::pair<int, int> placements[] = {{0, 0}, {0, -10}, {0, 290}, {-1, 5}, {3, 0}};
+    for (const auto& [x, y] : placements) {
+        Surface surface = filledSurface();
+        drawSprite(surface, background, x, y);
+        for (int py = 0; py < surface.height(); ++py) {
+            for (int px = 0; px < surface.width(); ++px) {
+                const int sx = px - x;
+                const int sy = py - y;
+                const bool inside = sx >= 0 && sx < 425 && sy >= 0 && sy < 296;
+                ASSERT_EQ(surface.pixel(px, py), inside ? sourcePixel(sx, sy) : kBackground)
+                    << "placed at " << x << "," << y << ", pixel " << px << "," << py;
+            }
+        }
+    }
+}
 
 TEST(DrawSprite, EmptySpriteDrawsNothing)
 {
