@@ -1,0 +1,155 @@
+"""Builds the window pictures, the program icon, the cursor and the look-at-me sheets.
+
+Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur,
+docs/contact-pictures.png, docs/window-mock.png and docs/menu-mock.png, then checks them.
+"""
+import os
+import struct
+import sys
+import tempfile
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, HERE)
+
+from pics import icons, pictures as pc, scene, sheets  # noqa: E402
+from pics.common import (BAR_GREY, BAR_GREY2, EXIT_KEY, KEY_GREEN, write_bmp, write_jpeg,  # noqa: E402
+                         write_png)
+
+PICTURES = os.path.join(ROOT, "assets", "pictures")
+ICON_DIR = os.path.join(ROOT, "assets", "icon")
+CURSOR = os.path.join(ROOT, "data", "cursor.cur")
+DOCS = os.path.join(ROOT, "docs")
+CURSOR_HOTSPOT = (1, 1)
+
+# control -> (size, kind, see-through colour); kind "jpg" or "bmp"
+TABLE = {
+    "Image1": ((640, 480), "jpg", None), "Image2": ((46, 46), "bmp", KEY_GREEN),
+    "Image3": ((46, 46), "bmp", KEY_GREEN), "santa1": ((60, 60), "bmp", KEY_GREEN),
+    "Image4": ((34, 34), "bmp", BAR_GREY), "Image5": ((37, 37), "bmp", BAR_GREY),
+    "Image11": ((64, 32), "bmp", EXIT_KEY), "menu": ((64, 32), "bmp", EXIT_KEY),
+    "zvukoff": ((29, 31), "bmp", None), "zvukon": ((41, 32), "bmp", None),
+    "Image22": ((55, 14), "bmp", BAR_GREY2), "pomalu2": ((55, 14), "bmp", BAR_GREY2),
+    "rychle1": ((53, 14), "bmp", BAR_GREY2), "rychle2": ((53, 14), "bmp", BAR_GREY2),
+    "Image6": ((200, 100), "jpg", None), "Image7": ((58, 23), "jpg", None),
+    "Image8": ((58, 23), "jpg", None), "nosave": ((116, 24), "jpg", None),
+    "Image10": ((116, 24), "jpg", None), "Image9": ((200, 30), "jpg", None),
+    "nosave2": ((116, 24), "jpg", None), "ok2": ((58, 23), "jpg", None),
+    "Image12": ((640, 480), "jpg", None), "Image13": ((111, 34), "jpg", None),
+    "start2": ((111, 34), "jpg", None), "Image15": ((111, 34), "jpg", None),
+    "Image16": ((111, 34), "jpg", None), "Image17": ((129, 31), "jpg", None),
+    "Image18": ((111, 34), "jpg", None), "help2": ((111, 34), "jpg", None),
+    "odkazy2": ((129, 31), "jpg", None), "exit2": ((111, 34), "jpg", None),
+    "score2": ((111, 34), "jpg", None), "Image14": ((170, 270), "jpg", None),
+    "Image19": ((170, 270), "jpg", None), "Image20": ((170, 270), "jpg", None),
+}
+
+
+def make_all():
+    p = {}
+    p["Image1"] = scene.image1()
+    p["Image12"] = scene.image12()
+    p["Image2"], p["Image3"], p["santa1"] = pc.image2(), pc.image3(), pc.santa1()
+    p["Image4"], p["Image5"] = pc.image4(), pc.image5()
+    p["Image11"], p["menu"] = pc.exit_pair()
+    p["zvukon"], p["zvukoff"] = pc.music_switch()
+    p["Image22"], p["pomalu2"] = pc.speed_pair("POMALU", 55)
+    p["rychle1"], p["rychle2"] = pc.speed_pair("RYCHLE", 53)
+    p["Image6"], p["Image7"], p["Image10"], p["Image9"] = pc.image6(), pc.image7(), pc.image10(), pc.image9()
+    p["Image8"], p["ok2"] = pc.ok_pair()
+    p["nosave"], p["nosave2"] = pc.nosave_pair()
+    p.update(pc.menu_buttons())
+    p["Image14"], p["Image19"], p["Image20"] = pc.image14(), pc.image19(), pc.image20()
+    return p
+
+
+def path_of(name):
+    return os.path.join(PICTURES, f"{name}.{TABLE[name][1]}")
+
+
+def check_written(problems):
+    for name, (size, kind, key) in TABLE.items():
+        path = path_of(name)
+        with open(path, "rb") as fh:
+            head = fh.read(64)
+        img = Image.open(path)
+        if img.size != size:
+            problems.append(f"{name}: size {img.size}, wanted {size}")
+        if kind == "bmp":
+            bpp = struct.unpack_from("<H", head, 28)[0]
+            if head[:2] != b"BM" or bpp != 24 or struct.unpack_from("<I", head, 14)[0] != 40:
+                problems.append(f"{name}: not a 24-bit BITMAPINFOHEADER bitmap (bpp {bpp})")
+        else:
+            if img.mode != "RGB" or img.info.get("progressive") or img.info.get("progression"):
+                problems.append(f"{name}: not a baseline colour JPEG ({img.mode})")
+            if b"Exif" in head or img.info.get("exif"):
+                problems.append(f"{name}: carries metadata")
+        if key is None:
+            continue
+        rgb = img.convert("RGB")
+        if rgb.getpixel((0, size[1] - 1)) != key:
+            problems.append(f"{name}: bottom-left pixel is {rgb.getpixel((0, size[1] - 1))}, not {key}")
+        near = sum(1 for c in rgb.getdata() if c != key and max(abs(c[i] - key[i]) for i in range(3)) < 12)
+        if near:
+            problems.append(f"{name}: {near} pixels close to the see-through colour")
+        if key == KEY_GREEN:
+            greenish = sum(1 for r, g, b in rgb.getdata() if (r, g, b) != key and g > 200 and r < 70 and b < 70)
+            if greenish:
+                problems.append(f"{name}: {greenish} green-looking opaque pixels")
+    # the menu buttons lie on the white card: their ground must be the card's white
+    card = Image.open(path_of("Image12")).convert("RGB")
+    for name, x, y in (("Image13", 135, 168), ("Image15", 135, 208), ("Image16", 135, 248),
+                       ("Image17", 127, 288), ("Image18", 135, 328)):
+        w, h = TABLE[name][0]
+        for cx, cy in ((x - 2, y + h // 2), (x + w + 1, y + h // 2), (x + 2, y - 2), (x + 2, y + h + 1)):
+            c = card.getpixel((cx, cy))
+            if min(c) < 250:
+                problems.append(f"card not white next to {name} at {cx},{cy}: {c}")
+
+
+def main():
+    for d in (PICTURES, ICON_DIR, os.path.dirname(CURSOR), DOCS):
+        os.makedirs(d, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        p = make_all()
+        for name, (size, kind, _) in TABLE.items():
+            assert p[name].size == size, (name, p[name].size)
+            (write_bmp if kind == "bmp" else write_jpeg)(p[name], path_of(name), tmp)
+
+        # program icon: 24-bit colour with a 1-bit mask, plus PNG renderings
+        ico32 = icons.icon(32)
+        with open(os.path.join(ICON_DIR, "kobrlin.ico"), "wb") as fh:
+            fh.write(icons.ico_bytes(ico32, bits=24))
+        for size in (32, 48, 64, 128, 256):
+            write_png(icons.icon(size), os.path.join(ICON_DIR, f"kobrlin-{size}.png"), tmp)
+
+        # cursor: 32-bit colour with alpha and its AND mask
+        with open(CURSOR, "wb") as fh:
+            fh.write(icons.ico_bytes(icons.cursor(), bits=32, cursor_hotspot=CURSOR_HOTSPOT))
+
+        problems = []
+        check_written(problems)
+
+        # sheets from the files as written, so they show what the game will show
+        written = {name: Image.open(path_of(name)).convert("RGB") for name in TABLE}
+        entries = [(n, written[n], TABLE[n][2]) for n in TABLE if TABLE[n][0][0] < 320]
+        entries += [("kobrlin.ico 32", icons.icon(32), None), ("cursor.cur", icons.cursor(), None)]
+        entries += [(n, written[n], None) for n in ("Image1", "Image12")]
+        write_png(sheets.contact_sheet(entries), os.path.join(DOCS, "contact-pictures.png"), tmp)
+        write_png(sheets.grid([sheets.game_screen(written), sheets.game_screen(written, dialog=True)], 2),
+                  os.path.join(DOCS, "window-mock.png"), tmp)
+        write_png(sheets.grid([sheets.menu_screen(written),
+                               sheets.menu_screen(written, "napoveda", "help2"),
+                               sheets.menu_screen(written, "hiskore", "score2"),
+                               sheets.menu_screen(written, "links", "odkazy2")], 2),
+                  os.path.join(DOCS, "menu-mock.png"), tmp)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        sys.exit(1)
+    print(f"{len(TABLE)} pictures, icon, cursor and sheets written")
+
+
+if __name__ == "__main__":
+    main()
