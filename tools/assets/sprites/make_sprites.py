@@ -1,0 +1,99 @@
+"""Builds every playfield sprite into assets/sprites/*.bmp and the two review pictures in docs/."""
+import os
+import sys
+
+from PIL import Image
+
+from common import KEY, flattenKeyed, readBmp, renderSvg, writeBmp, writePng
+from gifts import GIFTS, HEIGHT as GIFT_H, WIDTH as GIFT_W, giftSvg
+from labels import HEIGHT as LABEL_H, LABELS, WIDTH as LABEL_W, labelSvg
+from milenci import SIZE as MILENCI_SIZE, milenciSvg
+from namesti import HEIGHT as FIELD_H, WIDTH as FIELD_W, namestiSvg
+from santa import KICKS, STANCES, renderSanta
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+OUT = os.path.join(ROOT, "assets", "sprites")
+DOCS = os.path.join(ROOT, "docs")
+
+
+def buildAll():
+    pictures = {"namesti": renderSvg(namestiSvg(), FIELD_W, FIELD_H).convert("RGB")}
+    for name in GIFTS:
+        pictures[name] = flattenKeyed(renderSvg(giftSvg(name), GIFT_W, GIFT_H))
+    for name, pose in list(STANCES.items()) + list(KICKS.items()):
+        pictures[name] = renderSanta(pose)
+    # The frame's own dark red rim is its outline; the corners are the only see-through.
+    pictures["milenci"] = flattenKeyed(renderSvg(milenciSvg(), MILENCI_SIZE, MILENCI_SIZE), outline=False)
+    for name, content in LABELS.items():
+        pictures[name] = flattenKeyed(renderSvg(labelSvg(content), LABEL_W, LABEL_H), outline=False)
+    return pictures
+
+
+def checker(image, scale):
+    """Enlarged copy with the see-through shown as a checkerboard."""
+    big = image.resize((image.width * scale, image.height * scale), Image.NEAREST)
+    px = big.load()
+    for y in range(big.height):
+        for x in range(big.width):
+            if px[x, y] == KEY:
+                px[x, y] = (205, 212, 222) if (x // 6 + y // 6) % 2 else (232, 236, 242)
+    return big
+
+
+def contactSheet(pictures):
+    scale, pad = 2, 8
+    rows = [["namesti"],
+            list(GIFTS)[:6], list(GIFTS)[6:],
+            list(STANCES)[:4] + ["milenci"], list(STANCES)[4:],
+            list(KICKS),
+            list(LABELS)[:4], list(LABELS)[4:]]
+    tiles = [[checker(pictures[n], scale) for n in row] for row in rows]
+    width = max(sum(t.width + pad for t in row) + pad for row in tiles)
+    height = sum(max(t.height for t in row) + pad for row in tiles) + pad
+    sheet = Image.new("RGB", (width, height), (90, 100, 120))
+    y = pad
+    for row in tiles:
+        x = pad
+        for t in row:
+            sheet.paste(t, (x, y))
+            x += t.width + pad
+        y += max(t.height for t in row) + pad
+    return sheet
+
+
+def blit(target, sprite, x, y):
+    src = sprite.load()
+    dst = target.load()
+    for sy in range(sprite.height):
+        for sx in range(sprite.width):
+            tx, ty = x + sx, y + sy
+            if 0 <= tx < target.width and 0 <= ty < target.height and src[sx, sy] != KEY:
+                dst[tx, ty] = src[sx, sy]
+
+
+def playfieldMock(pictures):
+    """One frame as the game composes it: gift under the couple and Santa, popups on top."""
+    frame = pictures["namesti"].copy()
+    blit(frame, pictures["lampa"], 190, 120)
+    blit(frame, pictures["milenci"], 130, 10)
+    blit(frame, pictures["santa02"], 170, 190)
+    blit(frame, pictures["label50"], 0, 230)
+    blit(frame, pictures["label00"], 170, 260)
+    return frame.resize((frame.width * 2, frame.height * 2), Image.NEAREST)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(DOCS, exist_ok=True)
+    pictures = buildAll()
+    for name, picture in pictures.items():
+        writeBmp(picture, os.path.join(OUT, name + ".bmp"))
+    # Review pictures are made from the written files, so they show exactly what ships.
+    shipped = {name: readBmp(os.path.join(OUT, name + ".bmp")) for name in pictures}
+    writePng(contactSheet(shipped), os.path.join(DOCS, "contact-sprites.png"))
+    writePng(playfieldMock(shipped), os.path.join(DOCS, "playfield-mock.png"))
+    print(f"{len(pictures)} sprites written to {OUT}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
