@@ -155,34 +155,37 @@ void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
         (void)::fsync(folder.get());
 }
 
+// Calls emit(begin, length) for every line of `bytes`, already cut at the first NUL.
+template <typename Emit>
+void forEachLine(std::string_view bytes, Emit emit)
+{
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* lineStart = p;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
+        emit(lineStart, static_cast<size_t>(p - lineStart));
+        if (p < end && *p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        if (p < end)
+            ++p;
+    }
+}
+
 void LineBuffer::setText(std::string_view bytes)
 {
-    size_t end = bytes.find('\0');
-    if (end != std::string_view::npos)
-        bytes = bytes.substr(0, end);
+    size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
 
-    // Count first so the vector is allocated once: a file of nothing but line breaks would
-    // otherwise double its capacity past the needed size.
+    // Count first so the vector is allocated once: growing it by doubling could hold twice
+    // the needed size for a file of nothing but line breaks.
     size_t lineCount = 0;
-    for (size_t i = 0; i < bytes.size();) {
-        size_t brk = bytes.find_first_of("\r\n", i);
-        ++lineCount;
-        if (brk == std::string_view::npos)
-            break;
-        i = brk + ((bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n') ? 2 : 1);
-    }
-
+    forEachLine(bytes, [&](const char*, size_t) { ++lineCount; });
     std::vector<std::string> lines;
     lines.reserve(lineCount);
-    for (size_t i = 0; i < bytes.size();) {
-        size_t brk = bytes.find_first_of("\r\n", i);
-        if (brk == std::string_view::npos) {
-            lines.emplace_back(bytes.substr(i));
-            break;
-        }
-        lines.emplace_back(bytes.substr(i, brk - i));
-        i = brk + ((bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n') ? 2 : 1);
-    }
+    forEachLine(bytes, [&](const char* begin, size_t length) { lines.emplace_back(begin, length); });
     lines_.swap(lines);
 }
 
