@@ -30,7 +30,7 @@ def cursor_body():
     stripes = "".join(f'<path d="M{-10 + i * 6} 0 l30 30 l0 3.2 l-30 -30 Z" />' for i in range(-3, 8))
     b += f'<g clip-path="url(#{cid})" fill="{RED}">{stripes}</g>'
     b += f'<path d="{arrow}" fill="none" stroke="{INK}" stroke-width="1.3" stroke-linejoin="round"/>'
-    b += f.at(16, 18, 0.36, f.holly(1.3 / 0.36))
+    b += f.at(13, 19, 0.4, f.holly(1.3 / 0.4))
     return b
 
 

@@ -69,7 +69,7 @@ def music_switch():
 
 
 def speed_pair(word, w):
-    normal, hover = fit_word(word, w - 1, 14, "small", sw_ratio=0.1, min_sw=1.5)
+    normal, hover = fit_word(word, w - 1, 14, "small", sw_ratio=0.26, min_sw=2.8)
     return [key_out(place(l, w, 14), BAR_GREY2) for l in (normal, hover)]
 
 
