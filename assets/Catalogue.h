@@ -45,6 +45,7 @@ public:
 
     const std::vector<Sprite>& sprites() const; // in catalogue order, aliases included
     const std::vector<Sound>& sounds() const;   // in catalogue order
+    const std::vector<Picture>& pictures() const; // controls with a picture, aliases included
     const Image& icon() const;                   // 32x32, alpha 0 where the mask is see-through
 
 private:

@@ -1,0 +1,242 @@
+#include "assets/Catalogue.h"
+
+#include "assets/CatalogueTables.h"
+#include "assets/CursorFile.h"
+#include "assets/Decoders.h"
+#include "assets/Embedded.h"
+#include "game/GameError.h"
+
+#include <array>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <unordered_map>
+
+namespace kobrlin {
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
+
+char lowerAscii(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+std::string lowered(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out) {
+        c = lowerAscii(c);
+    }
+    return out;
+}
+
+// Lower-cases into a stack buffer, so the lookups the renderer makes every frame allocate
+// nothing; only names longer than any in the catalogue fall back to the heap.
+const size_t* findLowered(const NameIndex& index, std::string_view name)
+{
+    std::array<char, 32> buffer;
+    std::string heap;
+    std::string_view key;
+    if (name.size() <= buffer.size()) {
+        for (size_t i = 0; i < name.size(); ++i) {
+            buffer[i] = lowerAscii(name[i]);
+        }
+        key = std::string_view(buffer.data(), name.size());
+    } else {
+        heap = lowered(name);
+        key = heap;
+    }
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : &it->second;
+}
+
+std::span<const uint8_t> fileBytes(std::string_view file)
+{
+    std::span<const uint8_t> bytes = embeddedAsset(file);
+    if (bytes.empty()) {
+        throw GameError("Embedded file " + std::string(file) + " is missing");
+    }
+    return bytes;
+}
+
+// Decodes with the decoder's complaint prefixed by the file's name.
+template <typename Decode> auto decodeFile(std::string_view file, Decode decode)
+{
+    try {
+        return decode(fileBytes(file));
+    } catch (const GameError& e) {
+        throw GameError("Embedded file " + std::string(file) + ": " + e.what());
+    }
+}
+
+void checkSize(const Image& image, std::string_view file, int width, int height)
+{
+    if (image.width != width || image.height != height) {
+        throw GameError("Embedded file " + std::string(file) + " is " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + ", expected " + std::to_string(width) + "x" +
+                        std::to_string(height));
+    }
+}
+
+Image decodeIcon()
+{
+    std::optional<CursorImage> icon = readCursor(fileBytes(kIconFile), kIconSize);
+    if (!icon || icon->image.width != kIconSize || icon->image.height != kIconSize) {
+        throw GameError("Embedded file " + std::string(kIconFile) + " is not a 32x32 icon");
+    }
+    return std::move(icon->image);
+}
+
+} // namespace
+
+struct Catalogue::Impl {
+    std::vector<Sprite> sprites;
+    std::vector<Sound> sounds;
+    std::vector<Picture> pictures; // controls with a picture, aliases as copies
+    NameIndex spriteIndex;
+    NameIndex soundIndex;
+    std::unordered_map<std::string_view, size_t> pictureIndex; // keys view pictures' names
+    Image icon;
+};
+
+Catalogue::Catalogue() : impl_(new Impl)
+{
+    try {
+        Impl& d = *impl_;
+        // Sprites that share a file are decoded once.
+        std::map<std::string_view, size_t> decodedFiles;
+        d.sprites.reserve(kSpriteTable.size());
+        for (const SpriteEntry& entry : kSpriteTable) {
+            Sprite sprite;
+            sprite.name = std::string(entry.name);
+            sprite.transparent = entry.transparent;
+            sprite.transparentColor = kKeyGreen;
+            if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
+                sprite.image = d.sprites[seen->second].image;
+            } else {
+                sprite.image = decodeFile(entry.file, decodeBmp);
+                decodedFiles.emplace(entry.file, d.sprites.size());
+            }
+            checkSize(sprite.image, entry.file, entry.width, entry.height);
+            d.spriteIndex.emplace(lowered(entry.name), d.sprites.size());
+            d.sprites.push_back(std::move(sprite));
+        }
+
+        d.sounds.reserve(kSoundTable.size());
+        for (const SoundEntry& entry : kSoundTable) {
+            Wave wave = decodeFile(entry.file, decodeWav);
+            if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
+                wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
+                throw GameError("Embedded file " + std::string(entry.file) + " has not the catalogue's format");
+            }
+            d.soundIndex.emplace(lowered(entry.name), d.sounds.size());
+            d.sounds.push_back(Sound{std::string(entry.name), wave.format, {wave.data.begin(), wave.data.end()}});
+        }
+
+        d.pictures.reserve(kPictureTable.size());
+        std::unordered_map<std::string_view, size_t> byControl;
+        for (const PictureEntry& entry : kPictureTable) {
+            if (entry.kind == PictureKind::None) {
+                continue;
+            }
+            Picture picture;
+            picture.control = std::string(entry.control);
+            if (!entry.aliasOf.empty()) {
+                auto target = byControl.find(entry.aliasOf);
+                if (target == byControl.end()) {
+                    throw GameError("Picture " + picture.control + " shows the unknown " + std::string(entry.aliasOf));
+                }
+                const Picture& original = d.pictures[target->second];
+                picture.image = original.image;
+                picture.transparentColor = original.transparentColor;
+            } else if (entry.kind == PictureKind::Jpeg) {
+                picture.image = decodeFile(entry.file, decodeJpeg);
+            } else {
+                picture.image = decodeFile(entry.file, decodeBmp);
+                if (entry.seeThrough != kNoSeeThrough) {
+                    // The bottom-left pixel names the see-through colour; the window
+                    // compositor only alpha-tests, so it becomes alpha 0 here.
+                    const uint32_t key = picture.image.at(0, picture.image.height - 1);
+                    if ((key & 0xFFFFFFu) != entry.seeThrough) {
+                        throw GameError("Embedded file " + std::string(entry.file) +
+                                        ": bottom-left pixel is not the see-through colour");
+                    }
+                    picture.transparentColor = key;
+                    for (uint32_t& px : picture.image.pixels) {
+                        if (px == key) {
+                            px &= 0x00FFFFFFu;
+                        }
+                    }
+                }
+            }
+            checkSize(picture.image, entry.file.empty() ? entry.control : entry.file, entry.width, entry.height);
+            byControl.emplace(entry.control, d.pictures.size());
+            d.pictures.push_back(std::move(picture));
+        }
+        for (size_t i = 0; i < d.pictures.size(); ++i) {
+            d.pictureIndex.emplace(d.pictures[i].control, i);
+        }
+
+        d.icon = decodeIcon();
+    } catch (...) {
+        delete impl_;
+        throw;
+    }
+}
+
+Catalogue::~Catalogue()
+{
+    delete impl_;
+}
+
+const Sprite& Catalogue::findSprite(const std::string& name) const
+{
+    const size_t* at = findLowered(impl_->spriteIndex, name);
+    if (!at) {
+        throw GameError("Image '" + name + "' not found");
+    }
+    return impl_->sprites[*at];
+}
+
+const Sound& Catalogue::findSound(const std::string& name) const
+{
+    const size_t* at = findLowered(impl_->soundIndex, name);
+    if (!at) {
+        throw GameError("Wave '" + name + "' not found");
+    }
+    return impl_->sounds[*at];
+}
+
+const Picture* Catalogue::picture(std::string_view control) const
+{
+    auto it = impl_->pictureIndex.find(control);
+    return it == impl_->pictureIndex.end() ? nullptr : &impl_->pictures[it->second];
+}
+
+const std::vector<Sprite>& Catalogue::sprites() const
+{
+    return impl_->sprites;
+}
+
+const std::vector<Sound>& Catalogue::sounds() const
+{
+    return impl_->sounds;
+}
+
+const std::vector<Picture>& Catalogue::pictures() const
+{
+    return impl_->pictures;
+}
+
+const Image& Catalogue::icon() const
+{
+    return impl_->icon;
+}
+
+} // namespace kobrlin

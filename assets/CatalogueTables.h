@@ -1,0 +1,157 @@
+#pragma once
+// The catalogue as data: every sprite, sound effect and window picture with the name, file,
+// size and format its file must have. cmake/EmbedAssets.cmake embeds every quoted path
+// under sprites/, pictures/, sounds/ and icon/ found in this file, so a path written here
+// is a file the build needs. Compile-time constants, any thread.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kobrlin {
+
+// Files that play the same picture under several names repeat the file.
+struct SpriteEntry {
+    std::string_view name;
+    std::string_view file; // under assets/
+    int width;
+    int height;
+    bool transparent; // green key 0,255,0 when set
+};
+
+struct SoundEntry {
+    std::string_view name;
+    std::string_view file;
+    int channels;
+    int sampleRate;
+    int bitsPerSample;
+    uint32_t dataBytes;
+};
+
+enum class PictureKind { Jpeg, Bitmap, None };
+
+constexpr uint32_t kNoSeeThrough = 0xFFFFFFFFu;
+
+struct PictureEntry {
+    std::string_view control;
+    std::string_view file; // empty for aliases and for controls without a picture
+    PictureKind kind;
+    int width;
+    int height;
+    uint32_t seeThrough;     // 0xRRGGBB of the bottom-left pixel, or kNoSeeThrough
+    std::string_view aliasOf; // control whose picture this one shows, or empty
+};
+
+constexpr std::string_view kIconFile = "icon/kobrlin.ico";
+constexpr int kIconSize = 32;
+
+// clang-format off
+inline constexpr std::array<SpriteEntry, 36> kSpriteTable{{
+    {"namesti",      "sprites/namesti.bmp",      425, 296, false},
+    {"mobil",        "sprites/mobil.bmp",         41,  37, true},
+    {"tele",         "sprites/tele.bmp",          41,  37, true},
+    {"plet",         "sprites/plet.bmp",          41,  37, true},
+    {"condom",       "sprites/condom.bmp",        41,  37, true},
+    {"gel",          "sprites/gel.bmp",           41,  37, true},
+    {"vibr",         "sprites/vibr.bmp",          41,  37, true},
+    {"prkno",        "sprites/prkno.bmp",         41,  37, true},
+    {"bryle",        "sprites/bryle.bmp",         41,  37, true},
+    {"triko",        "sprites/triko.bmp",         41,  37, true},
+    {"hul",          "sprites/hul.bmp",           41,  37, true},
+    {"palka",        "sprites/palka.bmp",         41,  37, true},
+    {"lampa",        "sprites/lampa.bmp",         41,  37, true},
+    {"santa01",      "sprites/santa01.bmp",       80,  80, true},
+    {"santa02",      "sprites/santa02.bmp",       80,  80, true},
+    {"santa03",      "sprites/santa03.bmp",       80,  80, true},
+    {"santa04",      "sprites/santa04.bmp",       80,  80, true},
+    {"santa05",      "sprites/santa05.bmp",       80,  80, true},
+    {"santa06",      "sprites/santa06.bmp",       80,  80, true},
+    {"santa07",      "sprites/santa07.bmp",       80,  80, true},
+    {"santa08",      "sprites/santa08.bmp",       80,  80, true},
+    {"santakopl00",  "sprites/santa03.bmp",       80,  80, true},
+    {"santakopl01",  "sprites/santakopl01.bmp",   80,  80, true},
+    {"santakopup00", "sprites/santa05.bmp",       80,  80, true},
+    {"santakopup01", "sprites/santakopup01.bmp",  80,  80, true},
+    {"santakopr00",  "sprites/santa07.bmp",       80,  80, true},
+    {"santakopr01",  "sprites/santakopr01.bmp",   80,  80, true},
+    {"milenci",      "sprites/milenci.bmp",       46,  46, true},
+    {"label00",      "sprites/label00.bmp",       80,  30, true},
+    {"label10",      "sprites/label10.bmp",       80,  30, true},
+    {"label20",      "sprites/label20.bmp",       80,  30, true},
+    {"label40",      "sprites/label40.bmp",       80,  30, true},
+    {"label50",      "sprites/label50.bmp",       80,  30, true},
+    {"label100",     "sprites/label100.bmp",      80,  30, true},
+    {"label-20",     "sprites/label-20.bmp",      80,  30, true},
+    {"label-50",     "sprites/label-50.bmp",      80,  30, true},
+}};
+
+inline constexpr std::array<SoundEntry, 11> kSoundTable{{
+    {"screem", "sounds/screem.wav", 1, 22050, 16,  58112},
+    {"click",  "sounds/click.wav",  1, 11025, 16,   5494},
+    {"over",   "sounds/over.wav",   1, 11127, 16,    864},
+    {"sex1",   "sounds/sex1.wav",   1, 22050, 16, 106880},
+    {"sex2",   "sounds/sex2.wav",   1, 44100, 16, 145984},
+    {"uh",     "sounds/uh.wav",     1, 11000,  8,   6520},
+    {"wow",    "sounds/wow.wav",    2, 16000, 16,  98924},
+    {"oo",     "sounds/oo.wav",     1, 22050, 16,  19760},
+    {"thank",  "sounds/thank.wav",  2, 22050, 16,  71968},
+    {"tep",    "sounds/tep.wav",    2, 44100, 16, 206552},
+    {"kasel",  "sounds/kasel.wav",  2, 44100, 16, 194552},
+}};
+
+// Window pictures by parent: the window, the game-over panel, the menu screen, the three
+// information panels. The close buttons of the panels show the game-over OK button's pictures.
+inline constexpr std::array<PictureEntry, 47> kPictureTable{{
+    {"Image1",   "pictures/Image1.jpg",   PictureKind::Jpeg,   640, 480, kNoSeeThrough, {}},
+    {"Image2",   "pictures/Image2.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
+    {"Image3",   "pictures/Image3.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
+    {"santa1",   "pictures/santa1.bmp",   PictureKind::Bitmap,  60,  60, 0x00FF00,      {}},
+    {"santa2",   {},                      PictureKind::Bitmap,  60,  60, 0x00FF00,      "santa1"},
+    {"santa3",   {},                      PictureKind::Bitmap,  60,  60, 0x00FF00,      "santa1"},
+    {"Image4",   "pictures/Image4.bmp",   PictureKind::Bitmap,  34,  34, 0xE8E8E8,      {}},
+    {"Image5",   "pictures/Image5.bmp",   PictureKind::Bitmap,  37,  37, 0xE8E8E8,      {}},
+    {"Image11",  "pictures/Image11.bmp",  PictureKind::Bitmap,  64,  32, 0x004080,      {}},
+    {"menu",     "pictures/menu.bmp",     PictureKind::Bitmap,  64,  32, 0x004080,      {}},
+    {"zvukoff",  "pictures/zvukoff.bmp",  PictureKind::Bitmap,  29,  31, kNoSeeThrough, {}},
+    {"zvukon",   "pictures/zvukon.bmp",   PictureKind::Bitmap,  41,  32, kNoSeeThrough, {}},
+    {"Image22",  "pictures/Image22.bmp",  PictureKind::Bitmap,  55,  14, 0xE9E9E9,      {}},
+    {"pomalu2",  "pictures/pomalu2.bmp",  PictureKind::Bitmap,  55,  14, 0xE9E9E9,      {}},
+    {"rychle1",  "pictures/rychle1.bmp",  PictureKind::Bitmap,  53,  14, 0xE9E9E9,      {}},
+    {"rychle2",  "pictures/rychle2.bmp",  PictureKind::Bitmap,  53,  14, 0xE9E9E9,      {}},
+
+    {"Image6",   "pictures/Image6.jpg",   PictureKind::Jpeg,   200, 100, kNoSeeThrough, {}},
+    {"Image7",   "pictures/Image7.jpg",   PictureKind::Jpeg,    58,  23, kNoSeeThrough, {}},
+    {"Image8",   "pictures/Image8.jpg",   PictureKind::Jpeg,    58,  23, kNoSeeThrough, {}},
+    {"nosave",   "pictures/nosave.jpg",   PictureKind::Jpeg,   116,  24, kNoSeeThrough, {}},
+    {"Image10",  "pictures/Image10.jpg",  PictureKind::Jpeg,   116,  24, kNoSeeThrough, {}},
+    {"Image9",   "pictures/Image9.jpg",   PictureKind::Jpeg,   200,  30, kNoSeeThrough, {}},
+    {"nosave2",  "pictures/nosave2.jpg",  PictureKind::Jpeg,   116,  24, kNoSeeThrough, {}},
+    {"ok2",      "pictures/ok2.jpg",      PictureKind::Jpeg,    58,  23, kNoSeeThrough, {}},
+
+    {"Image12",  "pictures/Image12.jpg",  PictureKind::Jpeg,   640, 480, kNoSeeThrough, {}},
+    {"Image13",  "pictures/Image13.jpg",  PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"start2",   "pictures/start2.jpg",   PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"Image15",  "pictures/Image15.jpg",  PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"Image16",  "pictures/Image16.jpg",  PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"Image17",  "pictures/Image17.jpg",  PictureKind::Jpeg,   129,  31, kNoSeeThrough, {}},
+    {"Image18",  "pictures/Image18.jpg",  PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"help2",    "pictures/help2.jpg",    PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"odkazy2",  "pictures/odkazy2.jpg",  PictureKind::Jpeg,   129,  31, kNoSeeThrough, {}},
+    {"exit2",    "pictures/exit2.jpg",    PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"score2",   "pictures/score2.jpg",   PictureKind::Jpeg,   111,  34, kNoSeeThrough, {}},
+    {"Image21",  {},                      PictureKind::None,   153,  33, kNoSeeThrough, {}},
+
+    {"Image14",  "pictures/Image14.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
+    {"helpok",   {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "Image8"},
+    {"helpok2",  {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "ok2"},
+    {"Image19",  "pictures/Image19.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
+    {"okscore",  {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "Image8"},
+    {"okscore2", {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "ok2"},
+    {"Image20",  "pictures/Image20.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
+    {"linksok",  {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "Image8"},
+    {"linksok2", {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "ok2"},
+    {"Image23",  {},                      PictureKind::None,   145,  73, kNoSeeThrough, {}},
+    {"Image24",  {},                      PictureKind::None,   161,  49, kNoSeeThrough, {}},
+}};
+// clang-format on
+
+} // namespace kobrlin

@@ -1,0 +1,208 @@
+#include "assets/Decoders.h"
+
+#include "game/GameError.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <jpeglib.h>
+
+namespace kobrlin {
+namespace {
+
+uint16_t le16(std::span<const uint8_t> b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+uint32_t le32(std::span<const uint8_t> b, size_t at)
+{
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+bool tagAt(std::span<const uint8_t> b, size_t at, const char (&tag)[5])
+{
+    return std::memcmp(b.data() + at, tag, 4) == 0;
+}
+
+constexpr uint32_t opaque(uint8_t r, uint8_t g, uint8_t b)
+{
+    return 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return: jump back to
+// the decoding frame, whose locals are all trivially destructible.
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr cinfo)
+{
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// A warning means damaged data that libjpeg would paper over (a cut-off file comes out
+// grey at the bottom): an embedded picture must decode cleanly, so warnings are fatal.
+void jpegWarningIsFatal(j_common_ptr cinfo, int level)
+{
+    if (level < 0) {
+        jpegErrorExit(cinfo);
+    }
+}
+
+// Fills `out` (RGB rows) and the size; returns false with `why` filled on any failure.
+bool decodeJpegRaw(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, int& width, int& height, char* why,
+                   size_t whySize)
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+    cinfo.err = jpeg_std_error(&err.base);
+    err.base.error_exit = jpegErrorExit;
+    err.base.emit_message = jpegWarningIsFatal;
+    err.message[0] = '\0';
+    if (setjmp(err.jump)) {
+        std::snprintf(why, whySize, "%s", err.message);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8) {
+        std::snprintf(why, whySize, "not a baseline JPEG");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (cinfo.image_width > static_cast<JDIMENSION>(kMaxDecodedSide) ||
+        cinfo.image_height > static_cast<JDIMENSION>(kMaxDecodedSide)) {
+        std::snprintf(why, whySize, "picture too large");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    width = static_cast<int>(cinfo.output_width);
+    height = static_cast<int>(cinfo.output_height);
+    const size_t stride = static_cast<size_t>(width) * 3;
+    out.resize(stride * static_cast<size_t>(height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+Image decodeBmp(std::span<const uint8_t> bytes)
+{
+    constexpr size_t kFileHeader = 14;
+    if (bytes.size() < kFileHeader + 40 || bytes[0] != 'B' || bytes[1] != 'M') {
+        throw GameError("not a BMP file");
+    }
+    const uint32_t pixelOffset = le32(bytes, 10);
+    const uint32_t infoSize = le32(bytes, 14);
+    if (infoSize < 40 || infoSize > bytes.size() - kFileHeader) {
+        throw GameError("damaged BMP header");
+    }
+    const auto width = static_cast<int32_t>(le32(bytes, 18));
+    const auto rawHeight = static_cast<int64_t>(static_cast<int32_t>(le32(bytes, 22)));
+    if (le16(bytes, 26) != 1 || le16(bytes, 28) != 24 || le32(bytes, 30) != 0) {
+        throw GameError("not a 24-bit uncompressed BMP");
+    }
+    const int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
+    if (width <= 0 || height == 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
+        throw GameError("bad BMP size");
+    }
+    // Rows are padded to four bytes; the last row's padding may be missing.
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    if (pixelOffset < kFileHeader + infoSize || pixelOffset > bytes.size() ||
+        bytes.size() - pixelOffset < stride * static_cast<size_t>(height - 1) + rowBytes) {
+        throw GameError("truncated BMP");
+    }
+
+    Image image;
+    image.width = width;
+    image.height = static_cast<int>(height);
+    image.pixels.resize(static_cast<size_t>(width) * image.height);
+    const bool bottomUp = rawHeight > 0;
+    for (int y = 0; y < image.height; ++y) {
+        const int fileRow = bottomUp ? image.height - 1 - y : y;
+        const uint8_t* src = bytes.data() + pixelOffset + stride * static_cast<size_t>(fileRow);
+        uint32_t* dst = image.pixels.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x, src += 3) {
+            dst[x] = opaque(src[2], src[1], src[0]);
+        }
+    }
+    return image;
+}
+
+Image decodeJpeg(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
+        throw GameError("not a JPEG file");
+    }
+    std::vector<uint8_t> rgb;
+    int width = 0;
+    int height = 0;
+    char why[JMSG_LENGTH_MAX + 32];
+    if (!decodeJpegRaw(bytes, rgb, width, height, why, sizeof why)) {
+        throw GameError(std::string("bad JPEG: ") + why);
+    }
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height);
+    const uint8_t* src = rgb.data();
+    for (uint32_t& px : image.pixels) {
+        px = opaque(src[0], src[1], src[2]);
+        src += 3;
+    }
+    return image;
+}
+
+Wave decodeWav(std::span<const uint8_t> bytes)
+{
+    constexpr size_t kHeader = 44;
+    if (bytes.size() < kHeader || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) {
+        throw GameError("not a RIFF WAVE file");
+    }
+    if (le32(bytes, 4) != bytes.size() - 8) {
+        throw GameError("RIFF size does not match the file");
+    }
+    if (!tagAt(bytes, 12, "fmt ") || le32(bytes, 16) != 16 || !tagAt(bytes, 36, "data")) {
+        throw GameError("WAVE is not a 16-byte fmt chunk followed by the data chunk");
+    }
+    if (le16(bytes, 20) != 1) {
+        throw GameError("WAVE is not PCM");
+    }
+    Wave wave;
+    wave.format.channels = le16(bytes, 22);
+    wave.format.sampleRate = static_cast<int>(le32(bytes, 24));
+    wave.format.bitsPerSample = le16(bytes, 34);
+    const uint32_t blockAlign = le16(bytes, 32);
+    if (wave.format.channels < 1 || wave.format.sampleRate <= 0 ||
+        (wave.format.bitsPerSample != 8 && wave.format.bitsPerSample != 16) ||
+        blockAlign != static_cast<uint32_t>(wave.format.channels * wave.format.bitsPerSample / 8) ||
+        le32(bytes, 28) != static_cast<uint64_t>(wave.format.sampleRate) * blockAlign) {
+        throw GameError("inconsistent WAVE format");
+    }
+    const uint32_t dataBytes = le32(bytes, 40);
+    if (dataBytes != bytes.size() - kHeader || dataBytes % blockAlign != 0) {
+        throw GameError("WAVE data chunk does not end the file");
+    }
+    wave.data = bytes.subspan(kHeader);
+    return wave;
+}
+
+} // namespace kobrlin

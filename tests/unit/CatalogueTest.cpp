@@ -1,0 +1,348 @@
+// The embedded catalogue against the expectations below, written out independently of
+// assets/CatalogueTables.h so that a slip in either shows up.
+#include "assets/Catalogue.h"
+#include "assets/Decoders.h"
+#include "assets/Embedded.h"
+#include "game/GameError.h"
+#include "game/Gifts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kobrlin {
+namespace {
+
+class CatalogueTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { catalogue_ = std::make_unique<Catalogue>(); }
+    static void TearDownTestSuite() { catalogue_.reset(); }
+    static const Catalogue& cat() { return *catalogue_; }
+
+  private:
+    static inline std::unique_ptr<Catalogue> catalogue_;
+};
+
+struct SpriteCase {
+    std::string name;
+    int width;
+    int height;
+    bool keyed;
+    std::string sameAs; // alias: must show exactly this sprite's picture
+};
+
+std::vector<SpriteCase> spriteCases()
+{
+    std::vector<SpriteCase> cases{{"namesti", 425, 296, false, ""}};
+    for (const char* gift :
+         {"mobil", "tele", "plet", "condom", "gel", "vibr", "prkno", "bryle", "triko", "hul", "palka", "lampa"}) {
+        cases.push_back({gift, 41, 37, true, ""});
+    }
+    for (int pose = 1; pose <= 8; ++pose) {
+        cases.push_back({"santa0" + std::to_string(pose), 80, 80, true, ""});
+    }
+    for (const char* kick : {"santakopl01", "santakopr01", "santakopup01"}) {
+        cases.push_back({kick, 80, 80, true, ""});
+    }
+    cases.push_back({"santakopl00", 80, 80, true, "santa03"});
+    cases.push_back({"santakopr00", 80, 80, true, "santa07"});
+    cases.push_back({"santakopup00", 80, 80, true, "santa05"});
+    cases.push_back({"milenci", 46, 46, true, ""});
+    for (const char* label :
+         {"label00", "label10", "label20", "label40", "label50", "label100", "label-20", "label-50"}) {
+        cases.push_back({label, 80, 30, true, ""});
+    }
+    return cases;
+}
+
+bool nearGreen(uint32_t px)
+{
+    const uint32_t r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
+    return g > 200 && r < 70 && b < 70;
+}
+
+TEST_F(CatalogueTest, EverySpriteHasItsSizeAndKey)
+{
+    const std::vector<SpriteCase> cases = spriteCases();
+    ASSERT_EQ(cat().sprites().size(), cases.size());
+    for (const SpriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sprite& sprite = cat().findSprite(c.name);
+        EXPECT_EQ(sprite.name, c.name);
+        EXPECT_EQ(sprite.image.width, c.width);
+        EXPECT_EQ(sprite.image.height, c.height);
+        ASSERT_EQ(sprite.image.pixels.size(), static_cast<size_t>(c.width) * c.height);
+        EXPECT_EQ(sprite.transparent, c.keyed);
+        EXPECT_EQ(sprite.transparentColor, kKeyGreen);
+        size_t keyPixels = 0;
+        size_t greenish = 0;
+        size_t translucent = 0;
+        for (uint32_t px : sprite.image.pixels) {
+            keyPixels += px == kKeyGreen;
+            greenish += px != kKeyGreen && nearGreen(px);
+            translucent += (px >> 24) != 0xFF;
+        }
+        EXPECT_EQ(translucent, 0u) << "sprites are opaque; the key is a colour, not alpha";
+        if (c.keyed) {
+            EXPECT_GT(keyPixels, 0u) << "a keyed sprite shows its see-through colour somewhere";
+            EXPECT_EQ(greenish, 0u) << "opaque pixels close to the green key";
+        }
+        if (!c.sameAs.empty()) {
+            EXPECT_EQ(sprite.image.pixels, cat().findSprite(c.sameAs).image.pixels);
+        }
+    }
+}
+
+TEST_F(CatalogueTest, GiftSpritesFollowGiftTypesInListOrder)
+{
+    const std::vector<Sprite>& sprites = cat().sprites();
+    ASSERT_GT(sprites.size(), static_cast<size_t>(kGiftTypeCount));
+    EXPECT_EQ(sprites[0].name, "namesti");
+    for (int type = 0; type < kGiftTypeCount; ++type) {
+        EXPECT_EQ(sprites[static_cast<size_t>(type) + 1].name, giftSpriteName(type));
+    }
+}
+
+TEST_F(CatalogueTest, EveryNameTheGameUsesIsThere)
+{
+    std::vector<std::string> spriteNames{"namesti",     "milenci",     "label00",     "label10",
+                                         "santakopl01", "santakopr01", "santakopup01"};
+    std::vector<std::string> soundNames{"click", "over", "tep", "kasel"};
+    for (int pose = 1; pose <= 8; ++pose) {
+        spriteNames.push_back("santa0" + std::to_string(pose));
+    }
+    for (const GiftType& gift : kGiftTypes) {
+        spriteNames.push_back(gift.sprite);
+        for (const Award& award : gift.awards) {
+            spriteNames.push_back("label" + std::to_string(award.points));
+            soundNames.push_back(award.sound);
+        }
+    }
+    for (const std::string& name : spriteNames) {
+        EXPECT_NO_THROW(cat().findSprite(name)) << name;
+    }
+    for (const std::string& name : soundNames) {
+        EXPECT_NO_THROW(cat().findSound(name)) << name;
+    }
+}
+
+struct SoundCase {
+    const char* name;
+    int channels;
+    int rate;
+    int bits;
+    size_t dataBytes;
+};
+
+constexpr SoundCase kSoundCases[] = {
+    {"screem", 1, 22050, 16, 58112}, {"click", 1, 11025, 16, 5494},   {"over", 1, 11127, 16, 864},
+    {"sex1", 1, 22050, 16, 106880},  {"sex2", 1, 44100, 16, 145984},  {"uh", 1, 11000, 8, 6520},
+    {"wow", 2, 16000, 16, 98924},    {"oo", 1, 22050, 16, 19760},     {"thank", 2, 22050, 16, 71968},
+    {"tep", 2, 44100, 16, 206552},   {"kasel", 2, 44100, 16, 194552},
+};
+
+std::vector<uint8_t> readSourceFile(const std::string& relative)
+{
+    std::ifstream in(std::string(KOBRLIN_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CatalogueTest, EverySoundHasItsFormatAndTheStoredSamples)
+{
+    ASSERT_EQ(cat().sounds().size(), std::size(kSoundCases));
+    for (size_t i = 0; i < std::size(kSoundCases); ++i) {
+        const SoundCase& c = kSoundCases[i];
+        SCOPED_TRACE(c.name);
+        const Sound& sound = cat().findSound(c.name);
+        EXPECT_EQ(&sound, &cat().sounds()[i]) << "catalogue order";
+        EXPECT_EQ(sound.format.channels, c.channels);
+        EXPECT_EQ(sound.format.sampleRate, c.rate);
+        EXPECT_EQ(sound.format.bitsPerSample, c.bits);
+        ASSERT_EQ(sound.data.size(), c.dataBytes);
+        const std::vector<uint8_t> file = readSourceFile(std::string("assets/sounds/") + c.name + ".wav");
+        ASSERT_EQ(file.size(), c.dataBytes + 44);
+        EXPECT_TRUE(std::equal(sound.data.begin(), sound.data.end(), file.begin() + 44));
+    }
+}
+
+TEST_F(CatalogueTest, EmbeddedBytesAreTheFilesOnDisk)
+{
+    const std::vector<std::string_view> paths = embeddedAssetPaths();
+    EXPECT_EQ(paths.size(), 33u + 36u + 11u + 1u);
+    for (std::string_view path : paths) {
+        SCOPED_TRACE(std::string(path));
+        std::span<const uint8_t> embedded = embeddedAsset(path);
+        const std::vector<uint8_t> file = readSourceFile("assets/" + std::string(path));
+        ASSERT_FALSE(file.empty());
+        EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), file.begin(), file.end()));
+    }
+    EXPECT_TRUE(embeddedAsset("sprites/nothing.bmp").empty());
+}
+
+enum class Kind { jpeg, bitmap, none };
+
+struct PictureCase {
+    const char* control;
+    Kind kind;
+    int width;
+    int height;
+    std::optional<uint32_t> seeThrough; // RGB
+    const char* aliasOf;
+};
+
+constexpr uint32_t kGreen = 0x00FF00, kGrey232 = 0xE8E8E8, kBlue = 0x004080, kGrey233 = 0xE9E9E9;
+
+const PictureCase kPictureCases[] = {
+    {"Image1", Kind::jpeg, 640, 480, {}, nullptr},        {"Image2", Kind::bitmap, 46, 46, kGreen, nullptr},
+    {"Image3", Kind::bitmap, 46, 46, kGreen, nullptr},    {"santa1", Kind::bitmap, 60, 60, kGreen, nullptr},
+    {"santa2", Kind::bitmap, 60, 60, kGreen, "santa1"},   {"santa3", Kind::bitmap, 60, 60, kGreen, "santa1"},
+    {"Image4", Kind::bitmap, 34, 34, kGrey232, nullptr},  {"Image5", Kind::bitmap, 37, 37, kGrey232, nullptr},
+    {"Image11", Kind::bitmap, 64, 32, kBlue, nullptr},    {"menu", Kind::bitmap, 64, 32, kBlue, nullptr},
+    {"zvukoff", Kind::bitmap, 29, 31, {}, nullptr},       {"zvukon", Kind::bitmap, 41, 32, {}, nullptr},
+    {"Image22", Kind::bitmap, 55, 14, kGrey233, nullptr}, {"pomalu2", Kind::bitmap, 55, 14, kGrey233, nullptr},
+    {"rychle1", Kind::bitmap, 53, 14, kGrey233, nullptr}, {"rychle2", Kind::bitmap, 53, 14, kGrey233, nullptr},
+    {"Image6", Kind::jpeg, 200, 100, {}, nullptr},        {"Image7", Kind::jpeg, 58, 23, {}, nullptr},
+    {"Image8", Kind::jpeg, 58, 23, {}, nullptr},          {"nosave", Kind::jpeg, 116, 24, {}, nullptr},
+    {"Image10", Kind::jpeg, 116, 24, {}, nullptr},        {"Image9", Kind::jpeg, 200, 30, {}, nullptr},
+    {"nosave2", Kind::jpeg, 116, 24, {}, nullptr},        {"ok2", Kind::jpeg, 58, 23, {}, nullptr},
+    {"Image12", Kind::jpeg, 640, 480, {}, nullptr},       {"Image13", Kind::jpeg, 111, 34, {}, nullptr},
+    {"start2", Kind::jpeg, 111, 34, {}, nullptr},         {"Image15", Kind::jpeg, 111, 34, {}, nullptr},
+    {"Image16", Kind::jpeg, 111, 34, {}, nullptr},        {"Image17", Kind::jpeg, 129, 31, {}, nullptr},
+    {"Image18", Kind::jpeg, 111, 34, {}, nullptr},        {"help2", Kind::jpeg, 111, 34, {}, nullptr},
+    {"odkazy2", Kind::jpeg, 129, 31, {}, nullptr},        {"exit2", Kind::jpeg, 111, 34, {}, nullptr},
+    {"score2", Kind::jpeg, 111, 34, {}, nullptr},         {"Image21", Kind::none, 0, 0, {}, nullptr},
+    {"Image14", Kind::jpeg, 170, 270, {}, nullptr},       {"helpok", Kind::jpeg, 58, 23, {}, "Image8"},
+    {"helpok2", Kind::jpeg, 58, 23, {}, "ok2"},           {"Image19", Kind::jpeg, 170, 270, {}, nullptr},
+    {"okscore", Kind::jpeg, 58, 23, {}, "Image8"},        {"okscore2", Kind::jpeg, 58, 23, {}, "ok2"},
+    {"Image20", Kind::jpeg, 170, 270, {}, nullptr},       {"linksok", Kind::jpeg, 58, 23, {}, "Image8"},
+    {"linksok2", Kind::jpeg, 58, 23, {}, "ok2"},          {"Image23", Kind::none, 0, 0, {}, nullptr},
+    {"Image24", Kind::none, 0, 0, {}, nullptr},
+};
+
+// The picture's own file: 24-bit BMP or baseline JPEG as its kind says.
+void expectFileFormat(const PictureCase& c)
+{
+    const std::string stem = std::string("pictures/") + c.control;
+    if (c.kind == Kind::bitmap) {
+        std::span<const uint8_t> bytes = embeddedAsset(stem + ".bmp");
+        ASSERT_GT(bytes.size(), 54u);
+        EXPECT_EQ(bytes[28], 24) << "bits per pixel";
+        EXPECT_TRUE(embeddedAsset(stem + ".jpg").empty());
+    } else {
+        std::span<const uint8_t> bytes = embeddedAsset(stem + ".jpg");
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_NO_THROW(decodeJpeg(bytes)) << "baseline JPEG";
+        EXPECT_TRUE(embeddedAsset(stem + ".bmp").empty());
+    }
+}
+
+TEST_F(CatalogueTest, EveryWindowPictureHasItsSizeFormatAndSeeThroughColour)
+{
+    size_t withPicture = 0;
+    for (const PictureCase& c : kPictureCases) {
+        SCOPED_TRACE(c.control);
+        const Picture* picture = cat().picture(c.control);
+        if (c.kind == Kind::none) {
+            EXPECT_EQ(picture, nullptr);
+            continue;
+        }
+        ++withPicture;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->control, c.control);
+        const Image& image = picture->image;
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        ASSERT_EQ(image.pixels.size(), static_cast<size_t>(c.width) * c.height);
+        if (c.aliasOf) {
+            EXPECT_EQ(image.pixels, cat().picture(c.aliasOf)->image.pixels);
+        } else {
+            expectFileFormat(c);
+        }
+        if (!c.seeThrough) {
+            EXPECT_FALSE(picture->transparentColor.has_value());
+            for (uint32_t px : image.pixels) {
+                ASSERT_EQ(px >> 24, 0xFFu) << "a picture without see-through colour is opaque";
+            }
+            continue;
+        }
+        ASSERT_TRUE(picture->transparentColor.has_value());
+        EXPECT_EQ(*picture->transparentColor, 0xFF000000u | *c.seeThrough);
+        EXPECT_EQ(image.at(0, c.height - 1), *c.seeThrough) << "bottom-left pixel, left out";
+        size_t opaque = 0;
+        for (uint32_t px : image.pixels) {
+            const uint32_t alpha = px >> 24;
+            ASSERT_TRUE(alpha == 0 || alpha == 0xFF);
+            if (alpha == 0) {
+                ASSERT_EQ(px, *c.seeThrough) << "only the see-through colour is left out";
+            } else {
+                ASSERT_NE(px & 0xFFFFFFu, *c.seeThrough) << "every pixel of the see-through colour is left out";
+                ++opaque;
+            }
+        }
+        EXPECT_GT(opaque, 0u);
+    }
+    EXPECT_EQ(cat().pictures().size(), withPicture);
+    EXPECT_EQ(cat().picture("image1"), nullptr) << "control names are exact";
+}
+
+TEST_F(CatalogueTest, LookupsIgnoreLetterCase)
+{
+    const std::pair<const char*, const char*> sprites[] = {
+        {"NAMESTI", "namesti"},   {"Santa01", "santa01"},   {"sAnTaKoPuP00", "santakopup00"},
+        {"LABEL-20", "label-20"}, {"Label100", "label100"}, {"MOBIL", "mobil"},
+    };
+    for (const auto& [asked, stored] : sprites) {
+        EXPECT_EQ(cat().findSprite(asked).name, stored) << asked;
+    }
+    EXPECT_EQ(cat().findSound("CLICK").name, "click");
+    EXPECT_EQ(cat().findSound("Tep").name, "tep");
+    EXPECT_EQ(cat().findSound("sEx2").name, "sex2");
+}
+
+template <typename Lookup> std::string failureOf(Lookup lookup)
+{
+    try {
+        lookup();
+    } catch (const GameError& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+TEST_F(CatalogueTest, UnknownNamesFailWithTheNameAsAsked)
+{
+    const std::string longName(40, 'X');
+    const std::pair<std::string, std::string> sprites[] = {
+        {"Nic", "Image 'Nic' not found"},
+        {"santa0", "Image 'santa0' not found"},
+        {"label-10", "Image 'label-10' not found"},
+        {"", "Image '' not found"},
+        {longName, "Image '" + longName + "' not found"},
+    };
+    for (const auto& [name, message] : sprites) {
+        EXPECT_EQ(failureOf([&] { cat().findSprite(name); }), message);
+    }
+    EXPECT_EQ(failureOf([&] { cat().findSound("Hudba"); }), "Wave 'Hudba' not found");
+    EXPECT_EQ(failureOf([&] { cat().findSound("namesti"); }), "Wave 'namesti' not found");
+}
+
+TEST_F(CatalogueTest, IconIsThirtyTwoSquareAndShowsSomething)
+{
+    const Image& icon = cat().icon();
+    ASSERT_EQ(icon.width, 32);
+    ASSERT_EQ(icon.height, 32);
+    ASSERT_EQ(icon.pixels.size(), 32u * 32u);
+    size_t opaque = 0;
+    for (uint32_t px : icon.pixels) {
+        opaque += (px >> 24) == 0xFF;
+    }
+    EXPECT_GT(opaque, 32u * 32u / 2);
+}
+
+} // namespace
+} // namespace kobrlin
