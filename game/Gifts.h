@@ -1,6 +1,7 @@
 #pragma once
 // The gift types and the scoring table: the one source of truth for both.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kobrlin {
@@ -37,12 +38,12 @@ inline constexpr std::array<GiftType, kGiftTypeCount> kGiftTypes{{
 // Sprite name of a gift type, or nullptr outside 0..11 (such a type draws no gift).
 inline const char* giftSpriteName(int32_t giftType)
 {
-    return giftType >= 0 && giftType < kGiftTypeCount ? kGiftTypes[static_cast<size_t>(giftType)].sprite : nullptr;
+    return giftType >= 0 && giftType < kGiftTypeCount ? kGiftTypes[static_cast<std::size_t>(giftType)].sprite : nullptr;
 }
 
 inline const Award& awardFor(int32_t giftType, KickDirection direction)
 {
-    return kGiftTypes[static_cast<size_t>(giftType)].awards[static_cast<size_t>(direction)];
+    return kGiftTypes[static_cast<std::size_t>(giftType)].awards[static_cast<std::size_t>(direction)];
 }
 
 } // namespace kobrlin

@@ -1,0 +1,33 @@
+#pragma once
+// What the window object needs of the platform, as narrow interfaces. The game implements them
+// on SDL; the scenario runner logs them. Called on the window thread only.
+#include "assets/CursorFile.h"
+#include "render/Surface.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kobrlin {
+
+class Services {
+public:
+    virtual ~Services() = default;
+    // The default error report; text already has its full stop where one belongs.
+    virtual void showError(const std::string& text) = 0;
+    virtual void openUrl(const std::string& url) = 0;
+    // The window asks to close (exit button); the loop ends after the current event.
+    virtual void requestClose() = 0;
+    // Text input only while the name box holds the focus, so arrow keys otherwise reach the game.
+    virtual void setTextInput(bool on) = 0;
+    virtual void setCursor(const std::optional<CursorImage>& cursor) = 0;
+    // Shows the frame just composed; the window keeps showing it until the next one.
+    virtual void presentPlayfield(const render::Surface& surface) = 0;
+    // Hooks for logging what is heard; the game needs none of them.
+    virtual void soundStarted(const std::string& /*name*/) {}
+    virtual void musicRequested(bool /*start*/) {}
+    // The screensaver is allowed on the menu and held off during a round.
+    virtual void allowScreenSaver(bool /*allowed*/) {}
+};
+
+} // namespace kobrlin

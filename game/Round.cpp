@@ -1,0 +1,246 @@
+#include "game/Round.h"
+
+#include <string>
+
+namespace kobrlin {
+
+void initBeforeSeed(GameState& s)
+{
+    s.lives = kStartLives;
+}
+
+void initAfterSeed(GameState& s)
+{
+    s.pose = 1;
+    s.speedX = 1;
+    s.speedY = 1;
+    s.kickLeftFrame = 1;
+    s.kickRightFrame = 1;
+    s.kickUpFrame = 1;
+    s.timeLeft = kRoundTicks;
+    s.giftX = kGiftStartX;
+    s.score = 0;
+    s.giftY = kGiftStartY;
+    s.popupValue = "10";
+}
+
+void startRound(GameState& s, RoundHost& host)
+{
+    s.lives = kStartLives;
+    host.setVisible("santa1", true);
+    host.setVisible("santa2", true);
+    host.setVisible("santa3", true);
+    s.pose = 1;
+    s.kickLeftFrame = 1;
+    s.kickRightFrame = 1;
+    s.kickUpFrame = 1;
+    s.speedX = 1;
+    s.speedY = 1;
+    s.timeLeft = kRoundTicks;
+    s.giftX = kGiftStartX;
+    s.score = 0;
+    s.giftY = kGiftStartY;
+    s.popupValue = "10";
+    s.kickLeft = false;
+    s.kickRight = false;
+    s.kickUp = false;
+    host.setRenderTick(true);
+    host.enableTimer(TimerId::Timer2);
+    host.enableTimer(TimerId::fall);
+    host.enableTimer(TimerId::nahoda);
+    host.enableTimer(TimerId::control);
+    host.setVisible("gameover", false);
+    s.score = 0;
+    host.setVisible("main", false);
+    host.setVisible("hiskore", false);
+    host.setVisible("napoveda", false);
+    host.setVisible("links", false);
+}
+
+void returnToMenu(GameState&, RoundHost& host)
+{
+    host.setRenderTick(false);
+    host.disableTimer(TimerId::fall);
+    host.disableTimer(TimerId::Timer2);
+    host.setVisible("main", true);
+}
+
+void award(GameState& s, RoundHost& host, KickDirection direction)
+{
+    const Award& a = awardFor(s.giftType, direction);
+    host.playSound(a.sound);
+    s.popupValue = std::to_string(a.points);
+    s.score += a.points;
+    s.popupAlpha = kPopupStartAlpha;
+    host.enableTimer(TimerId::timers);
+    const PopupPlace& place = kPopupPlaces[static_cast<int>(direction)];
+    s.popupX = place.x;
+    s.popupY = place.y;
+}
+
+static void restartGift(GameState& s)
+{
+    s.giftX = kGiftStartX;
+    s.giftY = kGiftStartY;
+}
+
+void fallTimer(GameState& s, RoundHost& host)
+{
+    if (s.giftY <= kFallEndY && !s.kickUp)
+        s.giftY += s.speedY;
+
+    if (s.kickLeft) {
+        host.enableTimer(TimerId::Timer1);
+        if (s.giftX <= kLeftExitX) {
+            award(s, host, KickDirection::left);
+            host.enableTimer(TimerId::nahoda);
+            s.kickLeft = false;
+            s.kickLeftFrame = 1;
+            restartGift(s);
+        } else {
+            s.giftX -= s.speedX;
+        }
+    }
+    if (s.kickRight) {
+        host.enableTimer(TimerId::Timer1);
+        if (s.giftX >= kRightExitX) {
+            award(s, host, KickDirection::right);
+            host.enableTimer(TimerId::nahoda);
+            s.kickRight = false;
+            s.kickRightFrame = 1;
+            restartGift(s);
+        } else {
+            s.giftX += s.speedX;
+        }
+    }
+    if (s.kickUp) {
+        host.enableTimer(TimerId::Timer1);
+        if (s.giftY > kTopExitY) {
+            s.giftY -= s.speedY;
+        } else {
+            award(s, host, KickDirection::up);
+            s.kickUp = false;
+            s.kickUpFrame = 1;
+            restartGift(s);
+            host.enableTimer(TimerId::nahoda);
+        }
+    }
+}
+
+void nahodaTimer(GameState& s, RoundHost& host)
+{
+    s.giftType = host.drawGiftType();
+    host.disableTimer(TimerId::nahoda);
+}
+
+static void roundEndCheck(GameState& s, RoundHost& host)
+{
+    if (s.lives >= 1 && s.timeLeft >= 0)
+        return;
+    host.setRenderTick(false);
+    host.disableTimer(TimerId::fall);
+    host.disableTimer(TimerId::Timer2);
+    host.setVisible("gameover", true);
+    s.score += s.lives * kBonusPerLife;
+    host.openGameOverDialog();
+    host.disableTimer(TimerId::control);
+}
+
+void controlTimer(GameState& s, RoundHost& host)
+{
+    // Left kick: the gift has come down to Santa's feet and is still near the start column.
+    if (s.giftY >= kFallEndY && s.giftX > 180 && s.giftX <= 190) {
+        s.inputLocked = true;
+        if (s.pose == 3) {
+            s.kickLeft = true;
+            s.kicking = true;
+            host.enableTimer(TimerId::fall);
+        }
+        host.enableTimer(TimerId::Timer1);
+    }
+    if (s.giftY >= kFallEndY && s.giftX >= 190 && s.giftX <= 200) {
+        s.inputLocked = true;
+        if (s.pose == 7) {
+            s.kickRight = true;
+            s.kicking = true;
+            host.enableTimer(TimerId::fall);
+        }
+        host.enableTimer(TimerId::Timer1);
+    }
+    const bool inZone = s.giftY > 190 && s.giftY <= kFallEndY && s.giftX >= 190;
+    if (inZone) {
+        s.inputLocked = true;
+        if (s.pose == 5) {
+            s.kickUp = true;
+            s.kicking = true;
+            host.enableTimer(TimerId::fall);
+        }
+        host.enableTimer(TimerId::Timer1);
+    }
+    const bool missStance = s.pose == 1 || s.pose == 2 || s.pose == 4 || s.pose == 6 || s.pose == 8;
+    if (s.giftY > 190 && s.giftY <= kFallEndY && s.giftX >= 190 && missStance) {
+        restartGift(s);
+        host.enableTimer(TimerId::nahoda);
+        s.kicking = false;
+        host.playSound("kasel");
+        s.inputLocked = false;
+        s.lives -= 1;
+        if (s.lives == 2)
+            host.setVisible("santa3", false);
+        else if (s.lives == 1)
+            host.setVisible("santa2", false);
+        else if (s.lives == 0)
+            host.setVisible("santa1", false);
+        s.missAlpha = kMissStartAlpha;
+        host.enableTimer(TimerId::timera);
+    }
+    roundEndCheck(s, host);
+}
+
+void Timer1Timer(GameState& s, RoundHost& host)
+{
+    if ((s.inputLocked && s.kickLeft) || s.kickRight || s.kickUp) {
+        s.kicking = false;
+        s.inputLocked = false;
+        host.disableTimer(TimerId::Timer1);
+    }
+}
+
+void Timer2Timer(GameState& s, RoundHost& host)
+{
+    s.timeLeft -= 1;
+    if (s.timeLeft >= 0 && s.timeLeft <= 10)
+        host.playSound("tep");
+}
+
+void timeraTimer(GameState& s, RoundHost& host)
+{
+    s.missAlpha -= 1;
+    if (s.missAlpha < 0)
+        host.disableTimer(TimerId::timera);
+}
+
+void timersTimer(GameState& s, RoundHost& host)
+{
+    s.popupAlpha -= 1;
+    if (s.popupAlpha < 0)
+        host.disableTimer(TimerId::timers);
+}
+
+void FormKeyDown(GameState& s, int virtualKey)
+{
+    if (s.inputLocked)
+        return;
+    if (virtualKey == kVirtualKeyLeft) {
+        s.pose -= 1;
+        if (s.pose < 1)
+            s.pose = 8;
+    }
+    if (virtualKey == kVirtualKeyRight) {
+        s.pose += 1;
+        if (s.pose > 8)
+            s.pose = 1;
+    }
+}
+
+} // namespace kobrlin

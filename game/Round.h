@@ -1,0 +1,69 @@
+#pragma once
+// The rules of a round: the tick handlers of the round's timers and the key handler. Pure
+// functions of GameState; everything else they touch goes through RoundHost. Window thread.
+#include "game/Gifts.h"
+#include "game/GameState.h"
+#include "game/Timers.h"
+
+#include <cstdint>
+
+namespace kobrlin {
+
+// Constants of the round.
+constexpr int32_t kGiftStartX = 190;
+constexpr int32_t kGiftStartY = -40;
+constexpr int32_t kFallEndY = 200;      // the gift falls only while giftY <= this
+constexpr int32_t kLeftExitX = -40;
+constexpr int32_t kRightExitX = 430;
+constexpr int32_t kTopExitY = 60;
+constexpr int32_t kStartLives = 3;
+constexpr int32_t kRoundTicks = 120;
+constexpr int32_t kBonusPerLife = 100;
+constexpr int32_t kPopupStartAlpha = 250;
+constexpr int32_t kMissStartAlpha = 200;
+constexpr int kVirtualKeyLeft = 37;
+constexpr int kVirtualKeyRight = 39;
+
+struct PopupPlace {
+    int32_t x, y;
+};
+// Top-left of the score popup by kick direction (left, right, up).
+inline constexpr PopupPlace kPopupPlaces[3] = {{0, 230}, {350, 230}, {180, 60}};
+
+// What the rules need of the window around them.
+class RoundHost {
+public:
+    virtual ~RoundHost() = default;
+    virtual void playSound(const char* name) = 0;
+    virtual void enableTimer(TimerId id) = 0;
+    virtual void disableTimer(TimerId id) = 0;
+    virtual void setRenderTick(bool enabled) = 0;              // DXTimer1
+    virtual void setVisible(const char* control, bool shown) = 0;
+    virtual void openGameOverDialog() = 0;
+    virtual int32_t drawGiftType() = 0;                        // uniform 0..11
+};
+
+// Start values at window creation, before and after the random seed is taken.
+void initBeforeSeed(GameState& s);
+void initAfterSeed(GameState& s);
+
+// The menu's start button (after its click sound) and the in-game return to the menu.
+void startRound(GameState& s, RoundHost& host);
+void returnToMenu(GameState& s, RoundHost& host);
+
+// Tick handlers.
+void fallTimer(GameState& s, RoundHost& host);
+void nahodaTimer(GameState& s, RoundHost& host);
+void controlTimer(GameState& s, RoundHost& host);
+void Timer1Timer(GameState& s, RoundHost& host);
+void Timer2Timer(GameState& s, RoundHost& host);
+void timeraTimer(GameState& s, RoundHost& host);
+void timersTimer(GameState& s, RoundHost& host);
+
+// Key-down of the window with a virtual key code; every key-down counts, auto-repeat too.
+void FormKeyDown(GameState& s, int virtualKey);
+
+// Scores a kicked gift that has left the playfield.
+void award(GameState& s, RoundHost& host, KickDirection direction);
+
+} // namespace kobrlin

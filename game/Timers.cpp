@@ -1,0 +1,76 @@
+#include "game/Timers.h"
+
+namespace kobrlin {
+
+const char* timerName(TimerId id)
+{
+    static constexpr std::array<const char*, kTimerCount> names{"control", "Timer2", "fall",   "nahoda",
+                                                                "Timer1",  "timers", "timera", "hint"};
+    return names[static_cast<size_t>(id)];
+}
+
+TimerEngine::TimerEngine()
+{
+    for (int i = 0; i < kTimerCount; ++i)
+        timers_[i].interval = kFastTickUs;
+    timers_[index(TimerId::Timer2)].interval = kClockTickUs;
+    timers_[index(TimerId::Timer1)].interval = kTimer1Us;
+    timers_[index(TimerId::hint)].interval = kHintDelayUs;
+}
+
+void TimerEngine::setInterval(TimerId id, Micros interval)
+{
+    timers_[index(id)].interval = interval > 0 ? interval : 1;
+}
+
+void TimerEngine::enable(TimerId id)
+{
+    Timer& t = timers_[index(id)];
+    if (t.enabled)
+        return;
+    t.enabled = true;
+    t.due = now_ + t.interval;
+}
+
+void TimerEngine::disable(TimerId id)
+{
+    timers_[index(id)].enabled = false;
+}
+
+std::optional<Micros> TimerEngine::nextDue() const
+{
+    std::optional<Micros> best;
+    for (const Timer& t : timers_)
+        if (t.enabled && (!best || t.due < *best))
+            best = t.due;
+    return best;
+}
+
+void TimerEngine::advance(Micros until, const std::function<void(TimerId)>& fire)
+{
+    if (until < now_)
+        return;
+    // A stall (the loop was held up): ticks overdue by more than the limit are dropped, not
+    // replayed; the timer goes on from its next due time after `until`, keeping its phase.
+    for (Timer& t : timers_) {
+        if (t.enabled && until - t.due > kStallLimitUs)
+            t.due += ((until - t.due) / t.interval + 1) * t.interval;
+    }
+    for (;;) {
+        int next = -1;
+        for (int i = 0; i < kTimerCount; ++i) {
+            const Timer& t = timers_[i];
+            if (t.enabled && t.due <= until && (next < 0 || t.due < timers_[next].due))
+                next = i;
+        }
+        if (next < 0)
+            break;
+        Timer& t = timers_[next];
+        now_ = t.due;
+        t.due += t.interval;
+        fire(static_cast<TimerId>(next));
+    }
+    now_ = until;
+}
+
+} // namespace kobrlin

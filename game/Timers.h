@@ -1,0 +1,61 @@
+#pragma once
+// The window's message timers on an injected clock (microseconds). Window thread only.
+//
+// Invariants: enabling a running timer keeps its period; disabling stops further ticks and
+// keeps the settings. Ticks are delivered in time order, each due time at most once; ties go
+// in TimerId order. While ticks are delivered, now() is the due time of the tick in hand, so
+// a timer enabled by a handler counts its period from that instant. Ticks overdue by more
+// than kStallLimitUs (the loop was held up) are dropped instead of replayed.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace kobrlin {
+
+using Micros = int64_t;
+
+// The round's message timers. The order is the tie order of delivery.
+enum class TimerId { control, Timer2, fall, nahoda, Timer1, timers, timera, hint, count };
+constexpr int kTimerCount = static_cast<int>(TimerId::count);
+
+const char* timerName(TimerId id);
+
+// Fast timers tick at the platform clock rate of 64 per second, which gives the game its pace.
+constexpr Micros kFastTickUs = 15625;
+constexpr Micros kTimer1Us = 150000;
+constexpr Micros kClockTickUs = 1100000;
+constexpr Micros kHintDelayUs = 500000;
+constexpr Micros kStallLimitUs = 250000;
+
+class TimerEngine {
+public:
+    TimerEngine();
+
+    void setInterval(TimerId id, Micros interval);
+    Micros interval(TimerId id) const { return timers_[index(id)].interval; }
+    void enable(TimerId id);
+    void disable(TimerId id);
+    void setEnabled(TimerId id, bool on) { on ? enable(id) : disable(id); }
+    bool enabled(TimerId id) const { return timers_[index(id)].enabled; }
+
+    Micros now() const { return now_; }
+    // Earliest due time of an enabled timer, if any.
+    std::optional<Micros> nextDue() const;
+    // Delivers every tick due at or before `until` in time order, then sets now() to `until`.
+    // fire(id) may enable and disable timers, also the one that fired.
+    void advance(Micros until, const std::function<void(TimerId)>& fire);
+
+private:
+    struct Timer {
+        Micros interval = 0;
+        Micros due = 0;
+        bool enabled = false;
+    };
+    static size_t index(TimerId id) { return static_cast<size_t>(id); }
+
+    std::array<Timer, kTimerCount> timers_{};
+    Micros now_ = 0;
+};
+
+} // namespace kobrlin

@@ -1,0 +1,398 @@
+#include "platform/SdlGame.h"
+
+#include "app/Form1.h"
+#include "app/Ports.h"
+#include "assets/Catalogue.h"
+#include "audio/AudioSystem.h"
+#include "game/GameError.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlText.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace kobrlin::platform {
+
+namespace {
+
+constexpr int kWidth = ui::kClientWidth;
+constexpr int kHeight = ui::kClientHeight;
+constexpr Uint64 kFramePeriodUs = 1000000 / 60;
+constexpr Micros kIdleWaitUs = 100000;
+
+// Seed of the gift generator: milliseconds since midnight UTC.
+uint32_t millisecondsSinceMidnightUtc()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    return static_cast<uint32_t>(sinceEpoch % (24LL * 60 * 60 * 1000));
+}
+
+int virtualKeyOf(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LEFT: return vk::left;
+    case SDLK_RIGHT: return vk::right;
+    case SDLK_UP: return vk::up;
+    case SDLK_DOWN: return vk::down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::enter;
+    case SDLK_ESCAPE: return vk::escape;
+    case SDLK_BACKSPACE: return vk::back;
+    case SDLK_DELETE: return vk::del;
+    case SDLK_HOME: return vk::home;
+    case SDLK_END: return vk::end;
+    case SDLK_TAB: return vk::tab;
+    case SDLK_SPACE: return vk::space;
+    default: break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return vk::f1 + (key - SDLK_F1);
+    return -1;
+}
+
+// Largest integer scale that leaves room around the window on the desktop.
+int windowScale()
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+        return 1;
+    const int margin = 64;
+    return std::max(1, std::min((bounds.w - margin) / kWidth, (bounds.h - margin) / kHeight));
+}
+
+class Game final : public Services {
+public:
+    int run();
+
+    // Services
+    void showError(const std::string& text) override;
+    void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+    void requestClose() override { closeRequested_ = true; }
+    void setTextInput(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
+    void setCursor(const std::optional<CursorImage>& cursor) override;
+    void presentPlayfield(const render::Surface& surface) override;
+    void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
+
+private:
+    bool createRenderer(std::string& failure);
+    bool createTextures();
+    void uploadLayers(bool force);
+    void draw();
+    void handle(const SDL_Event& e);
+    Micros clock() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* playfield_ = nullptr;
+    SDL_Texture* under_ = nullptr;
+    SDL_Texture* over_ = nullptr;
+    SDL_Cursor* cursor_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+    Uint64 start_ = 0;
+    uint64_t uploadedRevision_ = 0;
+    bool needDraw_ = true;
+    bool closeRequested_ = false;
+    bool fullscreen_ = false;
+    bool playfieldPresented_ = false;
+    Uint64 lastPresent_ = 0;
+};
+
+Micros Game::clock() const
+{
+    const Uint64 ticks = SDL_GetPerformanceCounter() - start_;
+    return static_cast<Micros>(ticks * 1000000 / SDL_GetPerformanceFrequency());
+}
+
+void Game::showError(const std::string& text)
+{
+    std::fprintf(stderr, "kobrlin: %s\n", text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", text.c_str(), window_);
+    needDraw_ = true;
+}
+
+void Game::setCursor(const std::optional<CursorImage>& cursor)
+{
+    if (!cursor)
+        return; // the standard arrow stays
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(cursor->image.pixels.data()), cursor->image.width, cursor->image.height, 32,
+        cursor->image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return;
+    if (SDL_Cursor* c = SDL_CreateColorCursor(s, cursor->hotX, cursor->hotY)) {
+        SDL_SetCursor(c);
+        if (cursor_)
+            SDL_FreeCursor(cursor_);
+        cursor_ = c;
+    }
+    SDL_FreeSurface(s);
+}
+
+void Game::presentPlayfield(const render::Surface& surface)
+{
+    if (!playfield_)
+        return;
+    if (SDL_UpdateTexture(playfield_, nullptr, surface.pixels(), surface.width() * 4) == 0)
+        playfieldPresented_ = true;
+    needDraw_ = true;
+}
+
+bool Game::createRenderer(std::string& failure)
+{
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        failure = "DirectDraw cannot be initialized";
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    if (!createTextures()) {
+        failure = "Surface cannot be made";
+        return false;
+    }
+    return true;
+}
+
+bool Game::createTextures()
+{
+    for (SDL_Texture* t : {playfield_, under_, over_})
+        if (t)
+            SDL_DestroyTexture(t);
+    playfield_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   render::kPlayfieldWidth, render::kPlayfieldHeight);
+    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    over_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    if (under_)
+        SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+    if (over_)
+        SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
+    uploadedRevision_ = 0;
+    playfieldPresented_ = false;
+    return playfield_ && under_ && over_;
+}
+
+void Game::uploadLayers(bool force)
+{
+    if (!renderer_ || !under_ || !over_)
+        return;
+    const uint64_t revision = form_->layersRevision();
+    if (!force && revision == uploadedRevision_)
+        return;
+    const Image& under = form_->underLayer();
+    const Image& over = form_->overLayer();
+    SDL_UpdateTexture(under_, nullptr, under.pixels.data(), under.width * 4);
+    SDL_UpdateTexture(over_, nullptr, over.pixels.data(), over.width * 4);
+    uploadedRevision_ = revision;
+    needDraw_ = true;
+}
+
+void Game::draw()
+{
+    if (!renderer_)
+        return;
+    const ui::ControlTree& controls = form_->controls();
+    // The menu panel is opaque and covers the whole client area: nothing below it is seen.
+    const bool menuCovers = controls.isShown("main");
+    if (!menuCovers) {
+        SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
+        if (playfield_ && form_->hasPlayfield()) {
+            const SDL_Rect place{72, 33, render::kPlayfieldWidth, render::kPlayfieldHeight};
+            if (playfieldPresented_) {
+                SDL_RenderCopy(renderer_, playfield_, nullptr, &place);
+            } else {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &place);
+            }
+        }
+    }
+    SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    // Headless drivers claim vsync and do not wait: keep to one frame per refresh ourselves.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 elapsedUs = (now - lastPresent_) * 1000000 / freq;
+    if (lastPresent_ != 0 && elapsedUs < kFramePeriodUs - 1000)
+        SDL_Delay(static_cast<Uint32>((kFramePeriodUs - elapsedUs) / 1000));
+    lastPresent_ = SDL_GetPerformanceCounter();
+    needDraw_ = false;
+}
+
+void Game::handle(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_QUIT: closeRequested_ = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: form_->setActive(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: form_->setActive(false); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED: needDraw_ = true; break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION: form_->mouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            form_->mouseDown(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            form_->mouseUp(e.button.x, e.button.y);
+        break;
+    case SDL_KEYDOWN: {
+        if (e.key.keysym.sym == SDLK_F11) {
+            // Fullscreen is the window's business; the game never sees the key.
+            if (!e.key.repeat) {
+                fullscreen_ = !fullscreen_;
+                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                needDraw_ = true;
+            }
+            break;
+        }
+        const int key = virtualKeyOf(e.key.keysym.sym);
+        if (key >= 0)
+            form_->keyDown(key);
+        break;
+    }
+    case SDL_TEXTINPUT: form_->textInput(e.text.text); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // Textures may be gone: make them again and upload everything.
+        if (renderer_ && createTextures())
+            uploadLayers(true);
+        needDraw_ = true;
+        break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED: handleSdlAudioEvent(e); break;
+    default: break;
+    }
+}
+
+int Game::run()
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", "DDraw.dll not loaded.", nullptr);
+        return 1;
+    }
+    SDL_StopTextInput();
+    std::unique_ptr<Catalogue> catalogue;
+    try {
+        catalogue = std::make_unique<Catalogue>();
+    } catch (const std::exception& e) {
+        showError(errorBoxText(e.what()));
+        SDL_Quit();
+        return 1;
+    }
+    auto audio = std::make_unique<audio::AudioSystem>(catalogue->sounds(), openSdlAudioOutput());
+    SdlText text;
+
+    const int scale = windowScale();
+    window_ = SDL_CreateWindow("Kobrlin!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                               kHeight * scale, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    const Image& icon = catalogue->icon();
+    if (icon.width > 0) {
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()),
+                                                                icon.width, icon.height, 32, icon.width * 4,
+                                                                SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+
+    start_ = SDL_GetPerformanceCounter();
+    form_ = std::make_unique<TForm1>(*catalogue, *this, text, audio.get(), millisecondsSinceMidnightUtc());
+    form_->FormCreate();
+    SDL_ShowWindow(window_);
+    std::string failure;
+    if (!createRenderer(failure)) {
+        if (playfield_) {
+            SDL_DestroyTexture(playfield_);
+            playfield_ = nullptr;
+        }
+    }
+    form_->windowShown(failure);
+    uploadLayers(true);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)
+        form_->setActive(true);
+    SDL_EnableScreenSaver();
+
+    Uint64 lastAudioPoll = 0;
+    while (!closeRequested_ && !form_->closed()) {
+        // Sleep only while nothing is due: the render tick needs a frame per refresh.
+        SDL_Event e;
+        bool got;
+        if (form_->renderTickRunning() || needDraw_) {
+            got = SDL_PollEvent(&e);
+        } else {
+            Micros wait = kIdleWaitUs;
+            if (auto due = form_->nextTimerDue())
+                wait = std::clamp<Micros>(*due - clock(), 0, kIdleWaitUs);
+            got = SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000));
+        }
+        while (got) {
+            handle(e);
+            got = SDL_PollEvent(&e);
+        }
+        if (closeRequested_)
+            break;
+        form_->advanceTo(clock());
+        if (closeRequested_ || form_->closed())
+            break;
+        if (form_->renderTickRunning())
+            form_->renderFrame();
+        uploadLayers(false);
+        if (needDraw_)
+            draw();
+        const Uint64 nowTicks = SDL_GetTicks64();
+        if (nowTicks - lastAudioPoll >= 1000) {
+            lastAudioPoll = nowTicks;
+            pollSdlAudio();
+        }
+    }
+    form_->FormClose();
+    audio.reset();
+    form_.reset();
+    if (cursor_)
+        SDL_FreeCursor(cursor_);
+    for (SDL_Texture* t : {playfield_, under_, over_})
+        if (t)
+            SDL_DestroyTexture(t);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace
+
+int runGame()
+{
+    Game game;
+    return game.run();
+}
+
+} // namespace kobrlin::platform

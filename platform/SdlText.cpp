@@ -1,0 +1,118 @@
+#include "platform/SdlText.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace kobrlin::platform {
+
+namespace {
+
+const char* const kSansRegular[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+const char* const kSansBold[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+};
+
+TTF_Font* openFirst(const char* const* paths, size_t count, int size)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (TTF_Font* f = TTF_OpenFont(paths[i], size))
+            return f;
+    return nullptr;
+}
+
+} // namespace
+
+SdlText::SdlText()
+{
+    ready_ = TTF_WasInit() || TTF_Init() == 0;
+}
+
+SdlText::~SdlText()
+{
+    for (auto& [key, f] : fonts_)
+        if (f)
+            TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+bool SdlText::loadThorazin(const std::string& path)
+{
+    if (!ready_)
+        return false;
+    if (TTF_Font* probe = TTF_OpenFont(path.c_str(), 12)) {
+        TTF_CloseFont(probe);
+        thorazinPath_ = path;
+        return true;
+    }
+    return false;
+}
+
+TTF_Font* SdlText::font(const ui::FontSpec& spec)
+{
+    if (!ready_)
+        return nullptr;
+    const auto key = std::make_tuple(static_cast<int>(spec.face), spec.pixelHeight, spec.bold);
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second;
+    TTF_Font* f = nullptr;
+    if (spec.face == ui::FontFace::thorazin && !thorazinPath_.empty())
+        f = TTF_OpenFont(thorazinPath_.c_str(), spec.pixelHeight); // the face is bold already
+    if (!f) {
+        f = spec.bold ? openFirst(kSansBold, std::size(kSansBold), spec.pixelHeight) : nullptr;
+        if (!f)
+            f = openFirst(kSansRegular, std::size(kSansRegular), spec.pixelHeight);
+        if (f && spec.bold && TTF_FontFaceStyleName(f) && std::string(TTF_FontFaceStyleName(f)) != "Bold")
+            TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+    if (f)
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+Image SdlText::render(const ui::FontSpec& spec, const std::string& utf8, uint32_t colour)
+{
+    Image image;
+    TTF_Font* f = font(spec);
+    if (!f || utf8.empty())
+        return image;
+    const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
+                      255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, utf8.c_str(), c);
+    if (!rendered)
+        return image;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!argb)
+        return image;
+    image.width = argb->w;
+    image.height = argb->h;
+    image.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * argb->w,
+                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                    static_cast<size_t>(argb->w) * 4);
+    SDL_FreeSurface(argb);
+    return image;
+}
+
+int SdlText::textWidth(const ui::FontSpec& spec, const std::string& utf8)
+{
+    TTF_Font* f = font(spec);
+    int w = 0, h = 0;
+    if (!f || utf8.empty() || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0)
+        return 0;
+    return w;
+}
+
+} // namespace kobrlin::platform

@@ -1,0 +1,375 @@
+#include "tools/scenario/Scenario.h"
+
+#include "game/GameError.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace kobrlin::scenario {
+
+namespace {
+
+constexpr Micros kFrameNumerator = 1000000; // frames at k * 1000000 / 60 us
+constexpr int kRefreshHz = 60;
+constexpr Micros kDefaultUntilMs = 10000;
+
+Micros frameTime(int64_t index) { return index * kFrameNumerator / kRefreshHz; }
+
+bool writeBmp24(const std::string& path, const Image& image)
+{
+    const int rowBytes = (image.width * 3 + 3) & ~3;
+    const uint32_t dataSize = static_cast<uint32_t>(rowBytes * image.height);
+    std::vector<uint8_t> file(54 + dataSize, 0);
+    auto put16 = [&](size_t at, uint32_t v) {
+        file[at] = v & 0xFF;
+        file[at + 1] = (v >> 8) & 0xFF;
+    };
+    auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, 54 + dataSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(image.width));
+    put32(22, static_cast<uint32_t>(image.height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, dataSize);
+    put32(38, 3780);
+    put32(42, 3780);
+    for (int y = 0; y < image.height; ++y) {
+        uint8_t* row = file.data() + 54 + static_cast<size_t>(image.height - 1 - y) * rowBytes;
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = image.at(x, y);
+            row[x * 3] = p & 0xFF;
+            row[x * 3 + 1] = (p >> 8) & 0xFF;
+            row[x * 3 + 2] = (p >> 16) & 0xFF;
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out);
+}
+
+int virtualKey(const std::string& name)
+{
+    static const std::map<std::string, int> keys{
+        {"left", vk::left},     {"right", vk::right}, {"up", vk::up},         {"down", vk::down},
+        {"return", vk::enter},  {"escape", vk::escape}, {"backspace", vk::back}, {"delete", vk::del},
+        {"home", vk::home},     {"end", vk::end},     {"tab", vk::tab},       {"space", vk::space},
+    };
+    if (auto it = keys.find(name); it != keys.end())
+        return it->second;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 12 && name.find_first_not_of("0123456789", 1) == std::string::npos)
+            return vk::f1 + n - 1;
+    }
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::toupper(static_cast<unsigned char>(name[0]));
+    return -1;
+}
+
+bool parseInt(const std::string& text, int64_t& value)
+{
+    if (text.empty())
+        return false;
+    size_t used = 0;
+    try {
+        value = std::stoll(text, &used, 10);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size();
+}
+
+} // namespace
+
+Runner::Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio, uint32_t seed,
+               std::ostream& out)
+    : form_(catalogue, *this, text, audio, seed), out_(out)
+{
+    form_.FormCreate();
+    form_.windowShown();
+    lastFrame_.width = render::kPlayfieldWidth;
+    lastFrame_.height = render::kPlayfieldHeight;
+    lastFrame_.pixels.assign(static_cast<size_t>(lastFrame_.width) * lastFrame_.height, 0xFF000000u);
+    form_.setActive(true);
+}
+
+std::ostream& Runner::line()
+{
+    out_ << now_ / 1000 << ' ';
+    return out_;
+}
+
+void Runner::showError(const std::string& text) { line() << "error " << text << '\n'; }
+void Runner::openUrl(const std::string& url) { line() << "url " << url << '\n'; }
+void Runner::soundStarted(const std::string& name) { line() << "sound " << name << '\n'; }
+void Runner::musicRequested(bool start) { line() << "music " << (start ? "start" : "stop") << '\n'; }
+void Runner::requestClose() { closeRequested_ = true; }
+
+void Runner::presentPlayfield(const render::Surface& surface)
+{
+    std::copy(surface.pixels(), surface.pixels() + lastFrame_.pixels.size(), lastFrame_.pixels.begin());
+}
+
+void Runner::close()
+{
+    form_.FormClose();
+    line() << "quit\n";
+    finished_ = true;
+}
+
+bool Runner::passTime(Micros target, const std::function<bool()>& check)
+{
+    for (;;) {
+        if (closeRequested_) {
+            close();
+            return true;
+        }
+        const std::optional<Micros> timer = form_.nextTimerDue();
+        std::optional<Micros> frame;
+        if (form_.renderTickRunning()) {
+            if (frameTime(frameIndex_) < now_)
+                frameIndex_ = (now_ * kRefreshHz + kFrameNumerator - 1) / kFrameNumerator;
+            frame = frameTime(frameIndex_);
+        }
+        // The earliest event not after the target; timer ticks go before a frame due at the same time.
+        if (timer && *timer <= target && (!frame || *timer <= *frame)) {
+            now_ = *timer;
+            form_.advanceTo(now_);
+        } else if (frame && *frame <= target) {
+            now_ = *frame;
+            form_.advanceTo(now_);
+            form_.renderFrame();
+            ++frameIndex_;
+        } else {
+            now_ = target;
+            form_.advanceTo(now_);
+            return check ? check() : false;
+        }
+        if (closeRequested_) {
+            close();
+            return true;
+        }
+        if (check && check())
+            return true;
+    }
+}
+
+int64_t Runner::field(const std::string& name, int lineNumber) const
+{
+    const GameState& s = form_.state();
+    static const std::map<std::string, std::function<int64_t(const GameState&)>> fields{
+        {"pose", [](const GameState& g) { return g.pose; }},
+        {"kicking", [](const GameState& g) { return g.kicking ? 1 : 0; }},
+        {"inputLocked", [](const GameState& g) { return g.inputLocked ? 1 : 0; }},
+        {"kickLeft", [](const GameState& g) { return g.kickLeft ? 1 : 0; }},
+        {"kickRight", [](const GameState& g) { return g.kickRight ? 1 : 0; }},
+        {"kickUp", [](const GameState& g) { return g.kickUp ? 1 : 0; }},
+        {"kickLeftFrame", [](const GameState& g) { return g.kickLeftFrame; }},
+        {"kickRightFrame", [](const GameState& g) { return g.kickRightFrame; }},
+        {"kickUpFrame", [](const GameState& g) { return g.kickUpFrame; }},
+        {"score", [](const GameState& g) { return g.score; }},
+        {"timeLeft", [](const GameState& g) { return g.timeLeft; }},
+        {"bestScore", [](const GameState& g) { return g.bestScore; }},
+        {"giftX", [](const GameState& g) { return g.giftX; }},
+        {"giftY", [](const GameState& g) { return g.giftY; }},
+        {"speedX", [](const GameState& g) { return g.speedX; }},
+        {"speedY", [](const GameState& g) { return g.speedY; }},
+        {"missAlpha", [](const GameState& g) { return g.missAlpha; }},
+        {"giftType", [](const GameState& g) { return g.giftType; }},
+        {"lives", [](const GameState& g) { return g.lives; }},
+        {"popupX", [](const GameState& g) { return g.popupX; }},
+        {"popupY", [](const GameState& g) { return g.popupY; }},
+        {"popupAlpha", [](const GameState& g) { return g.popupAlpha; }},
+        {"popupValue",
+         [](const GameState& g) {
+             int64_t v = 0;
+             return parseInt(g.popupValue, v) ? v : INT64_MIN;
+         }},
+    };
+    auto it = fields.find(name);
+    if (it == fields.end())
+        throw ParseError("line " + std::to_string(lineNumber) + ": unknown field '" + name + "'");
+    return it->second(s);
+}
+
+void Runner::printState()
+{
+    const GameState& s = form_.state();
+    line() << "state pose=" << s.pose << " kicking=" << s.kicking << " inputLocked=" << s.inputLocked
+           << " kickLeft=" << s.kickLeft << " kickRight=" << s.kickRight << " kickUp=" << s.kickUp
+           << " kickLeftFrame=" << s.kickLeftFrame << " kickRightFrame=" << s.kickRightFrame
+           << " kickUpFrame=" << s.kickUpFrame << " score=" << s.score << " timeLeft=" << s.timeLeft
+           << " bestScore=" << s.bestScore << " giftX=" << s.giftX << " giftY=" << s.giftY << " speedX=" << s.speedX
+           << " speedY=" << s.speedY << " missAlpha=" << s.missAlpha << " giftType=" << s.giftType
+           << " lives=" << s.lives << " popupX=" << s.popupX << " popupY=" << s.popupY
+           << " popupAlpha=" << s.popupAlpha << " popupValue=" << s.popupValue << '\n';
+}
+
+void Runner::printTimers()
+{
+    const TimerEngine& t = form_.timers();
+    line() << "timers DXTimer1=" << form_.renderTickEnabled() << " control=" << t.enabled(TimerId::control)
+           << " Timer2=" << t.enabled(TimerId::Timer2) << " fall=" << t.enabled(TimerId::fall)
+           << " nahoda=" << t.enabled(TimerId::nahoda) << " Timer1=" << t.enabled(TimerId::Timer1)
+           << " timers=" << t.enabled(TimerId::timers) << " timera=" << t.enabled(TimerId::timera) << '\n';
+}
+
+void Runner::screenshot(const std::string& path)
+{
+    Image out;
+    ui::WindowPainter::compose(form_.underLayer(), form_.hasPlayfield() ? &lastFrame_ : nullptr, form_.overLayer(),
+                               out);
+    if (!writeBmp24(path, out))
+        throw std::runtime_error("cannot write " + path);
+}
+
+void Runner::command(const std::string& text, int lineNumber)
+{
+    std::istringstream in(text);
+    std::string verb;
+    in >> verb;
+    auto bad = [&](const std::string& why) {
+        return ParseError("line " + std::to_string(lineNumber) + ": " + why + ": " + text);
+    };
+    auto readInt = [&](int64_t& v) {
+        std::string word;
+        if (!(in >> word) || !parseInt(word, v))
+            throw bad("expected a whole number");
+    };
+    auto rest = [&]() {
+        std::string r;
+        std::getline(in, r);
+        if (!r.empty() && r[0] == ' ')
+            r.erase(0, 1);
+        return r;
+    };
+    auto noMore = [&]() {
+        std::string extra;
+        if (in >> extra)
+            throw bad("unexpected '" + extra + "'");
+    };
+
+    if (verb == "wait") {
+        int64_t ms;
+        readInt(ms);
+        noMore();
+        if (ms < 0)
+            throw bad("negative time");
+        passTime(now_ + ms * 1000, nullptr);
+    } else if (verb == "until") {
+        std::string name, op, value;
+        if (!(in >> name >> op >> value))
+            throw bad("expected FIELD OP VALUE");
+        int64_t limit = kDefaultUntilMs;
+        std::string limitWord;
+        if (in >> limitWord && !parseInt(limitWord, limit))
+            throw bad("expected a whole number");
+        noMore();
+        static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">="};
+        if (std::find(ops.begin(), ops.end(), op) == ops.end())
+            throw bad("unknown operator");
+        int64_t target;
+        if (!parseInt(value, target))
+            throw bad("expected a whole number");
+        field(name, lineNumber); // unknown fields are a script error
+        auto holds = [&]() {
+            const int64_t v = field(name, lineNumber);
+            if (op == "==") return v == target;
+            if (op == "!=") return v != target;
+            if (op == "<") return v < target;
+            if (op == "<=") return v <= target;
+            if (op == ">") return v > target;
+            return v >= target;
+        };
+        if (holds())
+            return;
+        const Micros deadline = now_ + limit * 1000;
+        while (now_ < deadline && !finished_) {
+            if (passTime(now_ + 1000, holds))
+                return;
+        }
+        if (!finished_)
+            line() << "timeout " << name << ' ' << op << ' ' << value << '\n';
+    } else if (verb == "key") {
+        std::string name;
+        if (!(in >> name))
+            throw bad("expected a key name");
+        noMore();
+        const int key = virtualKey(name);
+        if (key < 0)
+            throw bad("unknown key");
+        form_.keyDown(key);
+    } else if (verb == "move" || verb == "click") {
+        int64_t x, y;
+        readInt(x);
+        readInt(y);
+        noMore();
+        form_.mouseMove(static_cast<int>(x), static_cast<int>(y));
+        if (verb == "click") {
+            form_.mouseDown(static_cast<int>(x), static_cast<int>(y));
+            form_.mouseUp(static_cast<int>(x), static_cast<int>(y));
+        }
+    } else if (verb == "type") {
+        form_.textInput(rest());
+    } else if (verb == "deactivate" || verb == "activate") {
+        noMore();
+        form_.setActive(verb == "activate");
+    } else if (verb == "state") {
+        noMore();
+        printState();
+    } else if (verb == "timers") {
+        noMore();
+        printTimers();
+    } else if (verb == "text" || verb == "shown") {
+        std::string name;
+        if (!(in >> name))
+            throw bad("expected a control name");
+        noMore();
+        const int index = form_.controls().find(name);
+        if (index < 0)
+            throw std::runtime_error("line " + std::to_string(lineNumber) + ": no control named " + name);
+        if (verb == "text")
+            line() << "text " << name << ' ' << form_.controls().at(index).text << '\n';
+        else
+            line() << "shown " << name << ' ' << (form_.controls().isShown(index) ? 1 : 0) << '\n';
+    } else if (verb == "screenshot") {
+        const std::string path = rest();
+        if (path.empty())
+            throw bad("expected a file name");
+        screenshot(path);
+    } else if (verb == "quit") {
+        noMore();
+        close();
+    } else {
+        throw bad("unknown command");
+    }
+    if (closeRequested_ && !finished_)
+        close();
+}
+
+void Runner::run(std::istream& script)
+{
+    std::string text;
+    int lineNumber = 0;
+    while (!finished_ && std::getline(script, text)) {
+        ++lineNumber;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text[start] == '#')
+            continue;
+        command(text.substr(start), lineNumber);
+    }
+    out_.flush();
+}
+
+} // namespace kobrlin::scenario

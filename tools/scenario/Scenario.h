@@ -1,0 +1,57 @@
+#pragma once
+// The scenario runner: plays a script against the real window object on a virtual clock, with
+// no screen and no sound device, and prints what happens. Single-threaded.
+#include "app/Form1.h"
+#include "app/Ports.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace kobrlin::scenario {
+
+class ParseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Runner : private Services {
+public:
+    Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio, uint32_t seed,
+           std::ostream& out);
+    // Runs the script to its end or to the window's close. Throws ParseError (with the line
+    // number) for a line it cannot parse, std::runtime_error for other failures.
+    void run(std::istream& script);
+
+private:
+    // Services
+    void showError(const std::string& text) override;
+    void openUrl(const std::string& url) override;
+    void requestClose() override;
+    void setTextInput(bool) override {}
+    void setCursor(const std::optional<CursorImage>&) override {}
+    void presentPlayfield(const render::Surface& surface) override;
+    void soundStarted(const std::string& name) override;
+    void musicRequested(bool start) override;
+
+    void command(const std::string& line, int lineNumber);
+    // Lets virtual time pass to `target`, delivering timer ticks and frames in time order;
+    // `check` runs after every event and stops the wait when it returns true.
+    bool passTime(Micros target, const std::function<bool()>& check);
+    void printState();
+    void printTimers();
+    void screenshot(const std::string& path);
+    void close();
+    int64_t field(const std::string& name, int lineNumber) const;
+    std::ostream& line();
+
+    TForm1 form_;
+    std::ostream& out_;
+    Micros now_ = 0;
+    int64_t frameIndex_ = 0; // frames fall on a 60 Hz grid
+    Image lastFrame_;
+    bool closeRequested_ = false;
+    bool finished_ = false;
+};
+
+} // namespace kobrlin::scenario

@@ -1,0 +1,66 @@
+// kobrlin-scenario [--seed N] [SCRIPT]: plays a script against the game on a virtual clock.
+#include "tools/scenario/Scenario.h"
+
+#include "assets/Catalogue.h"
+#include "audio/AudioSystem.h"
+#include "platform/SdlText.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace kobrlin;
+    std::optional<uint32_t> seed;
+    const char* scriptPath = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long long v = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end != '\0') {
+                std::fprintf(stderr, "kobrlin-scenario: bad seed '%s'\n", argv[i]);
+                return 1;
+            }
+            seed = static_cast<uint32_t>(v);
+        } else if (!scriptPath && argv[i][0] != '-') {
+            scriptPath = argv[i];
+        } else {
+            std::fprintf(stderr, "usage: kobrlin-scenario [--seed N] [SCRIPT]\n");
+            return 1;
+        }
+    }
+    if (!seed) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+        seed = static_cast<uint32_t>(ms % (24LL * 60 * 60 * 1000));
+    }
+    std::ifstream file;
+    if (scriptPath) {
+        file.open(scriptPath);
+        if (!file) {
+            std::fprintf(stderr, "kobrlin-scenario: cannot open %s\n", scriptPath);
+            return 1;
+        }
+    }
+    std::istream& script = scriptPath ? static_cast<std::istream&>(file) : std::cin;
+    try {
+        Catalogue catalogue;
+        platform::SdlText text;
+        audio::AudioSystem audio(catalogue.sounds(), nullptr);
+        scenario::Runner runner(catalogue, text, &audio, *seed, std::cout);
+        runner.run(script);
+    } catch (const scenario::ParseError& e) {
+        std::cout.flush();
+        std::fprintf(stderr, "kobrlin-scenario: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::fprintf(stderr, "kobrlin-scenario: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The image buttons: every clickable picture is a normal picture with a highlighted twin on
+// top of it. Hovering the normal picture plays "over", shows its twin and hides the twins
+// listed; clearing controls hide twins when the pointer passes over them; the twin carries the
+// click. Both tables are data here; the window applies them. Window thread only.
+#include <span>
+#include <string_view>
+
+namespace kobrlin::ui {
+
+// What a click does. The window maps each to its handler.
+enum class Action {
+    none,
+    start,       // start2Click
+    help,        // help2Click
+    highScore,   // score2Click
+    links,       // odkazy2Click
+    exit,        // exit2Click
+    helpOk,      // helpok2Click
+    highScoreOk, // okscore2Click
+    linksOk,     // linksok2Click
+    gameOverOk,  // Image8Click
+    noSave,      // nosave2Click
+    toMenu,      // menuClick
+    slow,        // Image25Click
+    fast,        // rychle2Click
+    firstLink,   // Image24Click
+    secondLink,  // Image23Click
+    musicOff,    // zvukonClick
+    musicOn,     // zvukoffClick
+    focusEdit,   // a click into the name box
+};
+
+struct ButtonPair {
+    const char* normal;
+    const char* twin;
+    std::span<const char* const> alsoHides;
+};
+
+struct ClearingControl {
+    const char* control;
+    std::span<const char* const> hides;
+};
+
+struct ClickBinding {
+    const char* control;
+    Action action;
+};
+
+std::span<const ButtonPair> buttonPairs();
+std::span<const ClearingControl> clearingControls();
+std::span<const ClickBinding> clickBindings();
+
+const ButtonPair* pairWithNormal(std::string_view control);
+const ClearingControl* clearingControl(std::string_view control);
+Action clickAction(std::string_view control);
+
+} // namespace kobrlin::ui

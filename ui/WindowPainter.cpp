@@ -1,0 +1,233 @@
+#include "ui/WindowPainter.h"
+
+#include <algorithm>
+
+namespace kobrlin::ui {
+
+namespace {
+
+constexpr uint32_t kWindowFace = 0xFFF0F0F0u;
+constexpr uint32_t kEditFrame = 0xFF7A7A7Au;
+constexpr uint32_t kDisabledText = 0xFF8D8D8Du;
+constexpr uint32_t kDisabledFace = 0xFFF0F0F0u;
+constexpr uint32_t kHintFace = 0xFFFFFFE1u;
+constexpr uint32_t kHintFrame = 0xFF000000u;
+constexpr FontSpec kHintFont{FontFace::sansSerif, 12, false};
+
+void ensureSize(Image& image, int w, int h)
+{
+    if (image.width != w || image.height != h) {
+        image.width = w;
+        image.height = h;
+        image.pixels.assign(static_cast<size_t>(w) * h, 0);
+    }
+}
+
+void fillRect(Image& target, int x, int y, int w, int h, uint32_t colour, int cx0, int cy0, int cx1, int cy1)
+{
+    const int x0 = std::max({x, cx0, 0});
+    const int y0 = std::max({y, cy0, 0});
+    const int x1 = std::min({x + w, cx1, target.width});
+    const int y1 = std::min({y + h, cy1, target.height});
+    for (int row = y0; row < y1; ++row)
+        std::fill_n(target.pixels.begin() + static_cast<ptrdiff_t>(row) * target.width + x0, std::max(0, x1 - x0),
+                    colour);
+}
+
+uint32_t blend(uint32_t src, uint32_t dst)
+{
+    const uint32_t a = src >> 24;
+    if (a == 255)
+        return src;
+    const uint32_t da = dst >> 24;
+    auto channel = [&](int shift) {
+        const uint32_t s = (src >> shift) & 0xFF;
+        const uint32_t d = (dst >> shift) & 0xFF;
+        return (s * a + d * (255 - a)) / 255;
+    };
+    const uint32_t outA = a + da * (255 - a) / 255;
+    return (outA << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+// Draws `image` with its top-left at (x, y), alpha 0 left out, clipped to the clip box.
+void blit(Image& target, const Image& image, int x, int y, int cx0, int cy0, int cx1, int cy1)
+{
+    const int x0 = std::max({x, cx0, 0});
+    const int y0 = std::max({y, cy0, 0});
+    const int x1 = std::min({x + image.width, cx1, target.width});
+    const int y1 = std::min({y + image.height, cy1, target.height});
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* src = image.pixels.data() + static_cast<size_t>(row - y) * image.width + (x0 - x);
+        uint32_t* dst = target.pixels.data() + static_cast<size_t>(row) * target.width + x0;
+        for (int col = x0; col < x1; ++col, ++src, ++dst) {
+            const uint32_t a = *src >> 24;
+            if (a == 255)
+                *dst = *src;
+            else if (a != 0)
+                *dst = blend(*src, *dst);
+        }
+    }
+}
+
+} // namespace
+
+WindowPainter::WindowPainter(const Catalogue* catalogue, TextRasterizer& text) : catalogue_(catalogue), text_(text) {}
+
+const Image& WindowPainter::textImage(const Control& c, int index, const std::string& text, uint32_t colour)
+{
+    CachedText& cached = textCache_[index];
+    if (cached.text != text || cached.colour != colour || (cached.image.width == 0 && !text.empty())) {
+        cached.text = text;
+        cached.colour = colour;
+        cached.image = text_.render(c.font, text, colour);
+    }
+    return cached.image;
+}
+
+void WindowPainter::paintControl(const ControlTree& tree, int index, int x, int y, Clip clip, Image& target,
+                                 const Overlay& overlay)
+{
+    const Control& c = tree.at(index);
+    Clip inner{std::max(clip.x0, x), std::max(clip.y0, y), std::min(clip.x1, x + c.width),
+               std::min(clip.y1, y + c.height)};
+    if (inner.x0 >= inner.x1 || inner.y0 >= inner.y1) {
+        // Labels sized to their text may reach past their design box.
+        if (c.kind != ControlKind::label || !c.autoSize)
+            return;
+    }
+    switch (c.kind) {
+    case ControlKind::picture: {
+        if (c.picture.empty() || !catalogue_)
+            break;
+        const Picture* picture = catalogue_->picture(c.picture);
+        if (!picture)
+            break;
+        int px = x, py = y;
+        if (c.pictureCentred) {
+            px += (c.width - picture->image.width) / 2;
+            py += (c.height - picture->image.height) / 2;
+        }
+        // A picture is drawn at its own size; the control's box cuts it.
+        blit(target, picture->image, px, py, inner.x0, inner.y0, inner.x1, inner.y1);
+        break;
+    }
+    case ControlKind::label: {
+        const Image& img = textImage(c, index, c.text, c.textColour);
+        if (c.autoSize) {
+            blit(target, img, x, y, clip.x0, clip.y0, clip.x1, clip.y1);
+        } else {
+            const int tx = c.align == TextAlign::centre ? x + (c.width - img.width) / 2 : x;
+            blit(target, img, tx, y, inner.x0, inner.y0, inner.x1, inner.y1);
+        }
+        break;
+    }
+    case ControlKind::panel:
+    case ControlKind::shape:
+        fillRect(target, x, y, c.width, c.height, c.fillColour, inner.x0, inner.y0, inner.x1, inner.y1);
+        for (int i = 0; i < c.frameWidth; ++i) {
+            fillRect(target, x, y + i, c.width, 1, c.frameColour, inner.x0, inner.y0, inner.x1, inner.y1);
+            fillRect(target, x, y + c.height - 1 - i, c.width, 1, c.frameColour, inner.x0, inner.y0, inner.x1,
+                     inner.y1);
+            fillRect(target, x + i, y, 1, c.height, c.frameColour, inner.x0, inner.y0, inner.x1, inner.y1);
+            fillRect(target, x + c.width - 1 - i, y, 1, c.height, c.frameColour, inner.x0, inner.y0, inner.x1,
+                     inner.y1);
+        }
+        break;
+    case ControlKind::edit: {
+        const uint32_t face = c.enabled ? c.fillColour : kDisabledFace;
+        fillRect(target, x, y, c.width, c.height, kEditFrame, inner.x0, inner.y0, inner.x1, inner.y1);
+        fillRect(target, x + 1, y + 1, c.width - 2, c.height - 2, face, inner.x0, inner.y0, inner.x1, inner.y1);
+        const uint32_t colour = c.enabled ? c.textColour : kDisabledText;
+        const Image& img = textImage(c, index, c.text, colour);
+        const int tx = x + 3;
+        const int ty = y + (c.height - img.height) / 2;
+        Clip textClip{std::max(inner.x0, x + 1), std::max(inner.y0, y + 1), std::min(inner.x1, x + c.width - 1),
+                      std::min(inner.y1, y + c.height - 1)};
+        blit(target, img, tx, ty, textClip.x0, textClip.y0, textClip.x1, textClip.y1);
+        if (overlay.focusedEdit == index && c.enabled) {
+            const size_t caretByte = std::min(overlay.caretByte, c.text.size());
+            const int cx = tx + text_.textWidth(c.font, c.text.substr(0, caretByte));
+            fillRect(target, cx, y + 3, 1, c.height - 6, c.textColour, textClip.x0, textClip.y0, textClip.x1,
+                     textClip.y1);
+        }
+        break;
+    }
+    case ControlKind::listBox:
+    case ControlKind::playfield:
+    case ControlKind::window:
+        break;
+    }
+    if (!c.children.empty())
+        paintChildren(tree, index, x, y, inner, target, overlay, false, false);
+}
+
+void WindowPainter::paintChildren(const ControlTree& tree, int parent, int originX, int originY, Clip clip,
+                                  Image& target, const Overlay& overlay, bool windowsOnly, bool skipWindows)
+{
+    for (int child : tree.paintOrder(parent)) {
+        const Control& c = tree.at(child);
+        if (!c.visible)
+            continue;
+        if (windowsOnly && !c.isChildWindow())
+            continue;
+        if (skipWindows && c.isChildWindow())
+            continue;
+        paintControl(tree, child, originX + c.left, originY + c.top, clip, target, overlay);
+    }
+}
+
+void WindowPainter::paintUnder(const ControlTree& tree, Image& under)
+{
+    ensureSize(under, kClientWidth, kClientHeight);
+    std::fill(under.pixels.begin(), under.pixels.end(), kWindowFace);
+    paintChildren(tree, -1, 0, 0, {0, 0, kClientWidth, kClientHeight}, under, Overlay{}, false, true);
+}
+
+void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, Image& over)
+{
+    ensureSize(over, kClientWidth, kClientHeight);
+    std::fill(over.pixels.begin(), over.pixels.end(), 0u);
+    // The playfield is the lowest child window; everything after it lies above.
+    const Clip all{0, 0, kClientWidth, kClientHeight};
+    bool abovePlayfield = false;
+    for (int child : tree.paintOrder(-1)) {
+        const Control& c = tree.at(child);
+        if (c.kind == ControlKind::playfield) {
+            abovePlayfield = true;
+            continue;
+        }
+        if (!abovePlayfield || !c.visible)
+            continue;
+        paintControl(tree, child, c.left, c.top, all, over, overlay);
+    }
+    if (!overlay.hintText.empty()) {
+        const Image& img = text_.render(kHintFont, overlay.hintText, 0xFF000000u);
+        const int w = img.width + 8;
+        const int h = std::max(img.height + 4, 16);
+        const int x = std::clamp(overlay.hintX, 0, std::max(0, kClientWidth - w));
+        const int y = std::clamp(overlay.hintY, 0, std::max(0, kClientHeight - h));
+        fillRect(over, x, y, w, h, kHintFrame, 0, 0, kClientWidth, kClientHeight);
+        fillRect(over, x + 1, y + 1, w - 2, h - 2, kHintFace, 0, 0, kClientWidth, kClientHeight);
+        blit(over, img, x + 4, y + (h - img.height) / 2, 0, 0, kClientWidth, kClientHeight);
+    }
+}
+
+void WindowPainter::compose(const Image& under, const Image* playfield, const Image& over, Image& out)
+{
+    out = under;
+    if (playfield) {
+        // The playfield's pixels carry no alpha worth keeping: it is copied opaque.
+        const int x0 = 72, y0 = 33;
+        const int w = std::min(playfield->width, kClientWidth - x0);
+        const int h = std::min(playfield->height, kClientHeight - y0);
+        for (int row = 0; row < h; ++row) {
+            const uint32_t* src = playfield->pixels.data() + static_cast<size_t>(row) * playfield->width;
+            uint32_t* dst = out.pixels.data() + static_cast<size_t>(row + y0) * out.width + x0;
+            for (int col = 0; col < w; ++col)
+                dst[col] = src[col] | 0xFF000000u;
+        }
+    }
+    blit(out, over, 0, 0, 0, 0, kClientWidth, kClientHeight);
+}
+
+} // namespace kobrlin::ui

@@ -1,0 +1,53 @@
+#pragma once
+// Paints the window's controls in software into two layers around the playfield: `under`
+// (everything below DXDraw1, opaque) and `over` (the child windows above it and the tool-tip,
+// alpha 0 where the playfield shows through). The game uploads both to textures and the
+// scenario runner composes them for screenshots, so both show the same pixels.
+// Window thread only.
+#include "assets/Catalogue.h"
+#include "assets/Image.h"
+#include "ui/Controls.h"
+#include "ui/Text.h"
+
+#include <map>
+#include <string>
+
+namespace kobrlin::ui {
+
+struct Overlay {
+    int focusedEdit = -1;         // control index of the edit box with the keyboard focus
+    size_t caretByte = 0;         // caret position as a byte offset into its text
+    std::string hintText;         // tool-tip; empty: none
+    int hintX = 0, hintY = 0;     // tool-tip's top-left corner
+};
+
+class WindowPainter {
+public:
+    WindowPainter(const Catalogue* catalogue, TextRasterizer& text);
+
+    void paintUnder(const ControlTree& tree, Image& under);
+    void paintOver(const ControlTree& tree, const Overlay& overlay, Image& over);
+    // under + playfield (at DXDraw1's place) + over, for screenshots.
+    static void compose(const Image& under, const Image* playfield, const Image& over, Image& out);
+
+private:
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+    void paintChildren(const ControlTree& tree, int parent, int originX, int originY, Clip clip, Image& target,
+                       const Overlay& overlay, bool windowsOnly, bool skipWindows);
+    void paintControl(const ControlTree& tree, int index, int x, int y, Clip clip, Image& target,
+                      const Overlay& overlay);
+    const Image& textImage(const Control& c, int index, const std::string& text, uint32_t colour);
+
+    const Catalogue* catalogue_;
+    TextRasterizer& text_;
+    struct CachedText {
+        std::string text;
+        uint32_t colour = 0;
+        Image image;
+    };
+    std::map<int, CachedText> textCache_;
+};
+
+} // namespace kobrlin::ui
