@@ -18,8 +18,10 @@ struct CursorImage {
     int hotY = 0;
 };
 
-// nullopt for anything that is not a usable cursor file; never throws.
-std::optional<CursorImage> readCursor(std::span<const uint8_t> bytes);
+// nullopt for anything that is not a usable cursor file; never throws. Icon files (directory
+// type 1) are read the same way, with the hot spot at 0, 0; the icon reader picks the
+// entry closest to `wantedSize`.
+std::optional<CursorImage> readCursor(std::span<const uint8_t> bytes, int wantedSize = 32);
 std::optional<CursorImage> readCursorFile(const std::string& path);
 
 } // namespace kobrlin
