@@ -236,7 +236,7 @@ TEST(DrawSpriteBlended, PopupAtTheRightEdgeLosesFiveColumns)
     EXPECT_EQ(surface.pixel(350, 230), sourcePixel(0, 0));
     EXPECT_EQ(surface.pixel(424, 259), sourcePixel(74, 29));
     EXPECT_EQ(surface.pixel(349, 230), kBackground);
-    EXPECT_EQ(surface.pixel(350, 260 - 31), kBackground);
+    EXPECT_EQ(surface.pixel(350, 229), kBackground);
 }
 
 TEST(DrawSpriteBlended, DegenerateInputsDrawNothing)
