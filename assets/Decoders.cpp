@@ -2,6 +2,7 @@
 
 #include "game/GameError.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -57,9 +58,9 @@ void jpegWarningIsFatal(j_common_ptr cinfo, int level)
     }
 }
 
-// Fills `out` (RGB rows) and the size; returns false with `why` filled on any failure.
-bool decodeJpegRaw(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, int& width, int& height, char* why,
-                   size_t whySize)
+// Decodes into `image`; returns false with `why` filled on any failure. libjpeg-turbo writes
+// B, G, R, 0xFF per pixel, which on a little-endian machine is 0xFFRRGGBB already.
+bool decodeJpegInto(std::span<const uint8_t> bytes, Image& image, char* why, size_t whySize)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager err;
@@ -86,14 +87,14 @@ bool decodeJpegRaw(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, in
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.out_color_space = JCS_RGB;
+    cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
-    width = static_cast<int>(cinfo.output_width);
-    height = static_cast<int>(cinfo.output_height);
-    const size_t stride = static_cast<size_t>(width) * 3;
-    out.resize(stride * static_cast<size_t>(height));
+    image.width = static_cast<int>(cinfo.output_width);
+    image.height = static_cast<int>(cinfo.output_height);
+    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + stride * cinfo.output_scanline;
+        auto row =
+            reinterpret_cast<JSAMPROW>(image.pixels.data() + static_cast<size_t>(image.width) * cinfo.output_scanline);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -152,21 +153,11 @@ Image decodeJpeg(std::span<const uint8_t> bytes)
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         throw GameError("not a JPEG file");
     }
-    std::vector<uint8_t> rgb;
-    int width = 0;
-    int height = 0;
-    char why[JMSG_LENGTH_MAX + 32];
-    if (!decodeJpegRaw(bytes, rgb, width, height, why, sizeof why)) {
-        throw GameError(std::string("bad JPEG: ") + why);
-    }
+    static_assert(std::endian::native == std::endian::little, "BGRA bytes read as 0xAARRGGBB");
     Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    const uint8_t* src = rgb.data();
-    for (uint32_t& px : image.pixels) {
-        px = opaque(src[0], src[1], src[2]);
-        src += 3;
+    char why[JMSG_LENGTH_MAX + 32];
+    if (!decodeJpegInto(bytes, image, why, sizeof why)) {
+        throw GameError(std::string("bad JPEG: ") + why);
     }
     return image;
 }
