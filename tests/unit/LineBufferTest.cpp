@@ -332,7 +332,9 @@ TEST_F(LineBufferFile, ReadsTenMegabytes)
     std::string bytes(10u << 20, '\n');
     size_t at = 0;
     for (int i = 0; at + 11 <= bytes.size(); ++i) {
-        std::snprintf(&bytes[at], 10, "%09d", i);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%09d", i);
+        bytes.replace(at, 9, digits, 9);
         bytes[at + 9] = i % 3 == 0 ? '\r' : '\n';
         at += i % 3 == 0 ? 11 : 10;
     }
