@@ -2,6 +2,9 @@
 
 #include "audio/SampleConvert.h"
 
+#include <pthread.h>
+#include <time.h>
+
 namespace kobrlin::audio {
 
 MusicPlayer::MusicPlayer(Mixer& mixer, std::string path, bool ownThread)
@@ -45,6 +48,16 @@ void MusicPlayer::teardown()
     }
     endPlayback();
     state_.store(MusicState::ended, std::memory_order_release);
+}
+
+std::chrono::nanoseconds MusicPlayer::threadCpuTime()
+{
+    clockid_t clock;
+    timespec ts{};
+    if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &ts) != 0)
+        return std::chrono::nanoseconds{0};
+    return std::chrono::seconds{ts.tv_sec} + std::chrono::nanoseconds{ts.tv_nsec};
 }
 
 void MusicPlayer::run()

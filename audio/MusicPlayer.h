@@ -43,6 +43,8 @@ class MusicPlayer {
 
     MusicState state() const { return state_.load(std::memory_order_acquire); }
     bool busy() const { return busy_.load(std::memory_order_acquire); }
+    // CPU time the playback thread has used so far (zero before it exists); window thread.
+    std::chrono::nanoseconds threadCpuTime();
 
   private:
     void run();

@@ -56,6 +56,7 @@ MusicBlock* MusicStream::takeFinished()
 void MusicStream::deviceChanged()
 {
     std::lock_guard lock(mutex_);
+    primed_ = 0;
     rem_ = 0;
 }
 
@@ -86,6 +87,36 @@ bool MusicStream::readFrame(int32_t* frame)
     return false;
 }
 
+void MusicStream::mixStraight(int32_t* acc, size_t frames, size_t outChannels)
+{
+    const auto channels = static_cast<size_t>(channels_);
+    int32_t frame[kMaxChannels];
+    int32_t mapped[kMaxChannels];
+    size_t j = 0;
+    while (j < frames && queuedCount_ > 0) {
+        const MusicBlock* block = queued_[queuedHead_];
+        const size_t n = std::min((block->sampleCount - position_) / channels, frames - j);
+        const int16_t* src = block->samples.data() + position_;
+        int32_t* out = acc + j * outChannels;
+        if (channels == outChannels) {
+            for (size_t i = 0; i < n * channels; ++i)
+                out[i] += src[i];
+        } else {
+            for (size_t f = 0; f < n; ++f) {
+                for (size_t c = 0; c < channels; ++c)
+                    frame[c] = src[f * channels + c];
+                mapChannels(frame, channels_, mapped, static_cast<int>(outChannels));
+                for (size_t c = 0; c < outChannels; ++c)
+                    out[f * outChannels + c] += mapped[c];
+            }
+        }
+        position_ += n * channels;
+        j += n;
+        if (position_ + channels > block->sampleCount)
+            finishFront();
+    }
+}
+
 void MusicStream::mixInto(int32_t* acc, size_t frames, const DeviceFormat& device)
 {
     std::lock_guard lock(mutex_);
@@ -94,6 +125,10 @@ void MusicStream::mixInto(int32_t* acc, size_t frames, const DeviceFormat& devic
     const auto srcRate = static_cast<uint64_t>(rate_);
     const auto dstRate = static_cast<uint64_t>(device.sampleRate);
     const auto outChannels = static_cast<size_t>(device.channels);
+    if (srcRate == dstRate) {
+        mixStraight(acc, frames, outChannels);
+        return;
+    }
     int32_t frame[kMaxChannels];
     int32_t mixed[kMaxChannels];
     int32_t mapped[kMaxChannels];

@@ -1,7 +1,8 @@
 #pragma once
 // The music's path into the mixer: a queue of decoded blocks from the playback thread, played
 // by the device thread at the music's rate and channels, converted on the fly (linear
-// interpolation when the rates differ, exact copy when they match).
+// interpolation when the rates differ, exact copy when they match). A block counts as
+// finished once its last frame has been read; the playback thread may refill it then.
 //
 // Threads: open/close/queue/takeFinished on the playback thread; mixInto and deviceChanged on
 // the device thread (deviceChanged while no render runs). One mutex guards everything; the
@@ -41,7 +42,9 @@ class MusicStream {
 
   private:
     bool readFrame(int32_t* frame); // under mutex_
-    void finishFront();             // under mutex_
+    // Equal rates: the blocks' frames as they are, no look-ahead.
+    void mixStraight(int32_t* acc, size_t frames, size_t outChannels);
+    void finishFront(); // under mutex_
 
     mutable std::mutex mutex_;
     bool open_ = false;

@@ -92,13 +92,13 @@ TEST(AudioThreadTest, MusicPlaysStopsAfterTheDrainAndStartsAgain)
 TEST(AudioThreadTest, TeardownEndsThePlaybackThreadInEveryState)
 {
     const std::function<void(Game&)> before[] = {
-        [](Game&) {},                                   // the thread never ran
-        [](Game& g) { g.audio->startMusic(); },         // at once after a start
-        [](Game& g) {                                    // while playing
+        [](Game&) {},                           // the thread never ran
+        [](Game& g) { g.audio->startMusic(); }, // at once after a start
+        [](Game& g) {                           // while playing
             g.audio->startMusic();
             waitFor([&] { return g.player().state() == MusicState::playing; });
         },
-        [](Game& g) {                                    // while a stop drains
+        [](Game& g) { // while a stop drains
             g.audio->startMusic();
             waitFor([&] { return g.player().state() == MusicState::playing; });
             g.audio->stopMusic();

@@ -185,20 +185,26 @@ TEST(AudioMusicTest, TheDeviceHearsTheTrackAtItsLevelLoopedWithoutAGap)
         ASSERT_EQ(heard[i], looped(ref, i)) << "sample " << i;
 }
 
-TEST(AudioMusicTest, AnotherRateIsResampledAndMonoSoundsOnBothSides)
+TEST(AudioMusicTest, MonoMusicSoundsOnBothSidesAtAnyDeviceRate)
 {
-    const auto ref = scaled(referenceDecode(kMono));
-    MusicRig rig(kMono);
-    rig.player.start();
-    const auto heard = rig.play(ref.size() * 2 / 1024 + 4);
-    for (size_t j = 0; j + 1 < heard.size() / 2; ++j) {
-        ASSERT_EQ(heard[2 * j], heard[2 * j + 1]) << j;
-        const int16_t a = looped(ref, j / 2);
-        const int16_t b = looped(ref, j / 2 + 1);
-        if (j % 2 == 0)
-            ASSERT_EQ(heard[2 * j], a) << j;
-        else
-            ASSERT_LE(std::abs(heard[2 * j] - (a + b) / 2), 1) << j;
+    const auto ref = scaled(referenceDecode(kMono)); // 22050 Hz
+    for (const int deviceRate : {44100, 22050, 48000}) {
+        SCOPED_TRACE(deviceRate);
+        MusicRig rig(kMono, {deviceRate, 2});
+        rig.player.start();
+        const auto heard = rig.play(ref.size() * 3 / 1024 + 4);
+        for (size_t j = 0; j < heard.size() / 2; ++j) {
+            ASSERT_EQ(heard[2 * j], heard[2 * j + 1]) << j;
+            // Frame j lies at source position j * 22050 / deviceRate.
+            const uint64_t pos = j * 22050;
+            const size_t i = pos / static_cast<uint64_t>(deviceRate);
+            const int16_t a = looped(ref, i);
+            const int16_t b = looped(ref, i + 1);
+            if (pos % static_cast<uint64_t>(deviceRate) == 0)
+                ASSERT_EQ(heard[2 * j], a) << j;
+            else
+                ASSERT_TRUE(heard[2 * j] >= std::min(a, b) && heard[2 * j] <= std::max(a, b)) << j;
+        }
     }
 }
 
