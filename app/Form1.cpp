@@ -180,6 +180,11 @@ void TForm1::advanceTo(Micros now)
     timers_.advance(now, [this](TimerId id) { fire(id); });
 }
 
+bool TForm1::deliverNextTick(Micros now)
+{
+    return timers_.advanceOne(now, [this](TimerId id) { fire(id); });
+}
+
 void TForm1::renderFrame()
 {
     guarded([&] { render::DXTimer1Timer(state_, catalogue_, surface_.get(), *this); });

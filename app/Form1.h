@@ -60,6 +60,8 @@ public:
 
     // Delivers the timer ticks due up to `now` (microseconds since window creation).
     void advanceTo(Micros now);
+    // Delivers only the earliest tick due by `now`; false when none is due.
+    bool deliverNextTick(Micros now);
     std::optional<Micros> nextTimerDue() const { return timers_.nextDue(); }
     // One frame is wanted per display refresh while this holds.
     bool renderTickRunning() const { return renderTickEnabled_ && active_; }

@@ -50,27 +50,39 @@ void TimerEngine::advance(Micros until, const std::function<void(TimerId)>& fire
 {
     if (until < now_)
         return;
+    while (advanceOne(until, fire)) {
+    }
+    now_ = until;
+}
+
+void TimerEngine::dropStalledTicks(Micros until)
+{
     // A stall (the loop was held up): ticks overdue by more than the limit are dropped, not
     // replayed; the timer goes on from its next due time after `until`, keeping its phase.
     for (Timer& t : timers_) {
         if (t.enabled && until - t.due > kStallLimitUs)
             t.due += ((until - t.due) / t.interval + 1) * t.interval;
     }
-    for (;;) {
-        int next = -1;
-        for (int i = 0; i < kTimerCount; ++i) {
-            const Timer& t = timers_[i];
-            if (t.enabled && t.due <= until && (next < 0 || t.due < timers_[next].due))
-                next = i;
-        }
-        if (next < 0)
-            break;
-        Timer& t = timers_[next];
-        now_ = t.due;
-        t.due += t.interval;
-        fire(static_cast<TimerId>(next));
+}
+
+bool TimerEngine::advanceOne(Micros until, const std::function<void(TimerId)>& fire)
+{
+    if (until < now_)
+        return false;
+    dropStalledTicks(until);
+    int next = -1;
+    for (int i = 0; i < kTimerCount; ++i) {
+        const Timer& t = timers_[i];
+        if (t.enabled && t.due <= until && (next < 0 || t.due < timers_[next].due))
+            next = i;
     }
-    now_ = until;
+    if (next < 0)
+        return false;
+    Timer& t = timers_[next];
+    now_ = t.due;
+    t.due += t.interval;
+    fire(static_cast<TimerId>(next));
+    return true;
 }
 
 } // namespace kobrlin

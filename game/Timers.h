@@ -45,6 +45,9 @@ public:
     // Delivers every tick due at or before `until` in time order, then sets now() to `until`.
     // fire(id) may enable and disable timers, also the one that fired.
     void advance(Micros until, const std::function<void(TimerId)>& fire);
+    // Delivers only the earliest tick due at or before `until`; false when none is due.
+    // now() stays at that tick's due time.
+    bool advanceOne(Micros until, const std::function<void(TimerId)>& fire);
 
 private:
     struct Timer {
@@ -52,6 +55,7 @@ private:
         Micros due = 0;
         bool enabled = false;
     };
+    void dropStalledTicks(Micros until);
     static size_t index(TimerId id) { return static_cast<size_t>(id); }
 
     std::array<Timer, kTimerCount> timers_{};

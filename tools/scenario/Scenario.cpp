@@ -143,7 +143,7 @@ bool Runner::passTime(Micros target, const std::function<bool()>& check)
         // The earliest event not after the target; timer ticks go before a frame due at the same time.
         if (timer && *timer <= target && (!frame || *timer <= *frame)) {
             now_ = *timer;
-            form_.advanceTo(now_);
+            form_.deliverNextTick(now_);
         } else if (frame && *frame <= target) {
             now_ = *frame;
             form_.advanceTo(now_);
