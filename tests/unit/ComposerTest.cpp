@@ -170,6 +170,16 @@ TEST_F(Composer, FadedLayersAreLookedUpButNotDrawn)
     EXPECT_EQ(surface.pixel(175, 275), sprites.colourOf("namesti"));
 }
 
+TEST_F(Composer, PopupAtTheIntLimitDrawsNothing)
+{
+    GameState state = roundState();
+    state.popupX = INT32_MAX;
+    state.popupY = INT32_MAX;
+    state.popupAlpha = 255;
+    compose(state);
+    EXPECT_EQ(log.back(), "present");
+}
+
 TEST_F(Composer, MissMarkerAt200MixesWithTheScene)
 {
     GameState state = roundState();
