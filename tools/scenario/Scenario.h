@@ -22,6 +22,12 @@ public:
     // Runs the script to its end or to the window's close. Throws ParseError (with the line
     // number) for a line it cannot parse, std::runtime_error for other failures.
     void run(std::istream& script);
+    // One script line, for programs that drive the game themselves (the bot, tests).
+    void execute(const std::string& line) { command(line, 0); }
+    const GameState& state() const { return form_.state(); }
+    const TForm1& form() const { return form_; }
+    Micros now() const { return now_; }
+    bool finished() const { return finished_; }
 
 private:
     // Services
