@@ -48,6 +48,7 @@ void AudioSystem::teardown()
     if (output_) {
         output_->connect(nullptr);
         output_.reset();
+        mixer_->deviceStopped(); // later effects find no device and start nothing
     }
 }
 
