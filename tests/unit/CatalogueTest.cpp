@@ -331,17 +331,21 @@ TEST_F(CatalogueTest, UnknownNamesFailWithTheNameAsAsked)
     EXPECT_EQ(failureOf([&] { cat().findSound("namesti"); }), "Wave 'namesti' not found");
 }
 
-TEST_F(CatalogueTest, IconIsThirtyTwoSquareAndShowsSomething)
+TEST_F(CatalogueTest, IconIsThirtyTwoSquareWithItsMask)
 {
     const Image& icon = cat().icon();
     ASSERT_EQ(icon.width, 32);
     ASSERT_EQ(icon.height, 32);
     ASSERT_EQ(icon.pixels.size(), 32u * 32u);
     size_t opaque = 0;
+    size_t seeThrough = 0;
     for (uint32_t px : icon.pixels) {
         opaque += (px >> 24) == 0xFF;
+        seeThrough += (px >> 24) == 0;
     }
-    EXPECT_GT(opaque, 32u * 32u / 2);
+    EXPECT_EQ(opaque + seeThrough, icon.pixels.size()) << "the mask is all or nothing";
+    EXPECT_GT(seeThrough, 0u) << "the transparency mask is applied";
+    EXPECT_GT(opaque, icon.pixels.size() / 2);
 }
 
 } // namespace
