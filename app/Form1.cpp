@@ -315,6 +315,10 @@ void TForm1::syncEditControl()
 
 void TForm1::keyDown(int virtualKey)
 {
+    if (virtualKey == vk::f11) {
+        services_.toggleFullscreen();
+        return;
+    }
     if (editFocused_) {
         // The name box holds the focus: the window does not see the key.
         switch (virtualKey) {
@@ -327,6 +331,11 @@ void TForm1::keyDown(int virtualKey)
         default: return;
         }
         syncEditControl();
+        return;
+    }
+    // M is the music switch's key, on the game screen where the switch can be clicked.
+    if (virtualKey == vk::m && onGameScreen()) {
+        toggleMusicSwitch();
         return;
     }
     guarded([&] { FormKeyDown(state_, virtualKey); });

@@ -26,6 +26,8 @@ public:
     // Hooks for logging what is heard; the game needs none of them.
     virtual void soundStarted(const std::string& /*name*/) {}
     virtual void musicRequested(bool /*start*/) {}
+    // F11: desktop fullscreen and back. The game's key handler never sees the key.
+    virtual void toggleFullscreen() {}
     // The screensaver is allowed on the menu and held off during a round.
     virtual void allowScreenSaver(bool /*allowed*/) {}
 };

@@ -82,6 +82,12 @@ public:
     void setTextInput(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
     void setCursor(const std::optional<CursorImage>& cursor) override;
     void presentPlayfield(const render::Surface& surface) override;
+    void toggleFullscreen() override
+    {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        needDraw_ = true;
+    }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
 
 private:
@@ -255,15 +261,8 @@ void Game::handle(const SDL_Event& e)
             form_->mouseUp(e.button.x, e.button.y);
         break;
     case SDL_KEYDOWN: {
-        if (e.key.keysym.sym == SDLK_F11) {
-            // Fullscreen is the window's business; the game never sees the key.
-            if (!e.key.repeat) {
-                fullscreen_ = !fullscreen_;
-                SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                needDraw_ = true;
-            }
+        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat)
             break;
-        }
         const int key = virtualKeyOf(e.key.keysym.sym);
         if (key >= 0)
             form_->keyDown(key);
