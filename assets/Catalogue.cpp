@@ -7,7 +7,6 @@
 #include "game/GameError.h"
 
 #include <array>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -22,9 +21,10 @@ struct NameHash {
 
 using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
 
+// ASCII only: catalogue names are ASCII, and the lookup must not depend on the locale.
 char lowerAscii(char c)
 {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::string lowered(std::string_view name)
