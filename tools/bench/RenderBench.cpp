@@ -98,4 +98,4 @@ BENCHMARK(BM_CopyPlayfield)->Repetitions(15)->ReportAggregatesOnly(true);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// main() comes from benchmark_main, linked into kobrlin-bench.
