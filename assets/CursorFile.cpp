@@ -90,8 +90,7 @@ std::optional<Image> decodeDib(Bytes data)
     if (headerSize < 40 || headerSize > data.size() || compression != 0)
         return std::nullopt;
     // The height counts the colour rows and the mask rows; top-down images do not exist here.
-    if (width < 1 || width > kMaxSide || doubledHeight < 2 || doubledHeight % 2 != 0 ||
-        doubledHeight / 2 > kMaxSide)
+    if (width < 1 || width > kMaxSide || doubledHeight < 2 || doubledHeight % 2 != 0 || doubledHeight / 2 > kMaxSide)
         return std::nullopt;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
         return std::nullopt;
@@ -215,7 +214,9 @@ std::optional<CursorImage> read(Bytes bytes, int wantedSize)
     if (wantedSize <= 0)
         wantedSize = 32;
     // Closest first; of two equally close, the larger scales down better; then file order.
-    const auto distance = [&](const Entry& e) { return std::abs(e.width - wantedSize) + std::abs(e.height - wantedSize); };
+    const auto distance = [&](const Entry& e) {
+        return std::abs(e.width - wantedSize) + std::abs(e.height - wantedSize);
+    };
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (distance(a) != distance(b))
             return distance(a) < distance(b);

@@ -15,7 +15,7 @@ namespace {
 
 // Closes a descriptor on every path out of a function unless released.
 class FdGuard {
-public:
+  public:
     explicit FdGuard(int fd) : fd_(fd) {}
     ~FdGuard()
     {
@@ -27,7 +27,7 @@ public:
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
-private:
+  private:
     int fd_;
 };
 
@@ -156,8 +156,7 @@ void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
 }
 
 // Calls emit(begin, length) for every line of `bytes`, already cut at the first NUL.
-template <typename Emit>
-void forEachLine(std::string_view bytes, Emit emit)
+template <typename Emit> void forEachLine(std::string_view bytes, Emit emit)
 {
     const char* p = bytes.data();
     const char* end = p + bytes.size();

@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     box.setCaret(size % 7);
     box.insertText(bytes);
     box.backspace();
-    if (box.length() > EditBox::kMaxLength || box.caret() > box.length() ||
-        box.caretByteOffset() > box.text().size())
+    if (box.length() > EditBox::kMaxLength || box.caret() > box.length() || box.caretByteOffset() > box.text().size())
         std::abort();
     LineBuffer name;
     name.setText(box.text());

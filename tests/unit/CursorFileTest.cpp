@@ -143,7 +143,8 @@ Bytes makeDirectory(uint16_t type, const std::vector<EntrySpec>& entries)
 
 Bytes makeCursor(int width, int height, int hotX, int hotY, Bytes image)
 {
-    return makeDirectory(2, {{width, height, static_cast<uint16_t>(hotX), static_cast<uint16_t>(hotY), std::move(image)}});
+    return makeDirectory(2,
+                         {{width, height, static_cast<uint16_t>(hotX), static_cast<uint16_t>(hotY), std::move(image)}});
 }
 
 uint32_t patternFor(int bpp, int x, int y)
@@ -167,8 +168,8 @@ void expectPixels(const Image& image, int width, int height, const std::function
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (image.at(x, y) != expected(x, y) && ++wrong <= 3)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << image.at(x, y) << " != "
-                              << expected(x, y);
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << image.at(x, y)
+                              << " != " << expected(x, y);
     EXPECT_EQ(wrong, 0);
 }
 
@@ -198,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(AllDepths, CursorDepth,
                                          DepthCase{24, 32, 32}, DepthCase{24, 7, 5}, DepthCase{32, 32, 32},
                                          DepthCase{32, 3, 2}),
                          [](const auto& info) {
-                             return std::to_string(info.param.bpp) + "bpp_" + std::to_string(info.param.width) +
-                                    "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.bpp) + "bpp_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 TEST(CursorFile, ThirtyTwoBitsWithoutAlphaUseTheMask)
@@ -265,7 +266,8 @@ uint32_t colourOfSize(int size)
 EntrySpec solidEntry(int size, bool png = false)
 {
     const auto fill = [size](int, int) { return colourOfSize(size); };
-    return {size, size, static_cast<uint16_t>(size / 2), 0, png ? makePng(size, size, fill) : makeDib(size, size, 24, fill)};
+    return {size, size, static_cast<uint16_t>(size / 2), 0,
+            png ? makePng(size, size, fill) : makeDib(size, size, 24, fill)};
 }
 
 struct PickCase {
@@ -380,7 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"OffsetPastTheEnd", [](Bytes& f) { put32(f, kEntry + 12, 0xFFFFFF00u); }},
                     DamageCase{"OffsetPlusSizeWraps", [](Bytes& f) { put32(f, kEntry + 8, 0xFFFFFFF0u); }},
                     DamageCase{"SizeZero", [](Bytes& f) { put32(f, kEntry + 8, 0); }},
-                    DamageCase{"SizeOneBytePastTheEnd", [](Bytes& f) { put32(f, kEntry + 8, static_cast<uint32_t>(f.size() - kDib + 1)); }},
+                    DamageCase{"SizeOneBytePastTheEnd",
+                               [](Bytes& f) { put32(f, kEntry + 8, static_cast<uint32_t>(f.size() - kDib + 1)); }},
                     DamageCase{"HeaderSizeSmall", [](Bytes& f) { put32(f, kDib, 12); }},
                     DamageCase{"HeaderSizeHuge", [](Bytes& f) { put32(f, kDib, 0x7FFFFFFF); }},
                     DamageCase{"WidthZero", [](Bytes& f) { put32(f, kDib + 4, 0); }},
@@ -395,15 +398,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"Compressed", [](Bytes& f) { put32(f, kDib + 16, 1); }},
                     DamageCase{"PaletteOfMillions", [](Bytes& f) { put32(f, kDib + 32, 1000000); }},
                     DamageCase{"PaletteBeyondTheData", [](Bytes& f) { put32(f, kDib + 32, 256); }},
-                    DamageCase{"MaskMissing", [](Bytes& f) { f.resize(f.size() - 4), put32(f, kEntry + 8, static_cast<uint32_t>(f.size() - kDib)); }},
+                    DamageCase{"MaskMissing",
+                               [](Bytes& f) {
+                                   f.resize(f.size() - 4), put32(f, kEntry + 8, static_cast<uint32_t>(f.size() - kDib));
+                               }},
                     DamageCase{"PngOfHugeClaim", [](Bytes& f) { replaceImage(f, pngClaiming(65535, 65535)); }},
                     DamageCase{"PngWiderThan256", [](Bytes& f) { replaceImage(f, pngClaiming(257, 4)); }},
-                    DamageCase{"PngCorruptData", [](Bytes& f) {
-                        Bytes png = makePng(8, 8, [](int x, int) { return 0xFF000000u | static_cast<uint32_t>(x); });
-                        png[png.size() - 20] ^= 0xFF; // inside the image data: its CRC no longer matches
-                        replaceImage(f, png);
-                    }},
-                    DamageCase{"PngSignatureOnly", [](Bytes& f) { replaceImage(f, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}); }}),
+                    DamageCase{"PngCorruptData",
+                               [](Bytes& f) {
+                                   Bytes png =
+                                       makePng(8, 8, [](int x, int) { return 0xFF000000u | static_cast<uint32_t>(x); });
+                                   png[png.size() - 20] ^= 0xFF; // inside the image data: its CRC no longer matches
+                                   replaceImage(f, png);
+                               }},
+                    DamageCase{"PngSignatureOnly",
+                               [](Bytes& f) {
+                                   replaceImage(f, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CursorFile, FileReading)
@@ -432,7 +443,8 @@ Image readPng(const std::string& path)
     image.height = static_cast<int>(png.height);
     for (size_t i = 0; i < bgra.size(); i += 4) {
         const uint32_t a = bgra[i + 3];
-        image.pixels.push_back(a == 0 ? 0 : a << 24 | uint32_t{bgra[i + 2]} << 16 | uint32_t{bgra[i + 1]} << 8 | bgra[i]);
+        image.pixels.push_back(a == 0 ? 0
+                                      : a << 24 | uint32_t{bgra[i + 2]} << 16 | uint32_t{bgra[i + 1]} << 8 | bgra[i]);
     }
     return image;
 }
@@ -458,20 +470,18 @@ TEST_P(IcotoolFixture, MatchesItsSourcePicture)
     expectPixels(cursor->image, expected.width, expected.height, [&](int x, int y) { return expected.at(x, y); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Icotool, IcotoolFixture,
-                         testing::Values(FixtureCase{"alpha32.cur", "alpha32.png", 3, 5},
-                                         FixtureCase{"rgb24.cur", "rgb24.png", 31, 0},
-                                         FixtureCase{"palette8.cur", "palette8.png", 7, 9},
-                                         FixtureCase{"palette4.cur", "palette4.png", 0, 31},
-                                         FixtureCase{"mono1.cur", "mono1.png", 16, 16},
-                                         FixtureCase{"sizes.cur", "size32.png", 2, 4},
-                                         FixtureCase{"png.cur", "alpha32.png", 1, 2},
-                                         FixtureCase{"sizes.ico", "size32.png", 0, 0}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             name[name.find('.')] = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Icotool, IcotoolFixture,
+    testing::Values(FixtureCase{"alpha32.cur", "alpha32.png", 3, 5}, FixtureCase{"rgb24.cur", "rgb24.png", 31, 0},
+                    FixtureCase{"palette8.cur", "palette8.png", 7, 9},
+                    FixtureCase{"palette4.cur", "palette4.png", 0, 31}, FixtureCase{"mono1.cur", "mono1.png", 16, 16},
+                    FixtureCase{"sizes.cur", "size32.png", 2, 4}, FixtureCase{"png.cur", "alpha32.png", 1, 2},
+                    FixtureCase{"sizes.ico", "size32.png", 0, 0}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        name[name.find('.')] = '_';
+        return name;
+    });
 
 TEST(CursorFile, IcotoolIconPicksOtherSizes)
 {

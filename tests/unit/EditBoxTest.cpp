@@ -85,34 +85,71 @@ const std::string kFifteenCzech = "\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D\xC4\
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, EditBoxInsert,
-    testing::Values(
-        InsertCase{"AtTheEnd", "Eva", 3, "n", "Evan", 4}, InsertCase{"AtTheStart", "va", 0, "E", "Eva", 1},
-        InsertCase{"InTheMiddle", "Ea", 1, "v", "Eva", 2},
-        InsertCase{"AfterMultiByte", "\xC5\x98\xC3\xAD", 1, "x", "\xC5\x98x\xC3\xAD", 2},
-        InsertCase{"FourByteCharacter", "a", 1, "\xF0\x9F\x8E\x85", "a\xF0\x9F\x8E\x85", 2},
-        InsertCase{"LineBreaksDropped", "", 0, "Ad\r\nam\n\r", "Adam", 4},
-        InsertCase{"TabAndEscapeDropped", "", 0, "a\tb\x1B" "c", "abc", 3},
-        InsertCase{"NulDropped", "", 0, "a\0b"s, "ab", 2}, InsertCase{"DelDropped", "", 0, "a\x7F" "b", "ab", 2},
-        InsertCase{"C1NextLineDropped", "", 0, "a\xC2\x85" "b\xC2\x9F", "ab", 2},
-        InsertCase{"LineAndParagraphSeparatorsDropped", "", 0, "a\xE2\x80\xA8" "b\xE2\x80\xA9", "ab", 2},
-        InsertCase{"NoBreakSpaceKept", "", 0, "a\xC2\xA0" "b", "a\xC2\xA0" "b", 3},
-        InsertCase{"LoneContinuationDropped", "", 0, "a\x80" "b", "ab", 2},
-        InsertCase{"CutOffSequenceDropped", "", 0, "a\xE2\x82", "a", 1},
-        InsertCase{"CutOffThenAscii", "", 0, "\xE2\x82" "a", "a", 1},
-        InsertCase{"OverlongSlashDropped", "", 0, "\xC0\xAF" "a\xE0\x80\xAF", "a", 1},
-        InsertCase{"SurrogateDropped", "", 0, "\xED\xA0\x80" "a", "a", 1},
-        InsertCase{"BeyondUnicodeDropped", "", 0, "\xF4\x90\x80\x80" "a\xF8\x88\x80\x80\x80", "a", 1},
-        InsertCase{"LastCodePointKept", "", 0, "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 1},
-        InsertCase{"StopsAtFifteen", "0123456789", 10, "abcdefgh", "0123456789abcde", 15},
-        InsertCase{"StopsInTheMiddle", "0123456789", 5, "abcdefgh", "01234abcde56789", 10},
-        InsertCase{"FullBoxTakesNothing", "0123456789abcde", 3, "x", "0123456789abcde", 3},
-        InsertCase{"LimitCountsCharactersNotBytes", "", 0, kFifteenCzech + "\xC4\x8D", kFifteenCzech, 15},
-        InsertCase{"DroppedCharactersDoNotCount", "0123456789abcd", 14, "\r\n\x01" "e" "f", "0123456789abcde", 15}),
+    testing::Values(InsertCase{"AtTheEnd", "Eva", 3, "n", "Evan", 4}, InsertCase{"AtTheStart", "va", 0, "E", "Eva", 1},
+                    InsertCase{"InTheMiddle", "Ea", 1, "v", "Eva", 2},
+                    InsertCase{"AfterMultiByte", "\xC5\x98\xC3\xAD", 1, "x", "\xC5\x98x\xC3\xAD", 2},
+                    InsertCase{"FourByteCharacter", "a", 1, "\xF0\x9F\x8E\x85", "a\xF0\x9F\x8E\x85", 2},
+                    InsertCase{"LineBreaksDropped", "", 0, "Ad\r\nam\n\r", "Adam", 4},
+                    InsertCase{"TabAndEscapeDropped", "", 0,
+                               "a\tb\x1B"
+                               "c",
+                               "abc", 3},
+                    InsertCase{"NulDropped", "", 0, "a\0b"s, "ab", 2},
+                    InsertCase{"DelDropped", "", 0,
+                               "a\x7F"
+                               "b",
+                               "ab", 2},
+                    InsertCase{"C1NextLineDropped", "", 0,
+                               "a\xC2\x85"
+                               "b\xC2\x9F",
+                               "ab", 2},
+                    InsertCase{"LineAndParagraphSeparatorsDropped", "", 0,
+                               "a\xE2\x80\xA8"
+                               "b\xE2\x80\xA9",
+                               "ab", 2},
+                    InsertCase{"NoBreakSpaceKept", "", 0,
+                               "a\xC2\xA0"
+                               "b",
+                               "a\xC2\xA0"
+                               "b",
+                               3},
+                    InsertCase{"LoneContinuationDropped", "", 0,
+                               "a\x80"
+                               "b",
+                               "ab", 2},
+                    InsertCase{"CutOffSequenceDropped", "", 0, "a\xE2\x82", "a", 1},
+                    InsertCase{"CutOffThenAscii", "", 0,
+                               "\xE2\x82"
+                               "a",
+                               "a", 1},
+                    InsertCase{"OverlongSlashDropped", "", 0,
+                               "\xC0\xAF"
+                               "a\xE0\x80\xAF",
+                               "a", 1},
+                    InsertCase{"SurrogateDropped", "", 0,
+                               "\xED\xA0\x80"
+                               "a",
+                               "a", 1},
+                    InsertCase{"BeyondUnicodeDropped", "", 0,
+                               "\xF4\x90\x80\x80"
+                               "a\xF8\x88\x80\x80\x80",
+                               "a", 1},
+                    InsertCase{"LastCodePointKept", "", 0, "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 1},
+                    InsertCase{"StopsAtFifteen", "0123456789", 10, "abcdefgh", "0123456789abcde", 15},
+                    InsertCase{"StopsInTheMiddle", "0123456789", 5, "abcdefgh", "01234abcde56789", 10},
+                    InsertCase{"FullBoxTakesNothing", "0123456789abcde", 3, "x", "0123456789abcde", 3},
+                    InsertCase{"LimitCountsCharactersNotBytes", "", 0, kFifteenCzech + "\xC4\x8D", kFifteenCzech, 15},
+                    InsertCase{"DroppedCharactersDoNotCount", "0123456789abcd", 14,
+                               "\r\n\x01"
+                               "e"
+                               "f",
+                               "0123456789abcde", 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditBox, DeletingRemovesWholeCharacters)
 {
-    EditBox box("a\xC5\x99" "b\xF0\x9F\x8E\x85"); // a ř b 🎅
+    EditBox box("a\xC5\x99"
+                "b\xF0\x9F\x8E\x85"); // a ř b 🎅
     box.setCaret(2);
     box.backspace();
     EXPECT_EQ(box.text(), "ab\xF0\x9F\x8E\x85");
@@ -136,7 +173,8 @@ TEST(EditBox, DeletingRemovesWholeCharacters)
 
 TEST(EditBox, CaretMovesByCharactersAndStaysInside)
 {
-    EditBox box("\xC5\x98" "a\xF0\x9F\x8E\x85"); // Ř a 🎅: 2 + 1 + 4 bytes
+    EditBox box("\xC5\x98"
+                "a\xF0\x9F\x8E\x85"); // Ř a 🎅: 2 + 1 + 4 bytes
     const size_t byteOffsets[] = {0, 2, 3, 7};
     box.home();
     for (size_t i = 0; i < 4; ++i) {
@@ -201,13 +239,27 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
             box.insertText(bytes);
             break;
         }
-        case 1: box.insertText("\xC5\x99"); break;
-        case 2: box.backspace(); break;
-        case 3: box.del(); break;
-        case 4: box.left(); break;
-        case 5: box.right(); break;
-        case 6: box.setCaret(random() % 20); break;
-        default: box.insertText("ab\ncd"); break;
+        case 1:
+            box.insertText("\xC5\x99");
+            break;
+        case 2:
+            box.backspace();
+            break;
+        case 3:
+            box.del();
+            break;
+        case 4:
+            box.left();
+            break;
+        case 5:
+            box.right();
+            break;
+        case 6:
+            box.setCaret(random() % 20);
+            break;
+        default:
+            box.insertText("ab\ncd");
+            break;
         }
         size_t codePoints = 0;
         ASSERT_TRUE(isCleanUtf8(box.text(), codePoints)) << "step " << step;

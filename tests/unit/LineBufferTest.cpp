@@ -49,19 +49,15 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Text, LineSplit,
-    testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"NoBreak", "1200", {"1200"}},
-                    SplitCase{"CrLf", "1200\r\nEva\r\n", {"1200", "Eva"}},
-                    SplitCase{"LoneLf", "1200\nEva\n", {"1200", "Eva"}},
-                    SplitCase{"LoneCr", "1200\rEva\r", {"1200", "Eva"}},
-                    SplitCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-                    SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-                    SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-                    SplitCase{"OnlyFinalBreak", "\r\n", {""}},
-                    SplitCase{"EmptyLinesKept", "\n\n\nx", {"", "", "", "x"}},
-                    SplitCase{"FinalBreakGivesNoExtraLine", "a\r\n\r\n", {"a", ""}},
-                    SplitCase{"NulEndsTheText", "12\r\nEva\0hidden\r\nmore"s, {"12", "Eva"}},
-                    SplitCase{"NulFirst", "\0abc"s, {}},
-                    SplitCase{"SpacesAndUtf8Kept", " 5 \r\nJi\xC5\x99\xC3\xAD  \r\n", {" 5 ", "Ji\xC5\x99\xC3\xAD  "}}),
+    testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"NoBreak", "1200", {"1200"}},
+        SplitCase{"CrLf", "1200\r\nEva\r\n", {"1200", "Eva"}}, SplitCase{"LoneLf", "1200\nEva\n", {"1200", "Eva"}},
+        SplitCase{"LoneCr", "1200\rEva\r", {"1200", "Eva"}}, SplitCase{"Mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}}, SplitCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+        SplitCase{"OnlyFinalBreak", "\r\n", {""}}, SplitCase{"EmptyLinesKept", "\n\n\nx", {"", "", "", "x"}},
+        SplitCase{"FinalBreakGivesNoExtraLine", "a\r\n\r\n", {"a", ""}},
+        SplitCase{"NulEndsTheText", "12\r\nEva\0hidden\r\nmore"s, {"12", "Eva"}}, SplitCase{"NulFirst", "\0abc"s, {}},
+        SplitCase{"SpacesAndUtf8Kept", " 5 \r\nJi\xC5\x99\xC3\xAD  \r\n", {" 5 ", "Ji\xC5\x99\xC3\xAD  "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
@@ -86,11 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NumberCase{"0", 0}, NumberCase{"1200", 1200}, NumberCase{"-35", -35}, NumberCase{"+7", 7},
                     NumberCase{"   42", 42}, NumberCase{"  -42", -42}, NumberCase{"007", 7},
                     NumberCase{"2147483647", 2147483647}, NumberCase{"-2147483648", INT32_MIN},
-                    NumberCase{"0000000000002147483647", 2147483647}, NumberCase{"$1F", 31},
-                    NumberCase{"x1f", 31}, NumberCase{"X10", 16}, NumberCase{"0x10", 16}, NumberCase{"0XfF", 255},
-                    NumberCase{"  $10", 16}, NumberCase{"$FFFFFFFF", -1}, NumberCase{"$80000000", INT32_MIN},
-                    NumberCase{"$000000000000001", 1}, NumberCase{"", std::nullopt},
-                    NumberCase{"   ", std::nullopt}, NumberCase{"12 ", std::nullopt},
+                    NumberCase{"0000000000002147483647", 2147483647}, NumberCase{"$1F", 31}, NumberCase{"x1f", 31},
+                    NumberCase{"X10", 16}, NumberCase{"0x10", 16}, NumberCase{"0XfF", 255}, NumberCase{"  $10", 16},
+                    NumberCase{"$FFFFFFFF", -1}, NumberCase{"$80000000", INT32_MIN}, NumberCase{"$000000000000001", 1},
+                    NumberCase{"", std::nullopt}, NumberCase{"   ", std::nullopt}, NumberCase{"12 ", std::nullopt},
                     NumberCase{"1 2", std::nullopt}, NumberCase{"\t5", std::nullopt}, NumberCase{"-", std::nullopt},
                     NumberCase{"+", std::nullopt}, NumberCase{"--5", std::nullopt}, NumberCase{"+-5", std::nullopt},
                     NumberCase{"- 5", std::nullopt}, NumberCase{"2147483648", std::nullopt},
@@ -99,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"-$10", std::nullopt}, NumberCase{"$", std::nullopt}, NumberCase{"0x", std::nullopt},
                     NumberCase{"$1G", std::nullopt}, NumberCase{"$100000000", std::nullopt},
                     NumberCase{"$10 ", std::nullopt}, NumberCase{"12abc", std::nullopt},
-                    NumberCase{"1e3", std::nullopt}, NumberCase{"\xEF\xBB\xBF" "5", std::nullopt}));
+                    NumberCase{"1e3", std::nullopt},
+                    NumberCase{"\xEF\xBB\xBF"
+                               "5",
+                               std::nullopt}));
 
 TEST(LineBuffer, LineOutOfRangeNamesTheIndex)
 {
@@ -125,7 +123,7 @@ TEST(LineBuffer, SetLineJustPastTheEndAppends)
 // --- files ---------------------------------------------------------------------------------
 
 class LineBufferFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/kobrlin-linebuffer-XXXXXX";
@@ -240,7 +238,7 @@ enum class Fault { none, create, write, shortThenZero, sync, close, rename };
 
 // Real file operations, one of which fails the way a full disk or a broken rename would.
 class FaultyOps : public SaveFileOps {
-public:
+  public:
     explicit FaultyOps(Fault fault) : fault_(fault) {}
 
     int createTemporary(const std::string& tempPath, const std::string& target) override
@@ -267,7 +265,7 @@ public:
         return fail(Fault::rename, EXDEV) ? -1 : SaveFileOps::rename(from, to);
     }
 
-private:
+  private:
     bool fail(Fault which, int error)
     {
         if (fault_ != which)
@@ -313,16 +311,15 @@ TEST_P(SaveFault, OldRecordSurvivesAndTheErrorIsRight)
     EXPECT_EQ(folderContents(), std::vector<std::string>{"data.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SaveFault,
-    testing::Values(FaultCase{"PartialWrites", Fault::none, nullptr},
-                    FaultCase{"CreateFails", Fault::create, "Cannot create file "},
-                    FaultCase{"DiskFull", Fault::write, "Stream write error"},
-                    FaultCase{"WriteStalls", Fault::shortThenZero, "Stream write error"},
-                    FaultCase{"SyncFails", Fault::sync, "Stream write error"},
-                    FaultCase{"CloseFails", Fault::close, "Stream write error"},
-                    FaultCase{"RenameFails", Fault::rename, "Stream write error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, SaveFault,
+                         testing::Values(FaultCase{"PartialWrites", Fault::none, nullptr},
+                                         FaultCase{"CreateFails", Fault::create, "Cannot create file "},
+                                         FaultCase{"DiskFull", Fault::write, "Stream write error"},
+                                         FaultCase{"WriteStalls", Fault::shortThenZero, "Stream write error"},
+                                         FaultCase{"SyncFails", Fault::sync, "Stream write error"},
+                                         FaultCase{"CloseFails", Fault::close, "Stream write error"},
+                                         FaultCase{"RenameFails", Fault::rename, "Stream write error"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- absurd files ----------------------------------------------------------------------------
 
