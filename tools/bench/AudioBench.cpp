@@ -134,4 +134,4 @@ BENCHMARK(BM_SixMillisecondTurnsAlone)->Iterations(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-// main() comes from the one BENCHMARK_MAIN of the kobrlin-bench executable.
+// main() comes from benchmark_main, linked into kobrlin-bench.
