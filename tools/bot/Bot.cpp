@@ -1,0 +1,139 @@
+#include "tools/bot/Bot.h"
+
+#include "app/Settings.h"
+#include "game/Gifts.h"
+#include "render/Composer.h"
+#include "ui/LineBuffer.h"
+
+#include <array>
+
+namespace kobrlin::bot {
+
+namespace {
+
+// Finer than a fast timer tick (15.625 ms), so no gift is drawn and kicked between two looks.
+constexpr const char* kStep = "wait 5";
+// A round lasts about 133 s; one that runs longer has hung.
+constexpr Micros kRoundLimitUs = 200 * 1000000LL;
+constexpr int32_t kLifeBonus = 100;
+constexpr int32_t kLives = 3;
+constexpr std::array<int32_t, 3> kPoseFor{3, 7, 5}; // by KickDirection: left, right, up
+
+KickDirection bestDirection(int32_t giftType)
+{
+    KickDirection best = KickDirection::left;
+    for (KickDirection d : {KickDirection::right, KickDirection::up})
+        if (awardFor(giftType, d).points > awardFor(giftType, best).points)
+            best = d;
+    return best;
+}
+
+bool flying(const GameState& s) { return s.kickLeft || s.kickRight || s.kickUp; }
+
+} // namespace
+
+int32_t bestPoints(int32_t giftType) { return awardFor(giftType, bestDirection(giftType)).points; }
+
+int32_t bestPose(int32_t giftType) { return kPoseFor[static_cast<size_t>(bestDirection(giftType))]; }
+
+int turnSteps(int32_t from, int32_t to)
+{
+    const int d = ((to - from) % 8 + 8) % 8;
+    return d <= 4 ? d : d - 8;
+}
+
+bool Bot::gameOverShown() const { return runner_.form().controls().isShown("gameover"); }
+
+RoundReport Bot::playRound()
+{
+    RoundReport report;
+    runner_.execute("click 180 180"); // START: the hover shows its twin, which takes the click
+    if (!runner_.form().onGameScreen()) {
+        report.problem = "START did not start a round";
+        return report;
+    }
+    const Micros limit = runner_.now() + kRoundLimitUs;
+    bool typeRead = false;   // the falling gift's type is known
+    bool inFlight = false;
+    int32_t currentType = 0;
+    int32_t wantedPose = 1;
+    int32_t lives = runner_.state().lives;
+    int32_t bestSum = 0;
+
+    while (!gameOverShown()) {
+        if (runner_.finished() || runner_.now() > limit) {
+            report.problem = "the round did not end";
+            return report;
+        }
+        const GameState& s = runner_.state();
+        if (inFlight && !flying(s)) { // the flight ended with its award
+            ++report.giftsScored;
+            bestSum += bestPoints(currentType);
+            inFlight = false;
+            typeRead = false;
+        }
+        if (s.lives < lives) { // a miss sends a new gift without a flight
+            ++report.misses;
+            lives = s.lives;
+            typeRead = false;
+        }
+        inFlight = inFlight || flying(s);
+        // The new gift's type is drawn by the one-shot `nahoda` tick; until then the old one shows.
+        if (!typeRead && !inFlight && !runner_.form().timers().enabled(TimerId::nahoda) && s.giftY < 191) {
+            currentType = s.giftType;
+            wantedPose = bestPose(currentType);
+            typeRead = true;
+            ++report.giftsSeen;
+        }
+        if (typeRead && !inFlight && !s.inputLocked && s.pose != wantedPose) {
+            const int steps = turnSteps(s.pose, wantedPose);
+            for (int i = 0; i < (steps < 0 ? -steps : steps); ++i)
+                runner_.execute(steps < 0 ? "key left" : "key right");
+            continue; // look again before time passes: a locked stance would have ignored keys
+        }
+        runner_.execute(kStep);
+    }
+    // A gift still in flight when the clock ran out is never scored.
+    report.score = runner_.state().score;
+    report.bestPossible = bestSum + kLives * kLifeBonus;
+    if (runner_.form().controls()["Label3"].text != render::decimal(report.score))
+        report.problem = "the dialog shows " + runner_.form().controls()["Label3"].text;
+    if (report.misses > 0 && report.problem.empty())
+        report.problem = std::to_string(report.misses) + " missed";
+    leaveDialog(report);
+    return report;
+}
+
+void Bot::leaveDialog(RoundReport& report)
+{
+    const auto& controls = runner_.form().controls();
+    report.newBest = controls["Edit1"].enabled;
+    if (report.newBest) {
+        runner_.execute("click 248 248"); // into the name box
+        runner_.execute("key end");
+        const size_t length = controls["Edit1"].text.size(); // bytes: at least the characters
+        for (size_t i = 0; i < length; ++i)
+            runner_.execute("key backspace");
+        runner_.execute("type " + name_);
+        if (controls["Edit1"].text != name_ && report.problem.empty())
+            report.problem = "the name box holds '" + controls["Edit1"].text + "'";
+    }
+    runner_.execute("move 409 280"); // onto OK, whose twin takes the click
+    runner_.execute("click 410 281");
+    report.ended = !gameOverShown() && controls.isShown("main");
+    if (!report.ended && report.problem.empty())
+        report.problem = "OK did not close the dialog";
+    if (report.newBest) {
+        ui::LineBuffer file;
+        try {
+            file.loadFromFile(settings::kHighScorePath);
+            report.saved = file.count() >= 2 && file.line(0) == render::decimal(report.score) && file.line(1) == name_;
+        } catch (const std::exception&) {
+            report.saved = false;
+        }
+        if (!report.saved && report.problem.empty())
+            report.problem = "the record was not saved";
+    }
+}
+
+} // namespace kobrlin::bot

@@ -1,0 +1,52 @@
+#pragma once
+// The autoplay bot: plays whole rounds of the real game through the scenario runner, as a
+// perfect player would. For each gift it reads the type once it is drawn, turns Santa the
+// short way round to the house where the gift scores best, and lets the catch zone kick it;
+// at the round end it types a name and leaves the dialog with OK.
+//
+// Thread: the runner's (single-threaded). Invariant: between rounds the menu is shown.
+#include "tools/scenario/Scenario.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kobrlin::bot {
+
+struct RoundReport {
+    int giftsSeen = 0;     // gift types read
+    int giftsScored = 0;   // gifts whose flight ended with an award
+    int misses = 0;
+    int32_t score = 0;     // final score, lives bonus included
+    int32_t bestPossible = 0;
+    bool newBest = false;  // the dialog offered the name box
+    bool saved = false;    // the high-score file holds this round's score and name
+    bool ended = false;    // the game-over dialog opened and was left to the menu
+    std::string problem;   // why the round does not count as clean; empty when it does
+
+    bool matches() const { return ended && problem.empty() && score == bestPossible; }
+};
+
+// Points of the best house for a gift type.
+int32_t bestPoints(int32_t giftType);
+// Stance that kicks a gift of this type to its best house (3 left, 7 right, 5 up).
+int32_t bestPose(int32_t giftType);
+// Signed number of right-arrow presses (negative: left-arrow presses) from one stance to
+// another, the shorter way round.
+int turnSteps(int32_t from, int32_t to);
+
+class Bot {
+public:
+    Bot(scenario::Runner& runner, std::string name) : runner_(runner), name_(std::move(name)) {}
+
+    // Starts a round from the menu, plays it to the end and leaves the dialog.
+    RoundReport playRound();
+
+private:
+    void leaveDialog(RoundReport& report);
+    bool gameOverShown() const;
+
+    scenario::Runner& runner_;
+    std::string name_;
+};
+
+} // namespace kobrlin::bot

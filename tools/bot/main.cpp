@@ -1,0 +1,128 @@
+// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory]: plays whole rounds of the game, in
+// this process, on the scenario runner's virtual clock, in the current directory's data folder.
+// Exit status 0 when every round scored the best its gifts allowed, 1 otherwise, 2 for usage.
+#include "tools/bot/Bot.h"
+
+#include "assets/Catalogue.h"
+#include "audio/AudioSystem.h"
+#include "platform/SdlText.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Memory {
+    long rssKb = -1;
+    long heapKb = -1;
+};
+
+Memory memoryNow()
+{
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            m.rssKb = std::strtol(line.c_str() + 6, nullptr, 10);
+    const struct mallinfo2 info = mallinfo2();
+    m.heapKb = static_cast<long>(info.uordblks / 1024);
+    return m;
+}
+
+bool parseCount(const char* text, unsigned long long& value)
+{
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return end && end != text && *end == '\0';
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory]\n");
+    return 2;
+}
+
+// Memory is reported at these rounds and at the last one.
+bool memoryRound(int round, int rounds)
+{
+    return round == 1 || round == 10 || round == 100 || round == 1000 || round == rounds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace kobrlin;
+    unsigned long long rounds = 1;
+    unsigned long long seed = 1;
+    bool quiet = false;
+    bool memory = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            if (!parseCount(argv[++i], rounds) || rounds < 1 || rounds > 1000000)
+                return usage();
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            if (!parseCount(argv[++i], seed))
+                return usage();
+        } else if (std::strcmp(argv[i], "--quiet") == 0) {
+            quiet = true;
+        } else if (std::strcmp(argv[i], "--memory") == 0) {
+            memory = true;
+        } else {
+            return usage();
+        }
+    }
+
+    int failed = 0;
+    long long giftsTotal = 0;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        Catalogue catalogue;
+        platform::SdlText text;
+        audio::AudioSystem audio(catalogue.sounds(), nullptr);
+        // The runner's log is kept for one round only, so a long run holds no growing text.
+        std::ostringstream log;
+        scenario::Runner runner(catalogue, text, &audio, static_cast<uint32_t>(seed), log);
+        bot::Bot bot(runner, "Kobrlin bot");
+        for (int round = 1; round <= static_cast<int>(rounds); ++round) {
+            bot::RoundReport r = bot.playRound();
+            const std::string output = log.str();
+            log.str({});
+            if (r.problem.empty()) {
+                const size_t at = output.find(" error ");
+                if (at != std::string::npos)
+                    r.problem = "the game reported:" + output.substr(at, output.find('\n', at) - at);
+            }
+            giftsTotal += r.giftsScored;
+            const bool ok = r.matches();
+            failed += ok ? 0 : 1;
+            if (!quiet || !ok) {
+                std::printf("round %d: gifts %d (scored %d), score %d, best possible %d, %s%s%s\n", round,
+                            r.giftsSeen, r.giftsScored, r.score, r.bestPossible, ok ? "match" : "MISMATCH",
+                            r.saved ? ", saved" : "", r.problem.empty() ? "" : (", " + r.problem).c_str());
+            }
+            if (memory && memoryRound(round, static_cast<int>(rounds))) {
+                const Memory m = memoryNow();
+                std::printf("memory after round %d: rss %ld kB, heap in use %ld kB\n", round, m.rssKb, m.heapKb);
+            }
+            std::fflush(stdout);
+            if (!r.ended)
+                break; // the game is not back at the menu: further rounds cannot start
+        }
+        runner.execute("quit");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kobrlin-bot: %s\n", e.what());
+        return 1;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%llu rounds, %lld gifts scored, %d mismatched, %.1f s\n", rounds, giftsTotal, failed, seconds);
+    return failed == 0 ? 0 : 1;
+}
