@@ -5,10 +5,13 @@
 #   #! data FILE            copy tests/scenarios/data/FILE to data/data.dat
 #   #! nodata               no data folder at all
 #   #! args ARGS            extra runner arguments (default: --seed 1)
-#   #! after CHECK-SCRIPT   run tests/scenarios/CHECK-SCRIPT in WORKDIR after the runner
+#   #! after CHECK-SCRIPT [ARGS]   run tests/scenarios/CHECK-SCRIPT with ARGS in WORKDIR after the runner
 set -eu
 runner=$1 script=$2 work=$3
 here=$(cd "$(dirname "$script")" && pwd)
+# The runner plays in WORKDIR: relative paths must not depend on where this was started.
+case "$runner" in /*) ;; */*) runner="$(cd "$(dirname "$runner")" && pwd)/$(basename "$runner")" ;; esac
+script="$here/$(basename "$script")"
 repo=$(cd "$here/../.." && pwd)
 expected="${script%.scn}.expected"
 rm -rf "$work"; mkdir -p "$work/data"
@@ -36,5 +39,8 @@ if ! diff -u "$expected" actual.txt; then
     echo "output differs from $expected"; exit 1
 fi
 if [ -n "$after" ]; then
-    "$here/$after"
+    # shellcheck disable=SC2086
+    set -- $after
+    check=$1; shift
+    "$here/$check" "$@"
 fi
