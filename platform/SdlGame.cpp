@@ -6,6 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "game/GameError.h"
 #include "platform/SdlAudio.h"
+#include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
 
 #include <SDL.h>
@@ -97,6 +98,7 @@ private:
     void draw();
     void handle(const SDL_Event& e);
     Micros clock() const;
+    void padKey(int key) { form_->keyDown(key); }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -105,6 +107,7 @@ private:
     SDL_Texture* over_ = nullptr;
     SDL_Cursor* cursor_ = nullptr;
     std::unique_ptr<TForm1> form_;
+    std::unique_ptr<SdlGamepads> pads_;
     Uint64 start_ = 0;
     uint64_t uploadedRevision_ = 0;
     bool needDraw_ = true;
@@ -244,7 +247,10 @@ void Game::handle(const SDL_Event& e)
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: form_->setActive(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: form_->setActive(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            form_->setActive(false);
+            pads_->focusLost();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED: needDraw_ = true; break;
@@ -278,6 +284,10 @@ void Game::handle(const SDL_Event& e)
         break;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED: handleSdlAudioEvent(e); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: pads_->handle(e, clock(), [this](int key) { padKey(key); }); break;
     default: break;
     }
 }
@@ -322,6 +332,7 @@ int Game::run()
     }
 
     start_ = SDL_GetPerformanceCounter();
+    pads_ = std::make_unique<SdlGamepads>();
     form_ = std::make_unique<TForm1>(*catalogue, *this, text, audio.get(), millisecondsSinceMidnightUtc());
     form_->FormCreate();
     SDL_ShowWindow(window_);
@@ -348,7 +359,10 @@ int Game::run()
         } else {
             Micros wait = kIdleWaitUs;
             if (auto due = form_->nextTimerDue())
-                wait = std::clamp<Micros>(*due - clock(), 0, kIdleWaitUs);
+                wait = std::clamp<Micros>(*due - clock(), 0, wait);
+            // A held pad button repeats on its own clock: wake for it.
+            if (auto due = pads_->nextRepeat())
+                wait = std::clamp<Micros>(*due - clock(), 0, wait);
             got = SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000));
         }
         while (got) {
@@ -357,6 +371,7 @@ int Game::run()
         }
         if (closeRequested_)
             break;
+        pads_->deliverRepeats(clock(), [this](int key) { padKey(key); });
         form_->advanceTo(clock());
         if (closeRequested_ || form_->closed())
             break;
@@ -374,6 +389,7 @@ int Game::run()
     form_->FormClose();
     audio.reset();
     form_.reset();
+    pads_.reset();
     if (cursor_)
         SDL_FreeCursor(cursor_);
     for (SDL_Texture* t : {playfield_, under_, over_})

@@ -1,0 +1,71 @@
+#pragma once
+// Game controllers as arrow keys: the D-pad's and the shoulders' left and right buttons give the
+// virtual keys of the arrow keys, and a held button repeats the way a keyboard does (a pause,
+// then a steady pace). Knows nothing of SDL: the platform passes buttons and its clock in.
+// Window thread only.
+//
+// Invariants: each press gives exactly one key-down at once; only the button pressed last
+// repeats (as on a keyboard), and only while it is held; a release, a lost pad or lost focus
+// ends its repeats. Repeats are never replayed after a stall: at most one is due per call, and
+// the pace restarts from the late one.
+#include "game/Timers.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kobrlin {
+
+// The buttons of a standard controller, in the order SDL numbers them.
+enum class PadButton {
+    a,
+    b,
+    x,
+    y,
+    back,
+    guide,
+    start,
+    leftStick,
+    rightStick,
+    leftShoulder,
+    rightShoulder,
+    dpadUp,
+    dpadDown,
+    dpadLeft,
+    dpadRight,
+    other,
+};
+
+// The keyboard's pace: first repeat after half a second, then about thirty a second.
+constexpr Micros kPadRepeatDelayUs = 500000;
+constexpr Micros kPadRepeatPeriodUs = 33000;
+
+// The virtual key a button stands for, or nothing for buttons the game does not use.
+std::optional<int> padButtonKey(PadButton button);
+
+class GamepadKeys {
+public:
+    // A button went down on pad `pad` (any id that tells pads apart): the key to deliver now.
+    std::optional<int> press(int32_t pad, PadButton button, Micros now);
+    void release(int32_t pad, PadButton button);
+    // The pad is gone: its buttons count as released.
+    void removePad(int32_t pad);
+    // The window lost the focus and will not hear the releases.
+    void releaseAll();
+
+    // The repeat due by `now`, if any; call again later for the next one.
+    std::optional<int> repeatDue(Micros now);
+    // When the next repeat falls due, so that a sleeping loop wakes for it.
+    std::optional<Micros> nextRepeat() const;
+
+private:
+    struct Held {
+        int32_t pad;
+        PadButton button;
+        int key;
+    };
+    // Only the button pressed last can repeat, so the others need no record.
+    std::optional<Held> repeating_;
+    Micros nextRepeat_ = 0;
+};
+
+} // namespace kobrlin

@@ -1,0 +1,36 @@
+# `cmake --install <build> --prefix P`: the launcher P/bin/kobrlin, the game itself in
+# P/libexec/kobrlin, the shared data in P/share/kobrlin/data, and the desktop entry, icons,
+# AppStream metainfo and man page where the desktop looks for them. The launcher finds the rest
+# relative to itself, so the tree works under any prefix.
+include(GNUInstallDirs)
+
+set(KOBRLIN_APP_ID example.snehova_dilna.Kobrlin)
+set(KOBRLIN_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kobrlin)
+set(KOBRLIN_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/kobrlin)
+
+file(RELATIVE_PATH KOBRLIN_BIN_TO_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${KOBRLIN_LIBEXEC_DIR}/kobrlin)
+file(RELATIVE_PATH KOBRLIN_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KOBRLIN_SHARE_DIR})
+set(KOBRLIN_PACKAGING_OUT ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+configure_file(packaging/kobrlin.in ${KOBRLIN_PACKAGING_OUT}/kobrlin @ONLY)
+configure_file(packaging/kobrlin.6.in ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 @ONLY)
+configure_file(packaging/${KOBRLIN_APP_ID}.metainfo.xml.in ${KOBRLIN_PACKAGING_OUT}/${KOBRLIN_APP_ID}.metainfo.xml
+               @ONLY)
+
+install(TARGETS kobrlin RUNTIME DESTINATION ${KOBRLIN_LIBEXEC_DIR})
+install(PROGRAMS ${KOBRLIN_PACKAGING_OUT}/kobrlin DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Only the files the game reads, plus the licence and credits that go with them: never whatever
+# else a player's checkout holds in data/.
+install(FILES data/cursor.cur data/thorazin.ttf data/thorazin-LICENSE.txt data/music.ogg data/data.dat
+              data/CREDITS.md
+        DESTINATION ${KOBRLIN_SHARE_DIR}/data)
+
+install(FILES packaging/${KOBRLIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KOBRLIN_PACKAGING_OUT}/${KOBRLIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(size 32 48 64 128 256)
+    install(FILES assets/icon/kobrlin-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${KOBRLIN_APP_ID}.png)
+endforeach()
