@@ -324,8 +324,9 @@ TEST_F(CatalogueTest, UnknownNamesFailWithTheNameAsAsked)
         {"", "Image '' not found"},
         {longName, "Image '" + longName + "' not found"},
     };
-    for (const auto& [name, message] : sprites) {
-        EXPECT_EQ(failureOf([&] { cat().findSprite(name); }), message);
+    for (const auto& entry : sprites) {
+        const std::string& name = entry.first;
+        EXPECT_EQ(failureOf([&] { cat().findSprite(name); }), entry.second);
     }
     EXPECT_EQ(failureOf([&] { cat().findSound("Hudba"); }), "Wave 'Hudba' not found");
     EXPECT_EQ(failureOf([&] { cat().findSound("namesti"); }), "Wave 'namesti' not found");
