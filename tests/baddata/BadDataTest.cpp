@@ -1,0 +1,219 @@
+// Broken cursor, font and high-score files, each tried in the real game under the scenario
+// runner: the round is played to its end, the dialog left and the high-score panel opened.
+// Cursor and font trouble must change nothing the runner reports; high-score trouble must
+// give exactly the messages of the file rules. Nothing may be written that a good run does
+// not write, and the runner's peak memory stays within a fixed margin of a good run's.
+#include "BadFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace kobrlin::baddata {
+namespace {
+
+namespace fs = std::filesystem;
+using Folder = std::map<std::string, Bytes>;
+
+const std::string kRepo = KOBRLIN_SOURCE_DIR;
+const std::string kRunner = KOBRLIN_SCENARIO_EXE;
+const std::string kWork = KOBRLIN_BADDATA_WORK;
+const std::string kScript = kRepo + "/tests/baddata/round.scn";
+const std::string kRecord = "250\r\nSanta\r\n";
+// Room for a 10 MB file held a few times over (and the sanitizers' redzones), nowhere near
+// what a size taken at its word would ask for.
+constexpr long kMemoryMarginKb = 192 * 1024;
+
+struct RunnerRun {
+    int exitStatus = -1;
+    long maxRssKb = 0;
+    std::string out;
+    Folder dataAfter;
+};
+
+Folder readFolder(const fs::path& dir)
+{
+    Folder folder;
+    for (const auto& entry : fs::directory_iterator(dir))
+        folder[entry.path().filename().string()] = readAll(entry.path().string());
+    return folder;
+}
+
+Folder goodData()
+{
+    return {{"cursor.cur", readAll(kRepo + "/data/cursor.cur")},
+            {"thorazin.ttf", readAll(kRepo + "/data/thorazin.ttf")},
+            {"data.dat", Bytes(kRecord.begin(), kRecord.end())}};
+}
+
+RunnerRun runRound(const std::string& name, const Folder& data)
+{
+    const fs::path work = fs::path(kWork) / name;
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    for (const auto& [file, bytes] : data)
+        if (!writeAll((work / "data" / file).string(), bytes))
+            throw std::runtime_error("cannot write " + file);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(work.c_str()) != 0 || !std::freopen("out.txt", "w", stdout) ||
+            !std::freopen("err.txt", "w", stderr))
+            _exit(126);
+        execl(kRunner.c_str(), kRunner.c_str(), "--seed", "1", kScript.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    RunnerRun run;
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        throw std::runtime_error("cannot run the scenario runner");
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.maxRssKb = usage.ru_maxrss;
+    const Bytes out = readAll((work / "out.txt").string());
+    run.out.assign(out.begin(), out.end());
+    run.dataAfter = readFolder(work / "data");
+    return run;
+}
+
+const RunnerRun& goodRun()
+{
+    static const RunnerRun run = runRound("good", goodData());
+    return run;
+}
+
+// Lines of a high-score file, cut as the game cuts them.
+std::vector<std::string> linesOf(const Bytes& bytes)
+{
+    std::string text(bytes.begin(), bytes.end());
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+// Decimal only: the files made here hold no hexadecimal.
+bool isNumber(const std::string& line)
+{
+    size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return false;
+    if (line[at] == '+' || line[at] == '-')
+        ++at;
+    if (at == line.size() || line.find_first_not_of("0123456789", at) != std::string::npos)
+        return false;
+    errno = 0;
+    const long long v = std::strtoll(line.c_str(), nullptr, 10);
+    return errno == 0 && v >= INT_MIN && v <= INT_MAX;
+}
+
+// The runner's lines of one kind ("error", "text", "shown"), without their times.
+std::vector<std::string> linesOfKind(const std::string& out, const std::string& kind)
+{
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, kind.size() + 1, kind + " ") == 0)
+            found.push_back(line.substr(space + 1));
+    }
+    return found;
+}
+
+struct Case {
+    std::string name;
+    std::string file;
+    std::function<Bytes(const Bytes& good)> make;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const std::string file : {"cursor.cur", "thorazin.ttf", "data.dat"}) {
+        std::string stem = file.substr(0, file.find('.'));
+        all.push_back({stem + "_empty", file, [](const Bytes&) { return Bytes{}; }});
+        for (int tenths = 1; tenths <= 9; ++tenths)
+            all.push_back({stem + "_cut" + std::to_string(tenths * 10), file,
+                           [tenths](const Bytes& good) { return truncated(good, tenths); }});
+        all.push_back({stem + "_random", file, [](const Bytes& good) { return randomBytes(good.size(), 1224); }});
+    }
+    all.push_back({"cursor_65535_square", "cursor.cur", [](const Bytes&) { return hugeCursor(); }});
+    all.push_back({"thorazin_65535_tables", "thorazin.ttf",
+                   [](const Bytes& good) { return fontWithTableCount(good, 65535); }});
+    all.push_back({"data_10MB", "data.dat", [](const Bytes&) { return hugeHighScore(10u << 20); }});
+    all.push_back({"data_1MB_first_line", "data.dat", [](const Bytes&) { return highScoreWithLongFirstLine(1u << 20); }});
+    return all;
+}
+
+class BadDataFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
+{
+    const Case& c = GetParam();
+    Folder data = goodData();
+    data[c.file] = c.make(data[c.file]);
+    const RunnerRun& good = goodRun();
+    ASSERT_EQ(good.exitStatus, 0) << good.out;
+    const RunnerRun run = runRound(c.name, data);
+
+    ASSERT_EQ(run.exitStatus, 0) << run.out.substr(0, 2000);
+    EXPECT_LE(run.maxRssKb, good.maxRssKb + kMemoryMarginKb) << "good run: " << good.maxRssKb << " kB";
+    EXPECT_NE(run.out.find(" quit\n"), std::string::npos) << "the script did not reach its end";
+
+    if (c.file != "data.dat") {
+        // Silence: the runner reports exactly what it reports with good files, and writes the
+        // same record.
+        EXPECT_EQ(run.out, good.out);
+        Folder expected = good.dataAfter;
+        expected[c.file] = data[c.file];
+        EXPECT_TRUE(run.dataAfter == expected) << "the data folder differs from a good run's";
+        return;
+    }
+
+    // No save follows a failed read, and a best above the lost round's 0 offers none.
+    EXPECT_TRUE(run.dataAfter == data) << "something was written to the data folder";
+    const std::vector<std::string> lines = linesOf(data["data.dat"]);
+    std::vector<std::string> errors;
+    if (lines.empty())
+        errors.push_back("error List index out of bounds (0)"); // round end
+    else if (!isNumber(lines[0]))
+        errors.push_back("error '" + lines[0] + "' is not a valid integer value.");
+    if (lines.size() < 2) // the high-score panel
+        errors.push_back("error List index out of bounds (" + std::to_string(lines.size()) + ")");
+    EXPECT_TRUE(linesOfKind(run.out, "error") == errors) << run.out.substr(0, 2000);
+    const std::vector<std::string> texts{
+        "text Label3 0",
+        "text scoremenu " + (lines.empty() ? std::string("0") : lines[0]),
+        "text namemenu " + (lines.size() < 2 ? std::string("0") : lines[1]),
+    };
+    EXPECT_TRUE(linesOfKind(run.out, "text") == texts) << run.out.substr(0, 2000);
+    EXPECT_EQ(linesOfKind(run.out, "shown"),
+              (std::vector<std::string>{"shown gameover 1", "shown main 1", "shown hiskore 1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadDataFile, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
+} // namespace kobrlin::baddata
