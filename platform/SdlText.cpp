@@ -11,6 +11,9 @@ namespace kobrlin::platform {
 
 namespace {
 
+// Over 2,000 pixels at the smallest size any control uses: far wider than the window.
+constexpr size_t kMaxRenderedBytes = 1024;
+
 const char* const kSansRegular[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
@@ -88,7 +91,16 @@ Image SdlText::render(const ui::FontSpec& spec, const std::string& utf8, uint32_
         return image;
     const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
                       255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, utf8.c_str(), c);
+    // No control shows more than the window's width of a text, but a line of a damaged
+    // high-score file can be megabytes long, and SDL_ttf would rasterise all of it.
+    std::string shown = utf8;
+    if (shown.size() > kMaxRenderedBytes) {
+        size_t cut = kMaxRenderedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a character
+        shown.resize(cut);
+    }
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, shown.c_str(), c);
     if (!rendered)
         return image;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
