@@ -6,8 +6,8 @@
 //
 // Invariants: each press gives exactly one key-down at once; only the button pressed last
 // repeats (as on a keyboard), and only while it is held; a release, a lost pad or lost focus
-// ends its repeats. Repeats are never replayed after a stall: at most one is due per call, and
-// the pace restarts from the late one.
+// ends its repeats. Repeats are never replayed after a stall: only one falls due, and the pace
+// restarts from it.
 #include "game/Timers.h"
 
 #include <cstdint>
