@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace kobrlin::platform {
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kWidth = ui::kClientWidth;
 constexpr int kHeight = ui::kClientHeight;
-constexpr Uint64 kFramePeriodUs = 1000000 / 60;
 constexpr Micros kIdleWaitUs = 100000;
 
 // Seed of the gift generator: milliseconds since midnight UTC.
@@ -114,7 +114,10 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     bool playfieldPresented_ = false;
-    Uint64 lastPresent_ = 0;
+    std::vector<uint32_t> staged_; // the last presented frame
+    bool stagedDirty_ = false;
+    Micros lastFrame_ = -1;
+    Micros framePeriodUs_ = 16667;
 };
 
 Micros Game::clock() const
@@ -150,11 +153,12 @@ void Game::setCursor(const std::optional<CursorImage>& cursor)
 
 void Game::presentPlayfield(const render::Surface& surface)
 {
-    if (!playfield_)
-        return;
-    if (SDL_UpdateTexture(playfield_, nullptr, surface.pixels(), surface.width() * 4) == 0)
-        playfieldPresented_ = true;
-    needDraw_ = true;
+    // Kept aside and uploaded when the playfield can be seen: under the menu panel a frame
+    // costs no upload and no present.
+    staged_.assign(surface.pixels(), surface.pixels() + static_cast<size_t>(surface.width()) * surface.height());
+    stagedDirty_ = true;
+    if (!form_->controls().isShown("main"))
+        needDraw_ = true;
 }
 
 bool Game::createRenderer(std::string& failure)
@@ -213,11 +217,32 @@ void Game::draw()
     if (!renderer_)
         return;
     const ui::ControlTree& controls = form_->controls();
+    if (fullscreen_) {
+        // The bars around the centred picture.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     // The menu panel is opaque and covers the whole client area: nothing below it is seen.
-    const bool menuCovers = controls.isShown("main");
-    if (!menuCovers) {
-        SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
+    if (controls.isShown("main")) {
+        SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
+    } else {
         if (playfield_ && form_->hasPlayfield()) {
+            // The playfield hides the middle of the layer below it: copy only the bands around it.
+            const int x0 = 72, y0 = 33, x1 = x0 + render::kPlayfieldWidth, y1 = y0 + render::kPlayfieldHeight;
+            const SDL_Rect bands[] = {
+                {0, 0, kWidth, y0}, {0, y1, kWidth, kHeight - y1}, {0, y0, x0, y1 - y0}, {x1, y0, kWidth - x1, y1 - y0}};
+            for (const SDL_Rect& band : bands)
+                SDL_RenderCopy(renderer_, under_, &band, &band);
+        } else {
+            SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
+        }
+        if (playfield_ && form_->hasPlayfield()) {
+            if (stagedDirty_ && !staged_.empty() &&
+                SDL_UpdateTexture(playfield_, nullptr, staged_.data(), render::kPlayfieldWidth * 4) == 0) {
+                playfieldPresented_ = true;
+                stagedDirty_ = false;
+            }
             const SDL_Rect place{72, 33, render::kPlayfieldWidth, render::kPlayfieldHeight};
             if (playfieldPresented_) {
                 SDL_RenderCopy(renderer_, playfield_, nullptr, &place);
@@ -226,16 +251,17 @@ void Game::draw()
                 SDL_RenderFillRect(renderer_, &place);
             }
         }
+        // Only what lies above the playfield is blended: the dialog and the tool-tip.
+        SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
+        if (form_->hintShown()) {
+            SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
+        } else if (controls.isShown("gameover")) {
+            const ui::ScreenRect r = controls.screenRect(controls.find("gameover"));
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_RenderCopy(renderer_, over_, &rect, &rect);
+        }
     }
-    SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    // Headless drivers claim vsync and do not wait: keep to one frame per refresh ourselves.
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 elapsedUs = (now - lastPresent_) * 1000000 / freq;
-    if (lastPresent_ != 0 && elapsedUs < kFramePeriodUs - 1000)
-        SDL_Delay(static_cast<Uint32>((kFramePeriodUs - elapsedUs) / 1000));
-    lastPresent_ = SDL_GetPerformanceCounter();
     needDraw_ = false;
 }
 
@@ -343,6 +369,9 @@ int Game::run()
             playfield_ = nullptr;
         }
     }
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        framePeriodUs_ = 1000000 / mode.refresh_rate;
     form_->windowShown(failure);
     uploadLayers(true);
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)
@@ -352,19 +381,24 @@ int Game::run()
     Uint64 lastAudioPoll = 0;
     while (!closeRequested_ && !form_->closed()) {
         // Sleep only while nothing is due: the render tick needs a frame per refresh.
+        // Sleep until the next event, timer tick or frame; a frame is due once per display
+        // refresh while the render tick runs (headless drivers do not wait for the vertical
+        // blank, so the pace is kept here).
         SDL_Event e;
-        bool got;
-        if (form_->renderTickRunning() || needDraw_) {
-            got = SDL_PollEvent(&e);
-        } else {
-            Micros wait = kIdleWaitUs;
-            if (auto due = form_->nextTimerDue())
-                wait = std::clamp<Micros>(*due - clock(), 0, wait);
-            // A held pad button repeats on its own clock: wake for it.
-            if (auto due = pads_->nextRepeat())
-                wait = std::clamp<Micros>(*due - clock(), 0, wait);
-            got = SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000));
+        Micros wait = kIdleWaitUs;
+        const Micros before = clock();
+        if (needDraw_)
+            wait = 0;
+        if (form_->renderTickRunning()) {
+            // Timer ticks due meanwhile are delivered with the next frame, late but in order.
+            wait = lastFrame_ < 0 ? 0 : std::clamp<Micros>(lastFrame_ + framePeriodUs_ - before, 0, wait);
+        } else if (auto due = form_->nextTimerDue()) {
+            wait = std::clamp<Micros>(*due - before, 0, wait);
         }
+        // A held pad button repeats on its own clock: wake for it.
+        if (auto due = pads_->nextRepeat())
+            wait = std::clamp<Micros>(*due - before, 0, wait);
+        bool got = wait > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000)) : SDL_PollEvent(&e);
         while (got) {
             handle(e);
             got = SDL_PollEvent(&e);
@@ -375,8 +409,12 @@ int Game::run()
         form_->advanceTo(clock());
         if (closeRequested_ || form_->closed())
             break;
-        if (form_->renderTickRunning())
+        const Micros now = clock();
+        if (form_->renderTickRunning() && (lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
+            // Keep to the refresh grid without drifting behind it.
+            lastFrame_ = (lastFrame_ < 0 || now - lastFrame_ > 2 * framePeriodUs_) ? now : lastFrame_ + framePeriodUs_;
             form_->renderFrame();
+        }
         uploadLayers(false);
         if (needDraw_)
             draw();
