@@ -184,7 +184,8 @@ class CursorDepth : public testing::TestWithParam<DepthCase> {};
 
 TEST_P(CursorDepth, DecodesColoursMaskAndHotSpot)
 {
-    const auto [bpp, width, height] = GetParam();
+    const auto [depth, width, height] = GetParam();
+    const int bpp = depth; // clang 14 cannot capture a structured binding
     const auto pattern = [bpp](int x, int y) { return patternFor(bpp, x, y); };
     auto cursor = readCursor(makeCursor(width, height, width / 2, height - 1, makeDib(width, height, bpp, pattern)));
     ASSERT_TRUE(cursor.has_value());
