@@ -20,3 +20,28 @@ target_compile_definitions(kobrlin-baddata-tests PRIVATE
     KOBRLIN_BADDATA_WORK="${CMAKE_CURRENT_BINARY_DIR}/baddata-work")
 add_dependencies(kobrlin-baddata-tests kobrlin-scenario)
 gtest_discover_tests(kobrlin-baddata-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS soak TIMEOUT 300)
+
+# Seeds of fuzz_font are digit subsets of thorazin and DejaVu Sans Bold (fontTools.subset).
+# The font fuzz target needs SDL_ttf, so it links the platform library and is not one of the
+# tests/fuzz glob's core-only targets.
+if(KOBRLIN_FUZZ)
+    add_executable(fuzz_font tests/fuzz-platform/fuzz_font.cpp)
+    target_link_libraries(fuzz_font PRIVATE kobrlin_platform)
+    target_link_options(fuzz_font PRIVATE -fsanitize=fuzzer)
+    add_test(NAME fuzz.fuzz_font
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                ${CMAKE_CURRENT_SOURCE_DIR}/tests/run_fuzzer.sh $<TARGET_FILE:fuzz_font>
+                ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus/fuzz_font
+                ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/seeds/fuzz_font ${KOBRLIN_FUZZ_SECONDS})
+    set_tests_properties(fuzz.fuzz_font PROPERTIES LABELS fuzz)
+endif()
+
+# In-process tests that play the game with the bot on SDL's audio layer.
+file(GLOB _soak_sources CONFIGURE_DEPENDS tests/soak/*.cpp)
+if(_soak_sources)
+    add_executable(kobrlin-soak-tests ${_soak_sources} tools/bot/Bot.cpp)
+    target_link_libraries(kobrlin-soak-tests PRIVATE kobrlin_scenario GTest::gtest GTest::gtest_main)
+    target_compile_definitions(kobrlin-soak-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+        KOBRLIN_SOAK_WORK="${CMAKE_CURRENT_BINARY_DIR}/soak-work")
+    gtest_discover_tests(kobrlin-soak-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS soak TIMEOUT 300)
+endif()

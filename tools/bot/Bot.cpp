@@ -54,6 +54,7 @@ RoundReport Bot::playRound()
     }
     const Micros limit = runner_.now() + kRoundLimitUs;
     bool typeRead = false;   // the falling gift's type is known
+    bool lockedAtTop = false; // ... and the stance was locked while it was still far away
     bool inFlight = false;
     int32_t currentType = 0;
     int32_t wantedPose = 1;
@@ -73,8 +74,10 @@ RoundReport Bot::playRound()
             typeRead = false;
         }
         if (s.lives < lives) { // a miss sends a new gift without a flight
-            ++report.misses;
+            ++(lockedAtTop ? report.lockedMisses : report.misses);
             lives = s.lives;
+            if (trace_)
+                *trace_ << runner_.now() / 1000 << " miss: type " << currentType << " pose " << s.pose << '\n';
             typeRead = false;
         }
         inFlight = inFlight || flying(s);
@@ -83,7 +86,13 @@ RoundReport Bot::playRound()
             currentType = s.giftType;
             wantedPose = bestPose(currentType);
             typeRead = true;
+            lockedAtTop = s.inputLocked;
             ++report.giftsSeen;
+            if (onGift_)
+                onGift_(report.giftsSeen);
+            if (trace_)
+                *trace_ << runner_.now() / 1000 << " gift " << currentType << " at y " << s.giftY << " pose "
+                        << s.pose << " -> " << wantedPose << (s.inputLocked ? " locked" : "") << '\n';
         }
         if (typeRead && !inFlight && !s.inputLocked && s.pose != wantedPose) {
             const int steps = turnSteps(s.pose, wantedPose);
@@ -95,7 +104,7 @@ RoundReport Bot::playRound()
     }
     // A gift still in flight when the clock ran out is never scored.
     report.score = runner_.state().score;
-    report.bestPossible = bestSum + kLives * kLifeBonus;
+    report.bestPossible = bestSum + (kLives - report.lockedMisses) * kLifeBonus;
     if (runner_.form().controls()["Label3"].text != render::decimal(report.score))
         report.problem = "the dialog shows " + runner_.form().controls()["Label3"].text;
     if (report.misses > 0 && report.problem.empty())

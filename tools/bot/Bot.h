@@ -8,6 +8,8 @@
 #include "tools/scenario/Scenario.h"
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace kobrlin::bot {
@@ -15,7 +17,11 @@ namespace kobrlin::bot {
 struct RoundReport {
     int giftsSeen = 0;     // gift types read
     int giftsScored = 0;   // gifts whose flight ended with an award
-    int misses = 0;
+    int misses = 0;        // gifts Santa could have been turned for, and was not
+    // Gifts Santa could not turn for: a round that ends while a gift is in the catch zone
+    // leaves the stance locked, round start does not unlock it, and only the next gift's
+    // arrival in the zone does.
+    int lockedMisses = 0;
     int32_t score = 0;     // final score, lives bonus included
     int32_t bestPossible = 0;
     bool newBest = false;  // the dialog offered the name box
@@ -23,7 +29,7 @@ struct RoundReport {
     bool ended = false;    // the game-over dialog opened and was left to the menu
     std::string problem;   // why the round does not count as clean; empty when it does
 
-    bool matches() const { return ended && problem.empty() && score == bestPossible; }
+    bool matches() const { return ended && problem.empty() && misses == 0 && score == bestPossible; }
 };
 
 // Points of the best house for a gift type.
@@ -37,6 +43,11 @@ int turnSteps(int32_t from, int32_t to);
 class Bot {
 public:
     Bot(scenario::Runner& runner, std::string name) : runner_(runner), name_(std::move(name)) {}
+    // Every gift and every miss to this stream (for chasing a bad round).
+    void setTrace(std::ostream* trace) { trace_ = trace; }
+    // Called with the gift's number in the round (1, 2, ...) once its type is read; tests use
+    // it to change the world mid-round.
+    void setOnGift(std::function<void(int)> onGift) { onGift_ = std::move(onGift); }
 
     // Starts a round from the menu, plays it to the end and leaves the dialog.
     RoundReport playRound();
@@ -47,6 +58,8 @@ private:
 
     scenario::Runner& runner_;
     std::string name_;
+    std::ostream* trace_ = nullptr;
+    std::function<void(int)> onGift_;
 };
 
 } // namespace kobrlin::bot

@@ -1,4 +1,4 @@
-// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory]: plays whole rounds of the game, in
+// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace]: plays whole rounds of the game, in
 // this process, on the scenario runner's virtual clock, in the current directory's data folder.
 // Exit status 0 when every round scored the best its gifts allowed, 1 otherwise, 2 for usage.
 #include "tools/bot/Bot.h"
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -45,7 +46,7 @@ bool parseCount(const char* text, unsigned long long& value)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory]\n");
+    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace]\n");
     return 2;
 }
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     unsigned long long seed = 1;
     bool quiet = false;
     bool memory = false;
+    bool trace = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             if (!parseCount(argv[++i], rounds) || rounds < 1 || rounds > 1000000)
@@ -75,6 +77,8 @@ int main(int argc, char** argv)
             quiet = true;
         } else if (std::strcmp(argv[i], "--memory") == 0) {
             memory = true;
+        } else if (std::strcmp(argv[i], "--trace") == 0) {
+            trace = true;
         } else {
             return usage();
         }
@@ -91,6 +95,8 @@ int main(int argc, char** argv)
         std::ostringstream log;
         scenario::Runner runner(catalogue, text, &audio, static_cast<uint32_t>(seed), log);
         bot::Bot bot(runner, "Kobrlin bot");
+        if (trace)
+            bot.setTrace(&std::cout);
         for (int round = 1; round <= static_cast<int>(rounds); ++round) {
             bot::RoundReport r = bot.playRound();
             const std::string output = log.str();
@@ -104,9 +110,11 @@ int main(int argc, char** argv)
             const bool ok = r.matches();
             failed += ok ? 0 : 1;
             if (!quiet || !ok) {
-                std::printf("round %d: gifts %d (scored %d), score %d, best possible %d, %s%s%s\n", round,
+                std::printf("round %d: gifts %d (scored %d), score %d, best possible %d, %s%s%s%s\n", round,
                             r.giftsSeen, r.giftsScored, r.score, r.bestPossible, ok ? "match" : "MISMATCH",
-                            r.saved ? ", saved" : "", r.problem.empty() ? "" : (", " + r.problem).c_str());
+                            r.saved ? ", saved" : "",
+                            r.lockedMisses ? ", first gift missed: stance still locked from the last round" : "",
+                            r.problem.empty() ? "" : (", " + r.problem).c_str());
             }
             if (memory && memoryRound(round, static_cast<int>(rounds))) {
                 const Memory m = memoryNow();
