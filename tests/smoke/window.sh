@@ -13,7 +13,9 @@ cat > inner.sh <<'INNER'
 #!/usr/bin/env bash
 set -u
 game=$1
-SDL_AUDIODRIVER=dummy "$game" > game.out 2> game.err &
+# The GL driver, loaded and unloaded at run time, leaves allocations LeakSanitizer cannot
+# attribute; the game's own leaks are checked by the soak under the scenario runner.
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$game" > game.out 2> game.err &
 pid=$!
 for _ in $(seq 1 100); do
     xwininfo -root -tree 2>/dev/null | grep -q '"Kobrlin!"' && break
