@@ -13,6 +13,7 @@ namespace {
 
 // Over 2,000 pixels at the smallest size any control uses: far wider than the window.
 constexpr size_t kMaxRenderedBytes = 1024;
+constexpr int kMaxRenderedWidth = 65536;
 
 const char* const kSansRegular[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -24,6 +25,18 @@ const char* const kSansBold[] = {
     "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
 };
+
+// A damaged font can claim lines and glyphs of any size, and SDL_ttf rasterises what it
+// claims (one took 13 s and 500 MB for a score). Such a face is treated as missing.
+bool saneMetrics(TTF_Font* f, int pixelHeight)
+{
+    const int limit = 8 * pixelHeight;
+    const int height = TTF_FontHeight(f);
+    const int ascent = TTF_FontAscent(f);
+    const int descent = TTF_FontDescent(f);
+    return height > 0 && height <= limit && ascent >= -limit && ascent <= limit && descent >= -limit &&
+           descent <= limit;
+}
 
 TTF_Font* openFirst(const char* const* paths, size_t count, int size)
 {
@@ -53,9 +66,11 @@ bool SdlText::loadThorazin(const std::string& path)
     if (!ready_)
         return false;
     if (TTF_Font* probe = TTF_OpenFont(path.c_str(), 12)) {
+        const bool usable = saneMetrics(probe, 12);
         TTF_CloseFont(probe);
-        thorazinPath_ = path;
-        return true;
+        if (usable)
+            thorazinPath_ = path;
+        return usable;
     }
     return false;
 }
@@ -70,6 +85,10 @@ TTF_Font* SdlText::font(const ui::FontSpec& spec)
     TTF_Font* f = nullptr;
     if (spec.face == ui::FontFace::thorazin && !thorazinPath_.empty())
         f = TTF_OpenFont(thorazinPath_.c_str(), spec.pixelHeight); // the face is bold already
+    if (f && !saneMetrics(f, spec.pixelHeight)) {
+        TTF_CloseFont(f);
+        f = nullptr;
+    }
     if (!f) {
         f = spec.bold ? openFirst(kSansBold, std::size(kSansBold), spec.pixelHeight) : nullptr;
         if (!f)
@@ -100,6 +119,10 @@ Image SdlText::render(const ui::FontSpec& spec, const std::string& utf8, uint32_
             --cut; // not inside a character
         shown.resize(cut);
     }
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(f, shown.c_str(), &width, &height) != 0 || width <= 0 || height <= 0 ||
+        width > kMaxRenderedWidth || height > 8 * spec.pixelHeight)
+        return image; // glyphs out of all proportion: a damaged font
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, shown.c_str(), c);
     if (!rendered)
         return image;

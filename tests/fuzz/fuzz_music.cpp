@@ -39,6 +39,10 @@ class MemoryFile {
 
 } // namespace
 
+// libvorbisfile 1.3.7 itself loses 8 bytes on some damaged headers (a bare
+// ov_open_callbacks + fclose shows it too); our own leaks are still reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace kobrlin::audio;
@@ -64,16 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     output.connect(&mixer);
     {
         MusicPlayer player(mixer, file.path(), false);
-        std::vector<int16_t> out(1024 * 2);
+        std::vector<int16_t> out(4096 * 2);
         player.start();
         for (int i = 0; i < 8; ++i) {
             player.turn();
-            output.pull(out.data(), 1024);
+            output.pull(out.data(), 4096);
         }
         player.stop();
-        for (int i = 0; i < 32 && player.busy(); ++i) {
+        // Nine queued blocks of the slowest music (8-bit-rate mono) drain in well under this.
+        for (int i = 0; i < 400 && player.busy(); ++i) {
             player.turn();
-            output.pull(out.data(), 1024);
+            output.pull(out.data(), 4096);
         }
         if (player.busy())
             std::abort(); // a stop must end the playback
