@@ -21,6 +21,17 @@ target_link_libraries(kobrlin-tests PRIVATE kobrlin_core GTest::gtest GTest::gte
 target_compile_definitions(kobrlin-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 gtest_discover_tests(kobrlin-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 
+# In-process tests of the real window object through the scenario runner.
+file(GLOB KOBRLIN_INTEGRATION_TESTS CONFIGURE_DEPENDS tests/integration/*.cpp)
+if(KOBRLIN_INTEGRATION_TESTS)
+    add_executable(kobrlin-integration-tests ${KOBRLIN_INTEGRATION_TESTS})
+    target_link_libraries(kobrlin-integration-tests PRIVATE kobrlin_scenario GTest::gtest GTest::gtest_main)
+    target_compile_definitions(kobrlin-integration-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work)
+    gtest_discover_tests(kobrlin-integration-tests DISCOVERY_TIMEOUT 60
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work PROPERTIES LABELS integration)
+endif()
+
 # Scenario scripts: tests/scenarios/<name>.scn played by the runner, output compared with
 # <name>.expected. The runner runs in a scratch folder holding a copy of the fixture data.
 file(GLOB KOBRLIN_SCENARIOS CONFIGURE_DEPENDS tests/scenarios/*.scn)

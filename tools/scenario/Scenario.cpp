@@ -117,6 +117,7 @@ void Runner::requestClose() { closeRequested_ = true; }
 void Runner::presentPlayfield(const render::Surface& surface)
 {
     std::copy(surface.pixels(), surface.pixels() + lastFrame_.pixels.size(), lastFrame_.pixels.begin());
+    lastFrameState_ = form_.state();
 }
 
 void Runner::close()
@@ -223,11 +224,17 @@ void Runner::printTimers()
            << " timers=" << t.enabled(TimerId::timers) << " timera=" << t.enabled(TimerId::timera) << '\n';
 }
 
-void Runner::screenshot(const std::string& path)
+Image Runner::screen()
 {
     Image out;
     ui::WindowPainter::compose(form_.underLayer(), form_.hasPlayfield() ? &lastFrame_ : nullptr, form_.overLayer(),
                                out);
+    return out;
+}
+
+void Runner::screenshot(const std::string& path)
+{
+    const Image out = screen();
     if (!writeBmp24(path, out))
         throw std::runtime_error("cannot write " + path);
 }

@@ -28,6 +28,10 @@ public:
     const TForm1& form() const { return form_; }
     Micros now() const { return now_; }
     bool finished() const { return finished_; }
+    // The whole client area as it would be on screen, and the round's state when the
+    // playfield shown there was composed.
+    Image screen();
+    const GameState& lastFrameState() const { return lastFrameState_; }
 
 private:
     // Services
@@ -56,6 +60,7 @@ private:
     Micros now_ = 0;
     int64_t frameIndex_ = 0; // frames fall on a 60 Hz grid
     Image lastFrame_;
+    GameState lastFrameState_;
     bool closeRequested_ = false;
     bool finished_ = false;
 };
