@@ -299,11 +299,11 @@ void Runner::command(const std::string& text, int lineNumber)
         };
         if (holds())
             return;
+        // The state changes only at events, and the condition is checked after each one, so
+        // passing the time in one go stops exactly where 1 ms steps would.
         const Micros deadline = now_ + limit * 1000;
-        while (now_ < deadline && !finished_) {
-            if (passTime(now_ + 1000, holds))
-                return;
-        }
+        if (passTime(deadline, holds))
+            return;
         if (!finished_)
             line() << "timeout " << name << ' ' << op << ' ' << value << '\n';
     } else if (verb == "key") {
