@@ -45,3 +45,12 @@ if(_soak_sources)
         KOBRLIN_SOAK_WORK="${CMAKE_CURRENT_BINARY_DIR}/soak-work")
     gtest_discover_tests(kobrlin-soak-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS soak TIMEOUT 300)
 endif()
+
+# No sound device: an unknown audio driver (SDL cannot start audio at all) and ALSA with no
+# sound card (the device does not open).
+foreach(driver nosuchdriver alsa)
+    add_test(NAME soak.no_sound_device_${driver}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/soak/nodevice.sh $<TARGET_FILE:kobrlin>
+                ${CMAKE_CURRENT_BINARY_DIR}/soak-work/nodevice-${driver} ${driver})
+    set_tests_properties(soak.no_sound_device_${driver} PROPERTIES LABELS soak TIMEOUT 120 RUN_SERIAL TRUE)
+endforeach()
