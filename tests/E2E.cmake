@@ -1,0 +1,11 @@
+# End to end: the real game's sound, recorded by SDL's disk audio driver in a real X window,
+# checked against an independent decode of the music. Label `e2e`.
+add_executable(kobrlin-reference-decode tests/e2e/reference_decode.cpp)
+target_link_libraries(kobrlin-reference-decode PRIVATE PkgConfig::VORBISFILE)
+add_executable(kobrlin-match-pcm tests/e2e/match_pcm.cpp)
+
+add_test(NAME e2e.music_reaches_output
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/music.sh $<TARGET_FILE:kobrlin>
+            $<TARGET_FILE:kobrlin-reference-decode> $<TARGET_FILE:kobrlin-match-pcm>
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e-work/music)
+set_tests_properties(e2e.music_reaches_output PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
