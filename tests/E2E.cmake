@@ -9,3 +9,10 @@ add_test(NAME e2e.music_reaches_output
             $<TARGET_FILE:kobrlin-reference-decode> $<TARGET_FILE:kobrlin-match-pcm>
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-work/music)
 set_tests_properties(e2e.music_reaches_output PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
+
+# The matcher's own verdicts on doctored recordings.
+add_executable(kobrlin-e2e-tests tests/e2e/MatchPcmTest.cpp)
+target_link_libraries(kobrlin-e2e-tests PRIVATE GTest::gtest GTest::gtest_main)
+target_compile_definitions(kobrlin-e2e-tests PRIVATE KOBRLIN_MATCH_PCM="$<TARGET_FILE:kobrlin-match-pcm>")
+add_dependencies(kobrlin-e2e-tests kobrlin-match-pcm)
+gtest_discover_tests(kobrlin-e2e-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS e2e)

@@ -114,8 +114,7 @@ int main(int argc, char** argv)
     const double soundSeconds = (matched - referenceStart) / rate;
     std::printf("%zu frames (%.3f s) of the track match, %zu of them exactly, the rest within one unit; "
                 "%zu frames of silence follow\n",
-                matched - referenceStart, soundSeconds, exact,
-                outputFrames - tailStart);
+                matched - referenceStart, soundSeconds, exact, outputFrames - tailStart);
     if (tailSound != outputFrames) {
         std::printf("FAIL: at %.3f s into the track (output frame %zu) the output leaves the reference:\n",
                     matched / rate, tailStart);

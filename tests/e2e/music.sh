@@ -25,10 +25,13 @@ now() { date +%s.%N; }
 size() { stat -c %s out.raw 2>/dev/null || echo 0; }
 # No window manager: the centred window takes the focus by itself. The pointer stays in the
 # screen's corner, off the window, so that no button lights up and plays its sound.
+for _ in $(seq 1 100); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 xdotool mousemove 0 0
 # The GL driver, loaded and unloaded at run time, leaves allocations LeakSanitizer cannot
 # attribute; the game's own leaks are checked by the soak under the scenario runner.
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$game" > game.out 2> game.err &
+# X11 only: with the display gone, SDL would fall back to an offscreen window that never
+# takes the focus.
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw "$game" > game.out 2> game.err &
 pid=$!
 # Start-up under the sanitizers on a busy machine can take a while.
 for _ in $(seq 1 600); do
@@ -56,8 +59,15 @@ if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo 99 > exit.txt; exit 0; fi
 wait $pid; echo $? > exit.txt
 INNER
 chmod +x inner.sh
-xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" $((bytesPerSecond * 3)) || fail "xvfb-run failed"
-
+# Other tests start Xvfb servers too, and two that pick the same free display number at once
+# leave one of them without a display: try again then.
+for attempt in 1 2 3; do
+    rm -f out.raw game.out game.err window.txt exit.txt written.txt xvfb.err
+    xvfb-run -a -e xvfb.err -s '-screen 0 1024x768x24' ./inner.sh "$game" $((bytesPerSecond * 3)) ||
+        fail "xvfb-run failed: $(tail -3 xvfb.err)"
+    [ -s window.txt ] && break
+    echo "attempt $attempt: no window appeared; $(grep -v '^ALSA' game.err | tail -2)"
+done
 [ -s window.txt ] || fail "no window appeared"
 [ "$(cat exit.txt)" = 0 ] || fail "exit code $(cat exit.txt) after SIGTERM"
 grep -q 'kobrlin:' game.err && fail "the game reported an error"
