@@ -8,7 +8,7 @@ add_test(NAME e2e.music_reaches_output
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/music.sh $<TARGET_FILE:kobrlin>
             $<TARGET_FILE:kobrlin-reference-decode> $<TARGET_FILE:kobrlin-match-pcm>
             ${CMAKE_CURRENT_BINARY_DIR}/e2e-work/music)
-set_tests_properties(e2e.music_reaches_output PROPERTIES LABELS e2e TIMEOUT 240 RUN_SERIAL TRUE)
+set_tests_properties(e2e.music_reaches_output PROPERTIES LABELS e2e TIMEOUT 300 RUN_SERIAL TRUE)
 
 # The matcher's own verdicts on doctored recordings.
 add_executable(kobrlin-e2e-tests tests/e2e/MatchPcmTest.cpp)

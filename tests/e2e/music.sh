@@ -13,7 +13,9 @@ fail() { echo "FAIL: $*"; grep -v '^ALSA' game.err 2>/dev/null | tail -20; exit 
 
 read -r rate channels < <("$decoder" data/music.ogg 60 reference.raw) || fail "reference decode failed"
 [ -n "${channels:-}" ] || fail "reference decode failed"
-# The game asks for 16-bit samples at the track's own format, which the disk driver grants.
+# The game asks for 44100 Hz stereo 16-bit, which the disk driver grants; a track of the same
+# rate and channels reaches it sample for sample.
+[ "$rate $channels" = "44100 2" ] || fail "the track is $rate Hz with $channels channels, not 44100 Hz stereo"
 bytesPerSecond=$((rate * channels * 2))
 echo "track: $rate Hz, $channels channels; expecting $bytesPerSecond bytes of output a second"
 
@@ -73,13 +75,13 @@ done
 grep -q 'kobrlin:' game.err && fail "the game reported an error"
 [ -s out.raw ] || fail "the disk driver wrote nothing"
 
-# The pace of writing tells the sample format apart (a different rate, channel count or sample
-# size would write at half, twice or more); the samples below decide the rest.
+# The pace of writing rules out another channel count or sample size (half or twice the
+# bytes); the samples below rule out the rest. A loaded machine writes a little slower.
 read -r t0 s0 t1 s1 start < written.txt
 [ "$start" != none ] || fail "no sound within a minute of the window"
 measured=$(awk -v t0="$t0" -v s0="$s0" -v t1="$t1" -v s1="$s1" 'BEGIN { printf "%.0f", (s1 - s0) / (t1 - t0) }')
-echo "written: $s1 bytes, the first sound at byte $start; $measured bytes a second over the $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }') s since the window appeared"
-[ "$measured" -ge $((bytesPerSecond / 2)) ] && [ "$measured" -le $((bytesPerSecond * 3 / 2)) ] ||
+echo "written: $s1 bytes, the first sound at byte $((start - 1)); $measured bytes a second over the $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", b - a }') s since the window appeared"
+[ "$measured" -ge $((bytesPerSecond * 7 / 10)) ] && [ "$measured" -le $((bytesPerSecond * 13 / 10)) ] ||
     fail "output written at $measured bytes a second, not about $bytesPerSecond"
 
 "$matcher" out.raw reference.raw "$channels" "$rate" 2 || fail "the output does not play the music"
