@@ -85,9 +85,10 @@ RunnerRun runRound(const std::string& name, const Folder& data)
     return run;
 }
 
-const RunnerRun& goodRun()
+// Each case has a good run of its own: ctest runs the cases as parallel processes.
+const RunnerRun& goodRun(const std::string& caseName)
 {
-    static const RunnerRun run = runRound("good", goodData());
+    static const RunnerRun run = runRound(caseName + "-good", goodData());
     return run;
 }
 
@@ -173,7 +174,7 @@ TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
     const Case& c = GetParam();
     Folder data = goodData();
     data[c.file] = c.make(data[c.file]);
-    const RunnerRun& good = goodRun();
+    const RunnerRun& good = goodRun(c.name);
     ASSERT_EQ(good.exitStatus, 0) << good.out;
     const RunnerRun run = runRound(c.name, data);
 
