@@ -66,8 +66,7 @@ RunnerRun runRound(const std::string& name, const Folder& data)
             throw std::runtime_error("cannot write " + file);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(work.c_str()) != 0 || !std::freopen("out.txt", "w", stdout) ||
-            !std::freopen("err.txt", "w", stderr))
+        if (chdir(work.c_str()) != 0 || !std::freopen("out.txt", "w", stdout) || !std::freopen("err.txt", "w", stderr))
             _exit(126);
         execl(kRunner.c_str(), kRunner.c_str(), "--seed", "1", kScript.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -146,7 +145,10 @@ struct Case {
     std::function<Bytes(const Bytes& good)> make;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<Case> cases()
 {
@@ -160,10 +162,11 @@ std::vector<Case> cases()
         all.push_back({stem + "_random", file, [](const Bytes& good) { return randomBytes(good.size(), 1224); }});
     }
     all.push_back({"cursor_65535_square", "cursor.cur", [](const Bytes&) { return hugeCursor(); }});
-    all.push_back({"thorazin_65535_tables", "thorazin.ttf",
-                   [](const Bytes& good) { return fontWithTableCount(good, 65535); }});
+    all.push_back(
+        {"thorazin_65535_tables", "thorazin.ttf", [](const Bytes& good) { return fontWithTableCount(good, 65535); }});
     all.push_back({"data_10MB", "data.dat", [](const Bytes&) { return hugeHighScore(10u << 20); }});
-    all.push_back({"data_1MB_first_line", "data.dat", [](const Bytes&) { return highScoreWithLongFirstLine(1u << 20); }});
+    all.push_back(
+        {"data_1MB_first_line", "data.dat", [](const Bytes&) { return highScoreWithLongFirstLine(1u << 20); }});
     return all;
 }
 

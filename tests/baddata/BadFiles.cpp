@@ -57,25 +57,25 @@ Bytes hugeCursor()
 {
     constexpr size_t kDir = 6, kEntry = 16, kHeader = 40, kPixels = 4096;
     Bytes b(kDir + kEntry + kHeader + kPixels, 0x5A);
-    put16(b, 0, 0);                     // reserved
-    put16(b, 2, 2);                     // a cursor
-    put16(b, 4, 1);                     // one image
-    b[6] = 0;                           // width 256 (0 stands for 256)
-    b[7] = 0;                           // height 256
-    b[8] = 0;                           // colours
-    b[9] = 0;                           // reserved
-    put16(b, 10, 1);                    // hot spot x
-    put16(b, 12, 1);                    // hot spot y
-    put32(b, 14, 0xFFFFFFF0u);          // bytes in the image, far beyond the file
-    put32(b, 18, kDir + kEntry);        // image offset
+    put16(b, 0, 0);              // reserved
+    put16(b, 2, 2);              // a cursor
+    put16(b, 4, 1);              // one image
+    b[6] = 0;                    // width 256 (0 stands for 256)
+    b[7] = 0;                    // height 256
+    b[8] = 0;                    // colours
+    b[9] = 0;                    // reserved
+    put16(b, 10, 1);             // hot spot x
+    put16(b, 12, 1);             // hot spot y
+    put32(b, 14, 0xFFFFFFF0u);   // bytes in the image, far beyond the file
+    put32(b, 18, kDir + kEntry); // image offset
     const size_t h = kDir + kEntry;
     put32(b, h, kHeader);
-    put32(b, h + 4, 65535);             // width
-    put32(b, h + 8, 2 * 65535);         // height of colour and mask together
-    put16(b, h + 12, 1);                // planes
-    put16(b, h + 14, 32);               // bits per pixel
-    put32(b, h + 16, 0);                // no compression
-    put32(b, h + 20, 0xFFFFFFFFu);      // image size
+    put32(b, h + 4, 65535);        // width
+    put32(b, h + 8, 2 * 65535);    // height of colour and mask together
+    put16(b, h + 12, 1);           // planes
+    put16(b, h + 14, 32);          // bits per pixel
+    put32(b, h + 16, 0);           // no compression
+    put32(b, h + 20, 0xFFFFFFFFu); // image size
     for (size_t i = h + 24; i < h + kHeader; ++i)
         b[i] = 0;
     return b;

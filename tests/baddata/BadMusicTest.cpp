@@ -26,14 +26,17 @@ struct MusicCase {
     std::function<Bytes(const Bytes& good)> make;
 };
 
-void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MusicCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<MusicCase> musicCases()
 {
     std::vector<MusicCase> all{{"empty", [](const Bytes&) { return Bytes{}; }}};
     for (int tenths = 1; tenths <= 9; ++tenths)
-        all.push_back({"cut" + std::to_string(tenths * 10),
-                       [tenths](const Bytes& good) { return truncated(good, tenths); }});
+        all.push_back(
+            {"cut" + std::to_string(tenths * 10), [tenths](const Bytes& good) { return truncated(good, tenths); }});
     all.push_back({"random", [](const Bytes& good) { return randomBytes(good.size(), 1224); }});
     all.push_back({"channels255", [](const Bytes& good) { return oggWithChannels(good, 255); }});
     all.push_back({"channels0", [](const Bytes& good) { return oggWithChannels(good, 0); }});
@@ -47,7 +50,8 @@ size_t trackSamples()
         OggVorbis_File file;
         if (ov_fopen(kMusic.c_str(), &file) != 0)
             return size_t{0};
-        const size_t n = static_cast<size_t>(ov_pcm_total(&file, -1)) * static_cast<size_t>(ov_info(&file, -1)->channels);
+        const size_t n =
+            static_cast<size_t>(ov_pcm_total(&file, -1)) * static_cast<size_t>(ov_info(&file, -1)->channels);
         ov_clear(&file);
         return n;
     }();
@@ -55,7 +59,7 @@ size_t trackSamples()
 }
 
 class BadMusicFile : public ::testing::TestWithParam<MusicCase> {
-  protected:
+protected:
     void SetUp() override
     {
         const fs::path dir = fs::path(KOBRLIN_BADDATA_WORK) / "music";

@@ -18,7 +18,7 @@ namespace {
 
 // A file descriptor over the bytes, named by a path, as fopen wants it.
 class MemoryFile {
-  public:
+public:
     MemoryFile(const uint8_t* data, size_t size) : fd_(memfd_create("music", 0))
     {
         if (fd_ < 0)
@@ -33,7 +33,7 @@ class MemoryFile {
     ~MemoryFile() { close(fd_); }
     std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
-  private:
+private:
     int fd_;
 };
 
@@ -41,7 +41,10 @@ class MemoryFile {
 
 // libvorbisfile 1.3.7 itself loses 8 bytes on some damaged headers (a bare
 // ov_open_callbacks + fclose shows it too); our own leaks are still reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvorbisfile.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -31,7 +31,9 @@ TEST(DeviceLost, RoundGoesOnSilently)
     fs::create_directories(work / "data");
     for (const char* file : {"cursor.cur", "thorazin.ttf", "music.ogg"})
         fs::copy_file(fs::path(KOBRLIN_SOURCE_DIR) / "data" / file, work / "data" / file);
-    { std::ofstream(work / "data" / "data.dat", std::ios::binary) << "250\r\nSanta\r\n"; }
+    {
+        std::ofstream(work / "data" / "data.dat", std::ios::binary) << "250\r\nSanta\r\n";
+    }
     const fs::path before = fs::current_path();
     fs::current_path(work);
 
@@ -61,8 +63,7 @@ TEST(DeviceLost, RoundGoesOnSilently)
 
         ASSERT_GE(lostAt, 0) << "the round did not get to its 8th gift";
         EXPECT_FALSE(audio.mixer().deviceRunning());
-        EXPECT_TRUE(report.matches()) << report.problem << " score " << report.score << " best "
-                                      << report.bestPossible;
+        EXPECT_TRUE(report.matches()) << report.problem << " score " << report.score << " best " << report.bestPossible;
         EXPECT_GT(report.giftsScored, giftsBeforeLoss + 5) << "the round went on after the loss";
         EXPECT_EQ(log.str().find(" error "), std::string::npos) << log.str();
         // Effects are still asked for after the loss; the round's own sounds prove it went on.

@@ -28,13 +28,22 @@ KickDirection bestDirection(int32_t giftType)
     return best;
 }
 
-bool flying(const GameState& s) { return s.kickLeft || s.kickRight || s.kickUp; }
+bool flying(const GameState& s)
+{
+    return s.kickLeft || s.kickRight || s.kickUp;
+}
 
 } // namespace
 
-int32_t bestPoints(int32_t giftType) { return awardFor(giftType, bestDirection(giftType)).points; }
+int32_t bestPoints(int32_t giftType)
+{
+    return awardFor(giftType, bestDirection(giftType)).points;
+}
 
-int32_t bestPose(int32_t giftType) { return kPoseFor[static_cast<size_t>(bestDirection(giftType))]; }
+int32_t bestPose(int32_t giftType)
+{
+    return kPoseFor[static_cast<size_t>(bestDirection(giftType))];
+}
 
 int turnSteps(int32_t from, int32_t to)
 {
@@ -42,7 +51,10 @@ int turnSteps(int32_t from, int32_t to)
     return d <= 4 ? d : d - 8;
 }
 
-bool Bot::gameOverShown() const { return runner_.form().controls().isShown("gameover"); }
+bool Bot::gameOverShown() const
+{
+    return runner_.form().controls().isShown("gameover");
+}
 
 RoundReport Bot::playRound()
 {
@@ -53,7 +65,7 @@ RoundReport Bot::playRound()
         return report;
     }
     const Micros limit = runner_.now() + kRoundLimitUs;
-    bool typeRead = false;   // the falling gift's type is known
+    bool typeRead = false;    // the falling gift's type is known
     bool lockedAtTop = false; // ... and the stance was locked while it was still far away
     bool inFlight = false;
     int32_t currentType = 0;
@@ -91,8 +103,8 @@ RoundReport Bot::playRound()
             if (onGift_)
                 onGift_(report.giftsSeen);
             if (trace_)
-                *trace_ << runner_.now() / 1000 << " gift " << currentType << " at y " << s.giftY << " pose "
-                        << s.pose << " -> " << wantedPose << (s.inputLocked ? " locked" : "") << '\n';
+                *trace_ << runner_.now() / 1000 << " gift " << currentType << " at y " << s.giftY << " pose " << s.pose
+                        << " -> " << wantedPose << (s.inputLocked ? " locked" : "") << '\n';
         }
         if (typeRead && !inFlight && !s.inputLocked && s.pose != wantedPose) {
             const int steps = turnSteps(s.pose, wantedPose);

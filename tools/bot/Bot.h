@@ -15,19 +15,19 @@
 namespace kobrlin::bot {
 
 struct RoundReport {
-    int giftsSeen = 0;     // gift types read
-    int giftsScored = 0;   // gifts whose flight ended with an award
-    int misses = 0;        // gifts Santa could have been turned for, and was not
+    int giftsSeen = 0;   // gift types read
+    int giftsScored = 0; // gifts whose flight ended with an award
+    int misses = 0;      // gifts Santa could have been turned for, and was not
     // Gifts Santa could not turn for: a round that ends while a gift is in the catch zone
     // leaves the stance locked, round start does not unlock it, and only the next gift's
     // arrival in the zone does.
     int lockedMisses = 0;
-    int32_t score = 0;     // final score, lives bonus included
+    int32_t score = 0; // final score, lives bonus included
     int32_t bestPossible = 0;
-    bool newBest = false;  // the dialog offered the name box
-    bool saved = false;    // the high-score file holds this round's score and name
-    bool ended = false;    // the game-over dialog opened and was left to the menu
-    std::string problem;   // why the round does not count as clean; empty when it does
+    bool newBest = false; // the dialog offered the name box
+    bool saved = false;   // the high-score file holds this round's score and name
+    bool ended = false;   // the game-over dialog opened and was left to the menu
+    std::string problem;  // why the round does not count as clean; empty when it does
 
     bool matches() const { return ended && problem.empty() && misses == 0 && score == bestPossible; }
 };

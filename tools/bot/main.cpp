@@ -129,8 +129,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kobrlin-bot: %s\n", e.what());
         return 1;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%llu rounds, %lld gifts scored, %d mismatched, %.1f s\n", rounds, giftsTotal, failed, seconds);
     return failed == 0 ? 0 : 1;
 }
