@@ -44,6 +44,10 @@ void startRound(GameState& s, RoundHost& host)
     s.kickLeft = false;
     s.kickRight = false;
     s.kickUp = false;
+    // A round that ended with a gift in the catch zone left the stance locked, and nothing
+    // would unlock it before the first gift of the next round: a life lost for nothing.
+    s.inputLocked = false;
+    s.kicking = false;
     host.setRenderTick(true);
     host.enableTimer(TimerId::Timer2);
     host.enableTimer(TimerId::fall);

@@ -104,6 +104,19 @@ TEST(Stance, ArrowKeysTurnThroughEightStancesAndWrap)
     }
 }
 
+TEST(RoundStart, FreesAStanceLeftLockedByTheLastRound)
+{
+    GameState s = startState();
+    s.inputLocked = true;
+    s.kicking = true;
+    FakeHost host;
+    startRound(s, host);
+    EXPECT_FALSE(s.inputLocked);
+    EXPECT_FALSE(s.kicking);
+    FormKeyDown(s, kVirtualKeyRight);
+    EXPECT_EQ(s.pose, 2);
+}
+
 TEST(Stance, KeysAreIgnoredWhileLocked)
 {
     GameState s = startState();
