@@ -18,7 +18,7 @@ for i in $(seq 1 "$runs"); do
     # The menu card is white at (200, 400) of the centred window once the first frame is up.
     while :; do
         px=$(import -silent -window root -crop 1x1+392+544 txt:- 2>/dev/null | tail -1 | grep -o '#[0-9A-F]*' || true)
-        [ "$px" = "#FFFFFF" ] && break
+        case "$px" in "#FFFFFF" | "#FFFFFFFFFFFF") break ;; esac
         sleep 0.005
     done
     end=$(date +%s%N)
