@@ -163,9 +163,13 @@ void Game::presentPlayfield(const render::Surface& surface)
 
 bool Game::createRenderer(std::string& failure)
 {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // SDL's software renderer straight into the window system's shared-memory framebuffer: a
+    // frame is a few small blits, and there is no GL start-up (on a software GL rasteriser,
+    // textured quads over the whole window cost several times more). The loop paces frames
+    // to the display's refresh itself.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         failure = "DirectDraw cannot be initialized";
         return false;
@@ -321,6 +325,7 @@ void Game::handle(const SDL_Event& e)
 int Game::run()
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
