@@ -75,25 +75,25 @@ bool SdlText::loadThorazin(const std::string& path)
     return false;
 }
 
-TTF_Font* SdlText::font(const ui::FontSpec& spec)
+TTF_Font* SdlText::font(const ui::FontSpec& fontSpec)
 {
     if (!ready_)
         return nullptr;
-    const auto key = std::make_tuple(static_cast<int>(spec.face), spec.pixelHeight, spec.bold);
+    const auto key = std::make_tuple(static_cast<int>(fontSpec.face), fontSpec.pixelHeight, fontSpec.bold);
     if (auto it = fonts_.find(key); it != fonts_.end())
         return it->second;
     TTF_Font* f = nullptr;
-    if (spec.face == ui::FontFace::thorazin && !thorazinPath_.empty())
-        f = TTF_OpenFont(thorazinPath_.c_str(), spec.pixelHeight); // the face is bold already
-    if (f && !saneMetrics(f, spec.pixelHeight)) {
+    if (fontSpec.face == ui::FontFace::thorazin && !thorazinPath_.empty())
+        f = TTF_OpenFont(thorazinPath_.c_str(), fontSpec.pixelHeight); // the face is bold already
+    if (f && !saneMetrics(f, fontSpec.pixelHeight)) {
         TTF_CloseFont(f);
         f = nullptr;
     }
     if (!f) {
-        f = spec.bold ? openFirst(kSansBold, std::size(kSansBold), spec.pixelHeight) : nullptr;
+        f = fontSpec.bold ? openFirst(kSansBold, std::size(kSansBold), fontSpec.pixelHeight) : nullptr;
         if (!f)
-            f = openFirst(kSansRegular, std::size(kSansRegular), spec.pixelHeight);
-        if (f && spec.bold && TTF_FontFaceStyleName(f) && std::string(TTF_FontFaceStyleName(f)) != "Bold")
+            f = openFirst(kSansRegular, std::size(kSansRegular), fontSpec.pixelHeight);
+        if (f && fontSpec.bold && TTF_FontFaceStyleName(f) && std::string(TTF_FontFaceStyleName(f)) != "Bold")
             TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
     if (f)
@@ -102,10 +102,10 @@ TTF_Font* SdlText::font(const ui::FontSpec& spec)
     return f;
 }
 
-Image SdlText::render(const ui::FontSpec& spec, const std::string& utf8, uint32_t colour)
+Image SdlText::render(const ui::FontSpec& fontSpec, const std::string& utf8, uint32_t colour)
 {
     Image image;
-    TTF_Font* f = font(spec);
+    TTF_Font* f = font(fontSpec);
     if (!f || utf8.empty())
         return image;
     const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
@@ -121,7 +121,7 @@ Image SdlText::render(const ui::FontSpec& spec, const std::string& utf8, uint32_
     }
     int width = 0, height = 0;
     if (TTF_SizeUTF8(f, shown.c_str(), &width, &height) != 0 || width <= 0 || height <= 0 ||
-        width > kMaxRenderedWidth || height > 8 * spec.pixelHeight)
+        width > kMaxRenderedWidth || height > 8 * fontSpec.pixelHeight)
         return image; // glyphs out of all proportion: a damaged font
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, shown.c_str(), c);
     if (!rendered)
@@ -141,9 +141,9 @@ Image SdlText::render(const ui::FontSpec& spec, const std::string& utf8, uint32_
     return image;
 }
 
-int SdlText::textWidth(const ui::FontSpec& spec, const std::string& utf8)
+int SdlText::textWidth(const ui::FontSpec& fontSpec, const std::string& utf8)
 {
-    TTF_Font* f = font(spec);
+    TTF_Font* f = font(fontSpec);
     int w = 0, h = 0;
     if (!f || utf8.empty() || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0)
         return 0;
