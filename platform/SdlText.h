@@ -23,7 +23,7 @@ public:
     int textWidth(const ui::FontSpec& font, const std::string& utf8) override;
 
 private:
-    TTF_Font* font(const ui::FontSpec& spec);
+    TTF_Font* font(const ui::FontSpec& fontSpec);
 
     bool ready_ = false;
     std::string thorazinPath_;

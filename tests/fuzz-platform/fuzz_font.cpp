@@ -25,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (text.loadThorazin("/proc/self/fd/" + std::to_string(fd))) {
             // The sizes and texts of the labels that use the face: score, clock, the record.
             for (int height : {20, 27, 16}) {
-                const kobrlin::ui::FontSpec spec{kobrlin::ui::FontFace::thorazin, height, true};
-                const kobrlin::Image image = text.render(spec, "1234 Santa -50", 0xFF008000u);
+                const kobrlin::ui::FontSpec fontSpec{kobrlin::ui::FontFace::thorazin, height, true};
+                const kobrlin::Image image = text.render(fontSpec, "1234 Santa -50", 0xFF008000u);
                 if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
                     std::abort();
-                text.textWidth(spec, "0");
+                text.textWidth(fontSpec, "0");
             }
         }
     }
