@@ -9,7 +9,8 @@ void initBeforeSeed(GameState& s)
     s.lives = kStartLives;
 }
 
-void initAfterSeed(GameState& s)
+// The values a round starts from, both at window creation and at every round start.
+static void setStartValues(GameState& s)
 {
     s.pose = 1;
     s.speedX = 1;
@@ -24,23 +25,18 @@ void initAfterSeed(GameState& s)
     s.popupValue = "10";
 }
 
+void initAfterSeed(GameState& s)
+{
+    setStartValues(s);
+}
+
 void startRound(GameState& s, RoundHost& host)
 {
     s.lives = kStartLives;
     host.setVisible("santa1", true);
     host.setVisible("santa2", true);
     host.setVisible("santa3", true);
-    s.pose = 1;
-    s.kickLeftFrame = 1;
-    s.kickRightFrame = 1;
-    s.kickUpFrame = 1;
-    s.speedX = 1;
-    s.speedY = 1;
-    s.timeLeft = kRoundTicks;
-    s.giftX = kGiftStartX;
-    s.score = 0;
-    s.giftY = kGiftStartY;
-    s.popupValue = "10";
+    setStartValues(s);
     s.kickLeft = false;
     s.kickRight = false;
     s.kickUp = false;
