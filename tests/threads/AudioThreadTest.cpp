@@ -145,10 +145,15 @@ TEST(AudioThreadTest, EffectsStartFromTheWindowThreadWhileTheDeviceMixes)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     game.audio->setWindowActive(true);
-    // Each copy lasts 39 ms: all of them finish, and the lists stay short.
+    // Each copy lasts 39 ms: all of them finish. How many were needed depends on how far the
+    // device got meanwhile; once they have ended, as many new starts reuse them all.
     ASSERT_TRUE(waitFor([&] { return game.audio->mixer().soundingCount(0) == 0; }));
-    EXPECT_GT(game.audio->mixer().copyCount(0), 0u);
-    EXPECT_LT(game.audio->mixer().copyCount(0), 3000u);
+    const size_t copies = game.audio->mixer().copyCount(0);
+    EXPECT_GT(copies, 0u);
+    EXPECT_LE(copies, 3000u);
+    for (size_t i = 0; i < copies; ++i)
+        game.audio->playSound(0);
+    EXPECT_EQ(game.audio->mixer().copyCount(0), copies);
 }
 
 TEST(AudioThreadTest, AnUnpluggedDeviceLetsTheGameGoOnSilently)
