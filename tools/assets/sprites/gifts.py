@@ -1,4 +1,7 @@
-"""The twelve falling gifts, 41x37 each: one bold silhouette per object, lit from the upper left."""
+"""The twelve falling gifts, 41x37 each: one bold silhouette per object, lit from the upper left.
+
+Every drawing keeps a 1 px see-through margin inside its box, so the outline is never cut off.
+"""
 from common import (BLACK, BLACK_SHADE, DARK_RED, FONT_FAMILY, GOLD, GOLD_SHADE, GREY, GREY_SHADE, INK,
                     NIGHT_BLUE, PINK, PINK_SHADE, RED, SNOW, SNOW_SHADOW, WOOD, WOOD_LIGHT, Blob, circle,
                     ellipse, polygon, svgDocument)
@@ -38,7 +41,7 @@ def text(x, y, size, content, fill, anchor="middle", spacing=0.0):
 
 def mobil():
     body = part(rect(13, 8, 15, 27, 4), GREY, GREY_SHADE, shift=1.8)
-    antenna = part([rect(23.5, 2, 3, 8, 1.2), circle(25, 2.6, 2.0)], BLACK, BLACK_SHADE, shift=0.8)
+    antenna = part([rect(23.5, 3, 3, 7, 1.2), circle(25, 3.6, 2.0)], BLACK, BLACK_SHADE, shift=0.8)
     screen = part(rect(15.5, 11, 10, 9, 1.5), GLASS, GLASS_SHADE, shift=1.2, ink=0.9)
     glint = line(17.5, 13, 20, 13, SNOW, 1.0)
     keys = "".join(f'<rect x="{16 + 3.3 * c:.1f}" y="{22.5 + 3 * r}" width="2" height="1.6" rx="0.4" '
@@ -47,8 +50,8 @@ def mobil():
 
 
 def tele():
-    rods = line(20.5, 11, 13, 2.5, INK, 1.4) + line(20.5, 11, 29, 2, INK, 1.4)
-    tips = part([circle(13, 2.5, 1.5), circle(29, 2, 1.5)], GOLD, GOLD_SHADE, shift=0.6, ink=0.8)
+    rods = line(20.5, 11, 13, 3.5, INK, 1.4) + line(20.5, 11, 29, 3, INK, 1.4)
+    tips = part([circle(13, 3.5, 1.5), circle(29, 3, 1.5)], GOLD, GOLD_SHADE, shift=0.6, ink=0.8)
     base = part(ellipse(20.5, 11.5, 4.5, 2.2), BLACK, BLACK_SHADE, shift=0.8)
     legs = part([rect(9, 31, 3, 4, 1), rect(29, 31, 3, 4, 1)], BLACK, BLACK_SHADE, shift=0.6)
     box = part(rect(3, 11.5, 35, 21.5, 4), WOOD_LIGHT, WOOD, shift=1.8)
@@ -138,7 +141,7 @@ def prkno():
                 RED, DARK_RED, shift=1.6)
     stripe = f'<path d="M10,28 L31.5,8.5" stroke="{SNOW}" stroke-width="2" stroke-linecap="round"/>'
     bolts = "".join(f'<circle cx="{x}" cy="{y}" r="0.7" fill="{INK}"/>' for x, y in ((13, 26), (15, 27.5), (29, 12), (31, 13.5)))
-    return trucks + wheels + deck + stripe + bolts
+    return f'<g transform="translate(0,-1)">{trucks}{wheels}{deck}{stripe}{bolts}</g>'
 
 
 def bryle():
@@ -188,7 +191,7 @@ def palka():
     wrap = "".join(line(9 + 1.8 * i, 33.5 - 2 * i, 11.2 + 1.8 * i, 35.5 - 2 * i, DARK_RED, 0.8) for i in range(4))
     ball = part(circle(34.5, 30.5, 4.2), GOLD, GOLD_SHADE, shift=1.2)
     seam = f'<path d="M31,29 Q34.5,31.5 38,29.5" fill="none" stroke="{SNOW}" stroke-width="0.9"/>'
-    return handle + wrap + throat + head + net + ball + seam
+    return f'<g transform="translate(0,-1)">{handle}{wrap}{throat}{head}{net}{ball}{seam}</g>'
 
 
 def lampa():

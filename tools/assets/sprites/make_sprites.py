@@ -20,6 +20,7 @@ def buildAll():
     pictures = {"namesti": renderSvg(namestiSvg(), FIELD_W, FIELD_H).convert("RGB")}
     for name in GIFTS:
         pictures[name] = flattenKeyed(renderSvg(giftSvg(name), GIFT_W, GIFT_H))
+        requireMargin(name, pictures[name])
     for name, pose in list(STANCES.items()) + list(KICKS.items()):
         pictures[name] = renderSanta(pose)
     # The frame's own dark red rim is its outline; the corners are the only see-through.
@@ -27,6 +28,16 @@ def buildAll():
     for name, content in LABELS.items():
         pictures[name] = flattenKeyed(renderSvg(labelSvg(content), LABEL_W, LABEL_H), outline=False)
     return pictures
+
+
+def requireMargin(name, picture):
+    """A gift touching its box edge would have its outline cut off there."""
+    px = picture.load()
+    w, h = picture.size
+    edge = [(x, y) for x in range(w) for y in (0, h - 1)] + [(x, y) for y in range(h) for x in (0, w - 1)]
+    touching = [p for p in edge if px[p] != KEY]
+    if touching:
+        raise ValueError(f"{name} touches the edge of its box at {touching[:4]}")
 
 
 def checker(image, scale):

@@ -15,6 +15,7 @@ SIZE = 80
 FEET_ROW = 76          # lowest row of the boots in every picture
 TILT = 0.35            # how much depth shows as height: the camera looks down a little
 CENTRE_X = 40.0
+THIGH, SHIN = 5.8, 6.4  # a bent leg's two halves
 
 CHEEK = "#ec8f8f"
 # Coat outline from the hem up to the collar: (height, radius); a round belly over a flared hem.
@@ -25,12 +26,18 @@ NOSE_SHADE = "#c8605a"
 
 class Pose:
     def __init__(self, facing, leftSwing=0.0, rightSwing=0.0, leftSpread=0.0, rightSpread=0.0,
-                 leftArm=0.0, rightArm=0.0):
+                 leftArm=0.0, rightArm=0.0, leftKnee=0.0, rightKnee=0.0, leftArmLift=0.0,
+                 rightArmLift=0.0, lean=0.0):
         self.facing = facing
         # Leg swing forward (degrees) and outward spread per leg; arm swing forward per arm.
         self.swing = {1: leftSwing, -1: rightSwing}
         self.spread = {1: leftSpread, -1: rightSpread}
         self.arm = {1: leftArm, -1: rightArm}
+        # Knee bend folds the shin back from the thigh; arm lift raises an arm out sideways.
+        self.knee = {1: leftKnee, -1: rightKnee}
+        self.armLift = {1: leftArmLift, -1: rightArmLift}
+        # Screen tilt (degrees, clockwise) of everything above the hips, about the hips.
+        self.lean = lean
 
 
 class Projector:
@@ -108,31 +115,64 @@ class Santa:
     # --- the parts -----------------------------------------------------------------------------
     def legs(self):
         for side in (1, -1):
-            swing = math.radians(self.pose.swing[side])
+            swing = self.pose.swing[side]
             spread = math.radians(self.pose.spread[side])
-            hip = (5.0 * side, 0.04 * self.pose.swing[side], 13.0)
-            length = 9.8 + 0.085 * max(self.pose.swing[side], 0)
-            dirLat = math.sin(spread) * side
-            dirFwd = math.sin(swing) * math.cos(spread)
-            dirUp = -math.cos(swing) * math.cos(spread)
-            ankle = (hip[0] + dirLat * length, hip[1] + dirFwd * length, hip[2] + dirUp * length)
+            hip = (5.0 * side, 0.04 * swing, 13.0)
+            length = 9.8 + 0.085 * max(swing, 0)
+            bend = self.pose.knee[side]
+            if bend:
+                # A bent leg: thigh along the swing, shin folded back by the bend. Both are drawn a
+                # little long, as foreshortening would otherwise hide the fold under the coat.
+                knee = offset(hip, legDirection(swing, spread, side), THIGH)
+                shinSwing = swing - bend
+                shinDir = legDirection(shinSwing, spread * 0.5, side)
+                ankle = offset(knee, shinDir, SHIN)
+            else:
+                knee = None
+                shinSwing = swing
+                shinDir = legDirection(swing, spread, side)
+                ankle = offset(hip, shinDir, length)
             # Foot points along the leg's forward normal: flat on the ground when standing.
-            toeDir = (0.0, math.cos(swing), math.sin(swing))
-            toe = (ankle[0] + toeDir[0] * 4.2, ankle[1] + toeDir[1] * 4.2, ankle[2] + toeDir[2] * 4.2)
-            heel = (ankle[0] - toeDir[0] * 0.6, ankle[1] - toeDir[1] * 0.6, ankle[2] - toeDir[2] * 0.6)
+            r = math.radians(shinSwing)
+            toeDir = (0.0, math.cos(r), math.sin(r))
+            toe = offset(ankle, toeDir, 4.2)
+            heel = offset(ankle, toeDir, -0.6)
             hx, hy, hz = self.p.point(*hip)
             ax, ay, az = self.p.point(*ankle)
-            self.add((hz + az) / 2 - 0.5, capsule((hx, hy), (ax, ay), 3.9, 3.5), RED, DARK_RED)
+            if knee is None:
+                self.add((hz + az) / 2 - 0.5, capsule((hx, hy), (ax, ay), 3.9, 3.5), RED, DARK_RED)
+            else:
+                kx, ky, kz = self.p.point(*knee)
+                self.add((hz + kz) / 2 - 0.5, capsule((hx, hy), (kx, ky), 3.9, 3.7), RED, DARK_RED)
+                self.add((kz + az) / 2 - 0.4, capsule((kx, ky), (ax, ay), 3.7, 3.5), RED, DARK_RED)
             tx, ty, tz = self.p.point(*toe)
             ex, ey, ez = self.p.point(*heel)
             # Boot: a shaft round the ankle and a rounded foot.
-            shaftTop = (ankle[0] - dirLat * 3.5, ankle[1] - dirFwd * 3.5, ankle[2] - dirUp * 3.5)
+            shaftTop = offset(ankle, shinDir, -3.5)
             sx, sy, sz = self.p.point(*shaftTop)
             shapes = capsule((sx, sy), (ax, ay + 0.3), 3.7) + capsule((ex, ey), (tx, ty), 3.3, 3.0)
-            self.add(max(az, tz) + 0.2, shapes, BLACK, BLACK_SHADE, shadeShift=1.2)
-            # White fur top of the boot.
-            cx, cy, cz = self.p.point(*shaftTop)
-            self.add(max(az, tz) + 0.3, [ellipse(cx, cy, 4.2, 1.9)], SNOW, SNOW_SHADOW, shadeShift=0.8)
+            bootDepth = max(az, tz) + 0.2
+            self.add(bootDepth, shapes, BLACK, BLACK_SHADE, shadeShift=1.2)
+            # White fur top of the boot; behind the boot when a lifted sole faces us.
+            facing = self.sole(ankle, heel, toe, shinDir, bootDepth)
+            furDepth = bootDepth - 0.1 if facing > 0.45 else max(az, tz) + 0.3
+            self.add(furDepth, [ellipse(sx, sy, 4.2, 1.9)], SNOW, SNOW_SHADOW, shadeShift=0.8)
+
+    def sole(self, ankle, heel, toe, down, depth):
+        """The boot's sole, drawn only when a lifted foot turns it towards the camera; returns how
+        squarely it faces the camera."""
+        _, nz = self.p.world(down[0], down[1])
+        facing = nz + TILT * down[2]
+        if facing < 0.1:
+            return facing
+        ends = [self.p.point(*offset(q, down, 2.4)) for q in (heel, toe)]
+        (ex, ey, _), (tx, ty, _) = ends
+        self.add(depth + 0.05, capsule((ex, ey), (tx, ty), 2.3, 2.1), WOOD_LIGHT, WOOD, shadeShift=0.8,
+                 inkWidth=0.9)
+        # The heel block, a darker stripe across the sole's back end.
+        hx, hy, _ = self.p.point(*offset(offset(heel, down, 2.6), toeUnit(heel, toe), 0.9))
+        self.add(depth + 0.06, [circle(hx, hy, 1.6)], WOOD, None, inkWidth=0.8)
+        return facing
 
     def lathe(self, profile, depthRatio, fill, shade, bias=0.0):
         """A round body of revolution given by (height, radius) pairs, as one painted union."""
@@ -180,8 +220,10 @@ class Santa:
             swing = math.radians(self.pose.arm[side])
             shoulder = (12.6 * side, 0.0, 32.5)
             length = 11.0
-            wrist = (shoulder[0] + 4.6 * side, shoulder[1] + math.sin(swing) * length + 1.0,
-                     shoulder[2] - math.cos(swing) * length)
+            lift = math.radians(self.pose.armLift[side])
+            wrist = (shoulder[0] + 4.6 * side + math.sin(lift) * length * side,
+                     shoulder[1] + math.sin(swing) * length + 1.0,
+                     shoulder[2] - math.cos(swing) * math.cos(lift) * length)
             hand = (wrist[0] + 0.4 * side, wrist[1] + math.sin(swing) * 2.6,
                     wrist[2] - math.cos(swing) * 2.6)
             sx, sy, sz = self.p.point(*shoulder)
@@ -267,13 +309,20 @@ class Santa:
 
     def svg(self):
         self.legs()
+        legCount = len(self.blobs)
         self.coat()
         self.arms()
         self.sack()
         self.head()
         self.cap()
         order = sorted(range(len(self.blobs)), key=lambda i: (self.blobs[i].depth, i))
-        return "".join(self.blobs[i].svg() for i in order)
+        if not self.pose.lean:
+            return "".join(self.blobs[i].svg() for i in order)
+        # Tilting about the hips keeps the hem on the legs while the shoulders move over.
+        px, py, _ = self.p.point(0, 0, 12.0)
+        tilt = f'<g transform="rotate({self.pose.lean:.2f} {px:.2f} {py:.2f})">'
+        return "".join(self.blobs[i].svg() if i < legCount else tilt + self.blobs[i].svg() + "</g>"
+                       for i in order)
 
 
 class RawPart:
@@ -285,6 +334,22 @@ class RawPart:
         return self.text
 
 
+def legDirection(swing, spread, side):
+    """Unit vector from hip to foot for a leg swung forward and spread out sideways (degrees/rad)."""
+    s = math.radians(swing)
+    return (math.sin(spread) * side, math.sin(s) * math.cos(spread), -math.cos(s) * math.cos(spread))
+
+
+def offset(point, direction, distance):
+    return tuple(p + d * distance for p, d in zip(point, direction))
+
+
+def toeUnit(heel, toe):
+    d = [t - h for h, t in zip(heel, toe)]
+    length = math.sqrt(sum(c * c for c in d)) or 1.0
+    return tuple(c / length for c in d)
+
+
 def catmull(p0, p1, p2, p3, t):
     return 0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t
                   + (-p0 + 3 * p1 - 3 * p2 + p3) * t * t * t)
@@ -292,9 +357,11 @@ def catmull(p0, p1, p2, p3, t):
 
 STANCES = {f"santa0{i + 1}": Pose(45 * i) for i in range(8)}
 KICKS = {
-    "santakopl01": Pose(90, leftSwing=80, leftArm=-35, rightArm=35),
-    "santakopr01": Pose(270, rightSwing=80, rightArm=-35, leftArm=35),
-    "santakopup01": Pose(180, leftSwing=70, leftSpread=58, leftArm=-30, rightArm=30),
+    # Profile kicks: the near leg swung up high in front, arms flung the other way, body leaning back.
+    "santakopl01": Pose(90, leftSwing=115, leftArm=-55, rightArm=50, lean=8),
+    "santakopr01": Pose(270, rightSwing=115, rightArm=-55, leftArm=50, lean=-8),
+    # Seen from behind: the left leg cocked out and back so its sole faces us, weight on the right.
+    "santakopup01": Pose(180, leftSpread=82, leftKnee=120, leftArmLift=15, rightArmLift=25, lean=10),
 }
 
 
