@@ -15,7 +15,7 @@ set -u
 game=$1
 # The GL driver, loaded and unloaded at run time, leaves allocations LeakSanitizer cannot
 # attribute; the game's own leaks are checked by the soak under the scenario runner.
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$game" > game.out 2> game.err &
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" > game.out 2> game.err &
 pid=$!
 for _ in $(seq 1 100); do
     xwininfo -root -tree 2>/dev/null | grep -q '"Kobrlin!"' && break
@@ -42,7 +42,12 @@ if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo 99 > exit.txt; exit 0; fi
 wait $pid; echo $? > exit.txt
 INNER
 chmod +x inner.sh
-xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" || fail "xvfb-run failed"
+# Two runs of xvfb-run -a may pick the same display on a busy machine: try again once.
+for attempt in 1 2; do
+    rm -f window.txt exit.txt
+    xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" && [ -s window.txt ] && break
+done
+[ -s window.txt ] || fail "no window appeared"
 
 grep -q '640x480+192+144' window.txt || fail "window not 640x480 centred: $(cat window.txt)"
 [ "$(cat exit.txt)" = 0 ] || fail "exit code $(cat exit.txt)"
