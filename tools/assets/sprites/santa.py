@@ -169,7 +169,7 @@ class Santa:
         (ex, ey, _), (tx, ty, _) = ends
         self.add(depth + 0.05, capsule((ex, ey), (tx, ty), 2.3, 2.1), WOOD_LIGHT, WOOD, shadeShift=0.8,
                  inkWidth=0.9)
-        # The heel block, a darker stripe across the sole's back end.
+        # A darker heel at the sole's back end.
         hx, hy, _ = self.p.point(*offset(offset(heel, down, 2.6), toeUnit(heel, toe), 0.9))
         self.add(depth + 0.06, [circle(hx, hy, 1.6)], WOOD, None, inkWidth=0.8)
         return facing
@@ -335,7 +335,7 @@ class RawPart:
 
 
 def legDirection(swing, spread, side):
-    """Unit vector from hip to foot for a leg swung forward and spread out sideways (degrees/rad)."""
+    """Unit vector from hip to foot for a leg swung forward (degrees) and spread out (radians)."""
     s = math.radians(swing)
     return (math.sin(spread) * side, math.sin(s) * math.cos(spread), -math.cos(s) * math.cos(spread))
 
