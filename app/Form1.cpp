@@ -212,9 +212,10 @@ void TForm1::mouseMove(int x, int y)
     pointerY_ = y;
     const int control = controls_.hitTest(x, y);
     hoverControl_ = control;
-    updateHint(control);
     if (control >= 0)
         guarded([&] { onMouseMove(control); });
+    // A twin the move just showed now lies under the pointer, and its hint is the one to show.
+    updateHint(controls_.hitTest(x, y));
 }
 
 void TForm1::onMouseMove(int control)

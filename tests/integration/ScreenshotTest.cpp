@@ -65,3 +65,29 @@ TEST(Screenshot, MissMarkerIsLabel00BlendedOverTheSceneAtTheFramesOpacity)
 
 } // namespace
 } // namespace kobrlin
+
+namespace kobrlin {
+namespace {
+
+TEST(Hints, ShowAfterTheyRestHalfASecondAndGoWhenThePointerMovesOff)
+{
+    Catalogue catalogue;
+    ui::NullTextRasterizer text;
+    std::ostringstream log;
+    scenario::Runner runner(catalogue, text, nullptr, 1, log);
+    runner.execute("click 180 180");
+    runner.execute("move 260 460"); // the score icon, hint "Skóre"
+    runner.execute("wait 400");
+    EXPECT_FALSE(runner.form().hintShown());
+    runner.execute("move 262 461"); // resting on the same control keeps the count going
+    runner.execute("wait 150");
+    EXPECT_TRUE(runner.form().hintShown());
+    runner.execute("move 300 200");
+    EXPECT_FALSE(runner.form().hintShown());
+    runner.execute("move 560 460"); // EXIT: its twin `menu` shows and carries "Na Menu"
+    runner.execute("wait 600");
+    EXPECT_TRUE(runner.form().hintShown());
+}
+
+} // namespace
+} // namespace kobrlin
