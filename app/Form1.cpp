@@ -211,7 +211,6 @@ void TForm1::mouseMove(int x, int y)
     pointerX_ = x;
     pointerY_ = y;
     const int control = controls_.hitTest(x, y);
-    hoverControl_ = control;
     if (control >= 0)
         guarded([&] { onMouseMove(control); });
     // A twin the move just showed now lies under the pointer, and its hint is the one to show.

@@ -145,7 +145,6 @@ private:
     bool editFocused_ = false;
     bool bestScoreRead_ = false; // the round end read the file; a save may follow
     int pressedControl_ = -1;
-    int hoverControl_ = -1;
     int hintControl_ = -1;
     int pointerX_ = 0, pointerY_ = 0;
 };
