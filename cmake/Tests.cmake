@@ -8,7 +8,7 @@ if(KOBRLIN_THREAD_TESTS)
     add_executable(kobrlin-thread-tests ${KOBRLIN_THREAD_TESTS})
     target_link_libraries(kobrlin-thread-tests PRIVATE kobrlin_core GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-thread-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    gtest_discover_tests(kobrlin-thread-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS threads)
+    gtest_discover_tests(kobrlin-thread-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS threads)
 endif()
 
 if(KOBRLIN_TSAN)
@@ -19,7 +19,7 @@ file(GLOB KOBRLIN_UNIT_TESTS CONFIGURE_DEPENDS tests/unit/*.cpp)
 add_executable(kobrlin-tests ${KOBRLIN_UNIT_TESTS})
 target_link_libraries(kobrlin-tests PRIVATE kobrlin_core GTest::gtest GTest::gtest_main)
 target_compile_definitions(kobrlin-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-gtest_discover_tests(kobrlin-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+gtest_discover_tests(kobrlin-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS unit)
 
 # In-process tests of the real window object through the scenario runner.
 file(GLOB KOBRLIN_INTEGRATION_TESTS CONFIGURE_DEPENDS tests/integration/*.cpp)
@@ -28,7 +28,7 @@ if(KOBRLIN_INTEGRATION_TESTS)
     target_link_libraries(kobrlin-integration-tests PRIVATE kobrlin_scenario GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-integration-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work)
-    gtest_discover_tests(kobrlin-integration-tests DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(kobrlin-integration-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work PROPERTIES LABELS integration)
 endif()
 

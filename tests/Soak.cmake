@@ -19,7 +19,7 @@ target_compile_definitions(kobrlin-baddata-tests PRIVATE
     KOBRLIN_SCENARIO_EXE="$<TARGET_FILE:kobrlin-scenario>"
     KOBRLIN_BADDATA_WORK="${CMAKE_CURRENT_BINARY_DIR}/baddata-work")
 add_dependencies(kobrlin-baddata-tests kobrlin-scenario)
-gtest_discover_tests(kobrlin-baddata-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS soak TIMEOUT 300)
+gtest_discover_tests(kobrlin-baddata-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS soak TIMEOUT 300)
 
 # Seeds of fuzz_font are digit subsets of thorazin and DejaVu Sans Bold (fontTools.subset).
 # The font fuzz target needs SDL_ttf, so it links the platform library and is not one of the
@@ -43,7 +43,7 @@ if(_soak_sources)
     target_link_libraries(kobrlin-soak-tests PRIVATE kobrlin_scenario GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-soak-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         KOBRLIN_SOAK_WORK="${CMAKE_CURRENT_BINARY_DIR}/soak-work")
-    gtest_discover_tests(kobrlin-soak-tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS soak TIMEOUT 300)
+    gtest_discover_tests(kobrlin-soak-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS soak TIMEOUT 300)
 endif()
 
 # No sound device: an unknown audio driver (SDL cannot start audio at all) and ALSA with no

@@ -35,6 +35,9 @@ struct SplitCase {
     std::vector<std::string> lines;
 };
 
+// Short parameter descriptions keep the test list (and ctest's output) readable.
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+
 class LineSplit : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(LineSplit, CutsAtEveryKindOfBreak)
@@ -64,6 +67,8 @@ struct NumberCase {
     const char* text;
     std::optional<int32_t> value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class NumberRules : public testing::TestWithParam<NumberCase> {};
 
@@ -282,6 +287,8 @@ struct FaultCase {
     Fault fault;
     const char* message; // nullptr: the save succeeds; a final space: the path follows
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveFault : public LineBufferFile, public testing::WithParamInterface<FaultCase> {};
 
