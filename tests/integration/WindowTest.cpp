@@ -1,4 +1,4 @@
-// The screen as the runner composes it, checked pixel by pixel against the composition rules.
+// The window object driven in-process through the runner: what its screen shows, and its hints.
 #include "tools/scenario/Scenario.h"
 
 #include "platform/SdlText.h"
