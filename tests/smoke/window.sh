@@ -17,35 +17,20 @@ game=$1
 # attribute; the game's own leaks are checked by the soak under the scenario runner.
 ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" > game.out 2> game.err &
 pid=$!
-for _ in $(seq 1 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"Kobrlin!"' && break
-    sleep 0.1
-done
-sleep 1
+source "$KOBRLIN_TEST_LIB/window-steps.sh"
+waitForWindow
 xwininfo -root -tree | grep '"Kobrlin!"' > window.txt
 import -window root menu.png
-# The menu's START button (135,168 on the centred window): hover, then click the twin.
-ox=192 oy=144
-xdotool mousemove $((ox + 180)) $((oy + 180)); sleep 0.3
-xdotool mousemove $((ox + 182)) $((oy + 182)); sleep 0.3
-xdotool click 1; sleep 1.5
+press 180 180; sleep 1.5 # START
 import -window root game.png
-# In-game EXIT (538,445), then the menu's EXIT (135,328).
-xdotool mousemove $((ox + 560)) $((oy + 458)); sleep 0.3
-xdotool mousemove $((ox + 562)) $((oy + 460)); sleep 0.3
-xdotool click 1; sleep 0.8
-xdotool mousemove $((ox + 180)) $((oy + 340)); sleep 0.3
-xdotool mousemove $((ox + 182)) $((oy + 342)); sleep 0.3
-xdotool click 1
-for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo 99 > exit.txt; exit 0; fi
-wait $pid; echo $? > exit.txt
+leaveGame $pid
 INNER
 chmod +x inner.sh
 # Two runs of xvfb-run -a may pick the same display on a busy machine: try again once.
 for attempt in 1 2; do
     rm -f window.txt exit.txt
-    xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" && [ -s window.txt ] && break
+    KOBRLIN_TEST_LIB="$repo/tests/lib" xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" &&
+        [ -s window.txt ] && break
 done
 [ -s window.txt ] || fail "no window appeared"
 

@@ -19,30 +19,17 @@ game=$1 driver=$2
 # game's own leaks in-process.
 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=$driver "$game" > game.out 2> game.err &
 pid=$!
-for _ in $(seq 1 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"Kobrlin!"' && break
-    sleep 0.1
-done
-sleep 1
-ox=192 oy=144 # the window is centred on the 1024x768 screen
-xdotool mousemove $((ox + 180)) $((oy + 180)); sleep 0.3
-xdotool mousemove $((ox + 182)) $((oy + 182)); sleep 0.3
-xdotool click 1; sleep 1
+source "$KOBRLIN_TEST_LIB/window-steps.sh"
+waitForWindow
+press 180 180; sleep 1 # START
 import -window root start.png
 sleep 4 # long enough for the first gift to fall past Santa
 import -window root later.png
-xdotool mousemove $((ox + 560)) $((oy + 458)); sleep 0.3
-xdotool mousemove $((ox + 562)) $((oy + 460)); sleep 0.3
-xdotool click 1; sleep 0.8
-xdotool mousemove $((ox + 180)) $((oy + 340)); sleep 0.3
-xdotool mousemove $((ox + 182)) $((oy + 342)); sleep 0.3
-xdotool click 1
-for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo 99 > exit.txt; exit 0; fi
-wait $pid; echo $? > exit.txt
+leaveGame $pid
 INNER
 chmod +x inner.sh
-xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" "$driver" || fail "xvfb-run failed"
+KOBRLIN_TEST_LIB="$repo/tests/lib" xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" "$driver" ||
+    fail "xvfb-run failed"
 
 [ "$(cat exit.txt)" = 0 ] || fail "exit code $(cat exit.txt)"
 grep -q 'kobrlin:' game.err && fail "the game reported an error"
