@@ -5,6 +5,7 @@
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
 #include "game/GameError.h"
+#include "game/Seed.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
@@ -12,7 +13,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -25,15 +25,6 @@ namespace {
 constexpr int kWidth = ui::kClientWidth;
 constexpr int kHeight = ui::kClientHeight;
 constexpr Micros kIdleWaitUs = 100000;
-
-// Seed of the gift generator: milliseconds since midnight UTC.
-uint32_t millisecondsSinceMidnightUtc()
-{
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto sinceEpoch = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    return static_cast<uint32_t>(sinceEpoch % (24LL * 60 * 60 * 1000));
-}
 
 int virtualKeyOf(SDL_Keycode key)
 {

@@ -3,9 +3,9 @@
 
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "game/Seed.h"
 #include "platform/SdlText.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -32,12 +32,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!seed) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-        seed = static_cast<uint32_t>(ms % (24LL * 60 * 60 * 1000));
-    }
+    if (!seed)
+        seed = millisecondsSinceMidnightUtc(); // as the game seeds itself
     std::ifstream file;
     if (scriptPath) {
         file.open(scriptPath);
