@@ -9,8 +9,7 @@ namespace kobrlin {
 
 TForm1::TForm1(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
                uint32_t seed)
-    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed),
-      painter_(&catalogue, text)
+    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed), painter_(&catalogue, text)
 {
     // The stored layout: the render tick, the catch zone and the clock run from creation on.
     timers_.enable(TimerId::control);
@@ -90,8 +89,14 @@ void TForm1::playSound(const char* name)
         audio_->playSound(static_cast<size_t>(&sound - catalogue_.sounds().data()));
 }
 
-void TForm1::enableTimer(TimerId id) { timers_.enable(id); }
-void TForm1::disableTimer(TimerId id) { timers_.disable(id); }
+void TForm1::enableTimer(TimerId id)
+{
+    timers_.enable(id);
+}
+void TForm1::disableTimer(TimerId id)
+{
+    timers_.disable(id);
+}
 
 void TForm1::setRenderTick(bool enabled)
 {

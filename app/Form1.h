@@ -79,7 +79,10 @@ public:
     bool renderTickEnabled() const { return renderTickEnabled_; }
     const ui::ControlTree& controls() const { return controls_; }
     bool hasPlayfield() const { return surface_ != nullptr; }
-    bool hintShown() const { return !overlay_.hintText.empty() && hintControl_ >= 0 && controls_.isShown(hintControl_); }
+    bool hintShown() const
+    {
+        return !overlay_.hintText.empty() && hintControl_ >= 0 && controls_.isShown(hintControl_);
+    }
     bool onGameScreen() const { return !controls_.isShown("main"); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();

@@ -37,7 +37,10 @@ void GamepadKeys::removePad(int32_t pad)
         repeating_.reset();
 }
 
-void GamepadKeys::releaseAll() { repeating_.reset(); }
+void GamepadKeys::releaseAll()
+{
+    repeating_.reset();
+}
 
 std::optional<int> GamepadKeys::repeatDue(Micros now)
 {

@@ -43,10 +43,10 @@ public:
     // Picture of a window control (aliases such as santa2 -> santa1 resolved), or nullptr.
     const Picture* picture(std::string_view control) const;
 
-    const std::vector<Sprite>& sprites() const; // in catalogue order, aliases included
-    const std::vector<Sound>& sounds() const;   // in catalogue order
+    const std::vector<Sprite>& sprites() const;   // in catalogue order, aliases included
+    const std::vector<Sound>& sounds() const;     // in catalogue order
     const std::vector<Picture>& pictures() const; // controls with a picture, aliases included
-    const Image& icon() const;                   // 32x32, alpha 0 where the mask is see-through
+    const Image& icon() const;                    // 32x32, alpha 0 where the mask is see-through
 
 private:
     struct Impl;

@@ -37,7 +37,7 @@ struct PictureEntry {
     PictureKind kind;
     int width;
     int height;
-    uint32_t seeThrough;     // 0xRRGGBB of the bottom-left pixel, or kNoSeeThrough
+    uint32_t seeThrough;      // 0xRRGGBB of the bottom-left pixel, or kNoSeeThrough
     std::string_view aliasOf; // control whose picture this one shows, or empty
 };
 

@@ -128,18 +128,10 @@ std::optional<Image> decodeDib(Bytes data)
         uint32_t* out = &image.pixels[static_cast<size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
             switch (bpp) {
-            case 1:
-                out[x] = paletteColour((row[x / 8] >> (7 - x % 8)) & 1);
-                break;
-            case 4:
-                out[x] = paletteColour((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
-                break;
-            case 8:
-                out[x] = paletteColour(row[x]);
-                break;
-            case 24:
-                out[x] = argb(255, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-                break;
+            case 1: out[x] = paletteColour((row[x / 8] >> (7 - x % 8)) & 1); break;
+            case 4: out[x] = paletteColour((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F); break;
+            case 8: out[x] = paletteColour(row[x]); break;
+            case 24: out[x] = argb(255, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); break;
             default: {
                 const uint8_t* p = &row[x * 4];
                 anyAlpha = anyAlpha || p[3] != 0;

@@ -22,7 +22,7 @@ struct DeviceFormat {
 
 // What an output feeds: the mixer.
 class AudioSink {
-  public:
+public:
     virtual ~AudioSink() = default;
     // A device is open with this format; render() calls may follow.
     virtual void deviceStarted(const DeviceFormat& format) = 0;
@@ -33,7 +33,7 @@ class AudioSink {
 };
 
 class AudioOutput {
-  public:
+public:
     virtual ~AudioOutput() = default;
     // Attaches the sink (calls deviceStarted if a device is open) and starts pulling. A null
     // sink detaches: when connect(nullptr) returns, no sink call is in progress or to come.
@@ -44,7 +44,7 @@ class AudioOutput {
 
 // Pulled by its owner: the owner's thread plays the device thread. For tests.
 class ManualOutput : public AudioOutput {
-  public:
+public:
     explicit ManualOutput(DeviceFormat format = {}) : format_(format) {}
 
     void connect(AudioSink* sink) override
@@ -79,7 +79,7 @@ class ManualOutput : public AudioOutput {
     }
     const DeviceFormat& format() const { return format_; }
 
-  private:
+private:
     DeviceFormat format_;
     AudioSink* sink_ = nullptr;
     bool open_ = true;

@@ -17,7 +17,7 @@ class Mixer;
 class MusicPlayer;
 
 class AudioSystem {
-  public:
+public:
     // output may be null: no device, the game is silent and says nothing.
     AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output,
                 std::string musicPath = "data/music.ogg");
@@ -40,7 +40,7 @@ class AudioSystem {
     Mixer& mixer() { return *mixer_; }
     MusicPlayer* musicPlayer() { return player_.get(); } // null without an output
 
-  private:
+private:
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<MusicPlayer> player_;
     std::unique_ptr<AudioOutput> output_;

@@ -22,7 +22,7 @@
 namespace kobrlin::audio {
 
 class Mixer : public AudioSink {
-  public:
+public:
     explicit Mixer(const std::vector<Sound>& sounds);
     ~Mixer() override;
     Mixer(const Mixer&) = delete;
@@ -46,7 +46,7 @@ class Mixer : public AudioSink {
     void deviceStopped() override;
     void render(int16_t* out, size_t frames) override;
 
-  private:
+private:
     struct Copy {
         std::atomic<bool> sounding{false};
         size_t position = 0; // frames played

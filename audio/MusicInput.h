@@ -15,7 +15,7 @@
 namespace kobrlin::audio {
 
 class MusicInput {
-  public:
+public:
     explicit MusicInput(std::string path);
     ~MusicInput();
     MusicInput(const MusicInput&) = delete;
@@ -33,7 +33,7 @@ class MusicInput {
     // Fewer only when the input became unusable (file gone, or a pass that decodes nothing).
     size_t read(int16_t* out, size_t maxSamples);
 
-  private:
+private:
     struct Decoder;
     bool reopenAtStart();
 

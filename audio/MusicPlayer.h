@@ -23,7 +23,7 @@ namespace kobrlin::audio {
 enum class MusicState { parked, playing, stopping, idle, ended };
 
 class MusicPlayer {
-  public:
+public:
     static constexpr size_t kMaxQueuedBlocks = 9;
     static constexpr std::chrono::milliseconds kTurn{6};
 
@@ -46,7 +46,7 @@ class MusicPlayer {
     // CPU time the playback thread has used so far (zero before it exists); window thread.
     std::chrono::nanoseconds threadCpuTime();
 
-  private:
+private:
     void run();
     void beginPlayback();
     void endPlayback(); // closes the stream (dropping its blocks) and the input

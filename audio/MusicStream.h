@@ -26,7 +26,7 @@ struct MusicBlock {
 };
 
 class MusicStream {
-  public:
+public:
     static constexpr size_t kCapacity = 16;
 
     // Playback thread.
@@ -40,7 +40,7 @@ class MusicStream {
     void mixInto(int32_t* acc, size_t frames, const DeviceFormat& device);
     void deviceChanged();
 
-  private:
+private:
     bool readFrame(int32_t* frame); // under mutex_
     // Equal rates: the blocks' frames as they are, no look-ahead.
     void mixStraight(int32_t* acc, size_t frames, size_t outChannels);

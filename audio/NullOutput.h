@@ -17,7 +17,7 @@
 namespace kobrlin::audio {
 
 class RealtimeNullOutput : public AudioOutput {
-  public:
+public:
     // speed > 1 pulls faster than real time (tests that want the queue to drain quickly).
     explicit RealtimeNullOutput(DeviceFormat format = {}, size_t periodFrames = 1024, double speed = 1.0);
     ~RealtimeNullOutput() override;
@@ -28,7 +28,7 @@ class RealtimeNullOutput : public AudioOutput {
     void setTap(std::function<void(const int16_t*, size_t frames)> tap) { tap_ = std::move(tap); }
     size_t periodsRendered() const { return periods_.load(); }
 
-  private:
+private:
     void run();
 
     DeviceFormat format_;

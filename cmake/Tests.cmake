@@ -64,3 +64,10 @@ file(GLOB KOBRLIN_EXTRA_TEST_FILES CONFIGURE_DEPENDS tests/*.cmake)
 foreach(f ${KOBRLIN_EXTRA_TEST_FILES})
     include(${f})
 endforeach()
+
+# The code's layout is .clang-format's: one unformatted source fails the suite.
+find_program(KOBRLIN_CLANG_FORMAT clang-format-14)
+if(KOBRLIN_CLANG_FORMAT AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
+    add_test(NAME style.clang-format COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/style/check_format.sh)
+    set_tests_properties(style.clang-format PROPERTIES LABELS style)
+endif()

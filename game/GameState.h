@@ -6,9 +6,9 @@
 namespace kobrlin {
 
 struct GameState {
-    int32_t pose = 0;            // 1..8, stance sprite "santa0" + pose
-    bool kicking = false;        // kick sprite replaces the stance sprite
-    bool inputLocked = false;    // arrow keys ignored
+    int32_t pose = 0;         // 1..8, stance sprite "santa0" + pose
+    bool kicking = false;     // kick sprite replaces the stance sprite
+    bool inputLocked = false; // arrow keys ignored
     bool kickLeft = false;
     bool kickRight = false;
     bool kickUp = false;
@@ -16,19 +16,19 @@ struct GameState {
     int32_t kickRightFrame = 0;
     int32_t kickUpFrame = 0;
     int32_t score = 0;
-    int32_t timeLeft = 0;        // clock ticks of 1.1 s
+    int32_t timeLeft = 0; // clock ticks of 1.1 s
     int32_t bestScore = 0;
     int32_t giftX = 0;
     int32_t giftY = 0;
     int32_t speedX = 0;
     int32_t speedY = 0;
     int32_t missAlpha = 0;
-    int32_t giftType = 0;        // 0..11
+    int32_t giftType = 0; // 0..11
     int32_t lives = 0;
     int32_t popupX = 0;
     int32_t popupY = 0;
     int32_t popupAlpha = 0;
-    std::string popupValue;      // popup sprite is "label" + popupValue
+    std::string popupValue; // popup sprite is "label" + popupValue
 };
 
 } // namespace kobrlin

@@ -9,13 +9,13 @@ namespace kobrlin {
 enum class KickDirection { left = 0, right = 1, up = 2 };
 
 struct Award {
-    const char* sound;  // catalogue name of the effect
-    int32_t points;     // added to the score; negative subtracts
+    const char* sound; // catalogue name of the effect
+    int32_t points;    // added to the score; negative subtracts
 };
 
 struct GiftType {
-    const char* sprite;             // catalogue name of the gift sprite
-    std::array<Award, 3> awards;    // indexed by KickDirection: left (old woman), right (young man), up (couple)
+    const char* sprite;          // catalogue name of the gift sprite
+    std::array<Award, 3> awards; // indexed by KickDirection: left (old woman), right (young man), up (couple)
 };
 
 constexpr int kGiftTypeCount = 12;

@@ -1,8 +1,8 @@
 #pragma once
 // The rules of a round: the tick handlers of the round's timers and the key handler. Pure
 // functions of GameState; everything else they touch goes through RoundHost. Window thread.
-#include "game/Gifts.h"
 #include "game/GameState.h"
+#include "game/Gifts.h"
 #include "game/Timers.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace kobrlin {
 // Constants of the round.
 constexpr int32_t kGiftStartX = 190;
 constexpr int32_t kGiftStartY = -40;
-constexpr int32_t kFallEndY = 200;      // the gift falls only while giftY <= this
+constexpr int32_t kFallEndY = 200; // the gift falls only while giftY <= this
 constexpr int32_t kLeftExitX = -40;
 constexpr int32_t kRightExitX = 430;
 constexpr int32_t kTopExitY = 60;
@@ -37,10 +37,10 @@ public:
     virtual void playSound(const char* name) = 0;
     virtual void enableTimer(TimerId id) = 0;
     virtual void disableTimer(TimerId id) = 0;
-    virtual void setRenderTick(bool enabled) = 0;              // DXTimer1
+    virtual void setRenderTick(bool enabled) = 0; // DXTimer1
     virtual void setVisible(const char* control, bool shown) = 0;
     virtual void openGameOverDialog() = 0;
-    virtual int32_t drawGiftType() = 0;                        // uniform 0..11
+    virtual int32_t drawGiftType() = 0; // uniform 0..11
 };
 
 // Start values at window creation, before and after the random seed is taken.

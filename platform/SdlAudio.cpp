@@ -13,7 +13,7 @@ class SdlAudioOutput;
 SdlAudioOutput* gOutput = nullptr; // window thread
 
 class SdlAudioOutput : public audio::AudioOutput {
-  public:
+public:
     SdlAudioOutput() { gOutput = this; }
     ~SdlAudioOutput() override
     {
@@ -91,7 +91,7 @@ class SdlAudioOutput : public audio::AudioOutput {
 
     SDL_AudioDeviceID device() const { return device_; }
 
-  private:
+private:
     static void SDLCALL callback(void* userdata, Uint8* stream, int len)
     {
         auto* self = static_cast<SdlAudioOutput*>(userdata);

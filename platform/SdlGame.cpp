@@ -127,9 +127,9 @@ void Game::setCursor(const std::optional<CursorImage>& cursor)
 {
     if (!cursor)
         return; // the standard arrow stays
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(cursor->image.pixels.data()), cursor->image.width, cursor->image.height, 32,
-        cursor->image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(cursor->image.pixels.data()), cursor->image.width,
+                                           cursor->image.height, 32, cursor->image.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s)
         return;
     if (SDL_Cursor* c = SDL_CreateColorCursor(s, cursor->hotX, cursor->hotY)) {
@@ -224,8 +224,10 @@ void Game::draw()
         if (playfield_ && form_->hasPlayfield()) {
             // The playfield hides the middle of the layer below it: copy only the bands around it.
             const int x0 = 72, y0 = 33, x1 = x0 + render::kPlayfieldWidth, y1 = y0 + render::kPlayfieldHeight;
-            const SDL_Rect bands[] = {
-                {0, 0, kWidth, y0}, {0, y1, kWidth, kHeight - y1}, {0, y0, x0, y1 - y0}, {x1, y0, kWidth - x1, y1 - y0}};
+            const SDL_Rect bands[] = {{0, 0, kWidth, y0},
+                                      {0, y1, kWidth, kHeight - y1},
+                                      {0, y0, x0, y1 - y0},
+                                      {x1, y0, kWidth - x1, y1 - y0}};
             for (const SDL_Rect& band : bands)
                 SDL_RenderCopy(renderer_, under_, &band, &band);
         } else {
@@ -344,9 +346,9 @@ int Game::run()
     }
     const Image& icon = catalogue->icon();
     if (icon.width > 0) {
-        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()),
-                                                                icon.width, icon.height, 32, icon.width * 4,
-                                                                SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height,
+                                                   32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
             SDL_SetWindowIcon(window_, s);
             SDL_FreeSurface(s);
         }

@@ -77,7 +77,7 @@ void SdlGamepads::handle(const SDL_Event& event, Micros now, const KeySink& deli
     if (!started_)
         return;
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); break; // a device index
+    case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); break;    // a device index
     case SDL_CONTROLLERDEVICEREMOVED: close(event.cdevice.which); break; // an instance id
     case SDL_CONTROLLERBUTTONDOWN:
         if (auto key = keys_.press(event.cbutton.which, padButtonOf(event.cbutton.button), now))

@@ -42,42 +42,38 @@ constexpr std::array<const char*, 3> kGameScreenTwins{"menu", "rychle2", "pomalu
 
 // The panels' own areas (outside their controls) hide their own OK twin.
 const ClearingControl kClearing[] = {
-    {"Image12", Names(kMenuCardHides)},
-    {"napoveda", Names(kHelpOkTwin)},
-    {"Image14", Names(kHelpOkTwin)},
-    {"hiskore", Names(kHighScoreOkTwin)},
-    {"Image19", Names(kHighScoreOkTwin)},
-    {"scoremenu", Names(kHighScoreOkTwin)},
-    {"namemenu", Names(kHighScoreOkTwin)},
-    {"links", Names(kLinksOkTwin)},
-    {"Image20", Names(kLinksOkTwin)},
-    {"Image23", Names(kLinksOkTwin)},
-    {"Image24", Names(kLinksOkTwin)},
-    {"Shape1", Names(kDialogTwins)},
-    {"Image7", Names(kDialogTwins)},
-    {"Image9", Names(kDialogTwins)},
-    {"Edit1", Names(kDialogTwins)},
+    {"Image12", Names(kMenuCardHides)},    {"napoveda", Names(kHelpOkTwin)},     {"Image14", Names(kHelpOkTwin)},
+    {"hiskore", Names(kHighScoreOkTwin)},  {"Image19", Names(kHighScoreOkTwin)}, {"scoremenu", Names(kHighScoreOkTwin)},
+    {"namemenu", Names(kHighScoreOkTwin)}, {"links", Names(kLinksOkTwin)},       {"Image20", Names(kLinksOkTwin)},
+    {"Image23", Names(kLinksOkTwin)},      {"Image24", Names(kLinksOkTwin)},     {"Shape1", Names(kDialogTwins)},
+    {"Image7", Names(kDialogTwins)},       {"Image9", Names(kDialogTwins)},      {"Edit1", Names(kDialogTwins)},
     {"Image1", Names(kGameScreenTwins)},
 };
 
 const ClickBinding kClicks[] = {
-    {"start2", Action::start},        {"help2", Action::help},
-    {"score2", Action::highScore},    {"odkazy2", Action::links},
-    {"exit2", Action::exit},          {"helpok2", Action::helpOk},
-    {"okscore2", Action::highScoreOk}, {"linksok2", Action::linksOk},
-    {"Image8", Action::gameOverOk},   {"ok2", Action::gameOverOk},
-    {"nosave2", Action::noSave},      {"menu", Action::toMenu},
-    {"pomalu2", Action::slow},        {"rychle2", Action::fast},
-    {"Image21", Action::firstLink},   {"Image24", Action::firstLink},
-    {"Image23", Action::secondLink},  {"zvukon", Action::musicOff},
-    {"zvukoff", Action::musicOn},     {"Edit1", Action::focusEdit},
+    {"start2", Action::start},         {"help2", Action::help},         {"score2", Action::highScore},
+    {"odkazy2", Action::links},        {"exit2", Action::exit},         {"helpok2", Action::helpOk},
+    {"okscore2", Action::highScoreOk}, {"linksok2", Action::linksOk},   {"Image8", Action::gameOverOk},
+    {"ok2", Action::gameOverOk},       {"nosave2", Action::noSave},     {"menu", Action::toMenu},
+    {"pomalu2", Action::slow},         {"rychle2", Action::fast},       {"Image21", Action::firstLink},
+    {"Image24", Action::firstLink},    {"Image23", Action::secondLink}, {"zvukon", Action::musicOff},
+    {"zvukoff", Action::musicOn},      {"Edit1", Action::focusEdit},
 };
 
 } // namespace
 
-std::span<const ButtonPair> buttonPairs() { return kPairs; }
-std::span<const ClearingControl> clearingControls() { return kClearing; }
-std::span<const ClickBinding> clickBindings() { return kClicks; }
+std::span<const ButtonPair> buttonPairs()
+{
+    return kPairs;
+}
+std::span<const ClearingControl> clearingControls()
+{
+    return kClearing;
+}
+std::span<const ClickBinding> clickBindings()
+{
+    return kClicks;
+}
 
 const ButtonPair* pairWithNormal(std::string_view control)
 {

@@ -8,8 +8,8 @@ namespace kobrlin::ui {
 
 namespace {
 
-constexpr uint32_t kGreenText = 0xFF008000u;  // RGB 0, 128, 0
-constexpr uint32_t kBlueText = 0xFF0080C0u;   // RGB 0, 128, 192
+constexpr uint32_t kGreenText = 0xFF008000u; // RGB 0, 128, 0
+constexpr uint32_t kBlueText = 0xFF0080C0u;  // RGB 0, 128, 192
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 

@@ -29,8 +29,8 @@ enum class TextAlign { left, centre };
 struct Control {
     std::string name;
     ControlKind kind = ControlKind::picture;
-    int parent = -1;        // index of the parent, -1 for the window itself
-    int left = 0, top = 0;  // in the parent's client area
+    int parent = -1;       // index of the parent, -1 for the window itself
+    int left = 0, top = 0; // in the parent's client area
     int width = 0, height = 0;
     bool visible = true;
     bool enabled = true;

@@ -13,7 +13,7 @@
 namespace kobrlin::ui {
 
 class EditBox {
-  public:
+public:
     static constexpr size_t kMaxLength = 15;
 
     explicit EditBox(std::string_view text = "jmeno");
@@ -48,7 +48,7 @@ class EditBox {
     // A disabled box keeps its text but cannot hold the focus.
     void setEnabled(bool enabled);
 
-  private:
+private:
     size_t byteOffsetOf(size_t position) const;
 
     std::string text_;

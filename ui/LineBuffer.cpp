@@ -15,7 +15,7 @@ namespace {
 
 // Closes a descriptor on every path out of a function unless released.
 class FdGuard {
-  public:
+public:
     explicit FdGuard(int fd) : fd_(fd) {}
     ~FdGuard()
     {
@@ -27,7 +27,7 @@ class FdGuard {
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
-  private:
+private:
     int fd_;
 };
 

@@ -15,7 +15,7 @@ namespace kobrlin::ui {
 // The file operations a save goes through, so that tests can make any one of them fail.
 // Return values follow POSIX: -1 (with errno set) on failure.
 class SaveFileOps {
-  public:
+public:
     virtual ~SaveFileOps() = default;
     // Creates or truncates `tempPath` for writing, with the permissions of `target` when it exists.
     virtual int createTemporary(const std::string& tempPath, const std::string& target);
@@ -27,7 +27,7 @@ class SaveFileOps {
 };
 
 class LineBuffer {
-  public:
+public:
     // Replaces all lines by the file's lines. Throws GameError("Cannot open file <path>").
     void loadFromFile(const std::string& path);
     // Writes every line followed by CR LF. The new contents go to a temporary file beside
@@ -51,7 +51,7 @@ class LineBuffer {
     void setLine(size_t index, const std::string& text);
     const std::vector<std::string>& lines() const { return lines_; }
 
-  private:
+private:
     std::vector<std::string> lines_;
 };
 

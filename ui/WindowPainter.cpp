@@ -154,8 +154,7 @@ void WindowPainter::paintControl(const ControlTree& tree, int index, int x, int 
     }
     case ControlKind::listBox:
     case ControlKind::playfield:
-    case ControlKind::window:
-        break;
+    case ControlKind::window: break;
     }
     if (!c.children.empty())
         paintChildren(tree, index, x, y, inner, target, overlay, false, false);

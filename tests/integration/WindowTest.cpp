@@ -55,7 +55,8 @@ TEST(Screenshot, MissMarkerIsLabel00BlendedOverTheSceneAtTheFramesOpacity)
         for (int x = 0; x < 80; ++x) {
             const uint32_t s = marker.image.at(x, y);
             const uint32_t d = scene.pixel(170 + x, 260 + y) | 0xFF000000u;
-            const uint32_t want = (s & 0xFFFFFF) == (kKeyGreen & 0xFFFFFF) ? d : blendChannelWise(s, d, shown.missAlpha);
+            const uint32_t want =
+                (s & 0xFFFFFF) == (kKeyGreen & 0xFFFFFF) ? d : blendChannelWise(s, d, shown.missAlpha);
             ASSERT_EQ(screen.at(72 + 170 + x, 33 + 260 + y), want) << "at " << x << ", " << y;
             blended += want != d;
         }

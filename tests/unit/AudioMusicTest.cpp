@@ -50,7 +50,7 @@ int16_t looped(const std::vector<int16_t>& ref, size_t i)
 }
 
 class ScratchDir {
-  public:
+public:
     ScratchDir() : path_(fs::temp_directory_path() / ("kobrlin-audio-" + std::to_string(::getpid())))
     {
         fs::create_directories(path_);
@@ -58,7 +58,7 @@ class ScratchDir {
     ~ScratchDir() { fs::remove_all(path_); }
     std::string file(const char* name) const { return (path_ / name).string(); }
 
-  private:
+private:
     fs::path path_;
 };
 

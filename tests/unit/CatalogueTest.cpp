@@ -19,12 +19,12 @@ namespace kobrlin {
 namespace {
 
 class CatalogueTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { catalogue_ = std::make_unique<Catalogue>(); }
     static void TearDownTestSuite() { catalogue_.reset(); }
     static const Catalogue& cat() { return *catalogue_; }
 
-  private:
+private:
     static inline std::unique_ptr<Catalogue> catalogue_;
 };
 

@@ -24,7 +24,7 @@ std::string lowered(std::string text)
 
 // Solid-coloured sprites of the catalogue's sizes, each colour telling the layer apart.
 class FakeSpriteBook : public SpriteBook {
-  public:
+public:
     explicit FakeSpriteBook(Log& log) : log_(log)
     {
         add("namesti", 425, 296, 0xFF0A0A0Au, false);
@@ -56,7 +56,7 @@ class FakeSpriteBook : public SpriteBook {
 
     uint32_t colourOf(const std::string& name) const { return sprites_.at(name).image.pixels.front(); }
 
-  private:
+private:
     void add(const std::string& name, int width, int height, uint32_t colour, bool transparent = true)
     {
         Sprite& sprite = sprites_[name];
@@ -72,7 +72,7 @@ class FakeSpriteBook : public SpriteBook {
 };
 
 class RecordingHost : public FrameHost {
-  public:
+public:
     explicit RecordingHost(Log& log) : log_(log) {}
     void setLabelText(const char* label, const std::string& text) override
     {
@@ -80,7 +80,7 @@ class RecordingHost : public FrameHost {
     }
     void presentFrame() override { log_.push_back("present"); }
 
-  private:
+private:
     Log& log_;
 };
 
@@ -99,7 +99,7 @@ GameState roundState()
 }
 
 class Composer : public testing::Test {
-  protected:
+protected:
     Log log;
     FakeSpriteBook sprites{log};
     RecordingHost host{log};

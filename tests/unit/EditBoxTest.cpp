@@ -239,27 +239,13 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
             box.insertText(bytes);
             break;
         }
-        case 1:
-            box.insertText("\xC5\x99");
-            break;
-        case 2:
-            box.backspace();
-            break;
-        case 3:
-            box.del();
-            break;
-        case 4:
-            box.left();
-            break;
-        case 5:
-            box.right();
-            break;
-        case 6:
-            box.setCaret(random() % 20);
-            break;
-        default:
-            box.insertText("ab\ncd");
-            break;
+        case 1: box.insertText("\xC5\x99"); break;
+        case 2: box.backspace(); break;
+        case 3: box.del(); break;
+        case 4: box.left(); break;
+        case 5: box.right(); break;
+        case 6: box.setCaret(random() % 20); break;
+        default: box.insertText("ab\ncd"); break;
         }
         size_t codePoints = 0;
         ASSERT_TRUE(isCleanUtf8(box.text(), codePoints)) << "step " << step;

@@ -1,5 +1,5 @@
-#include "app/Form1.h"
 #include "app/Gamepad.h"
+#include "app/Form1.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +38,14 @@ TEST_P(GamepadButtonTest, PressGivesOneKeyDownAndOnlyTurningButtonsRepeat)
     EXPECT_EQ(pad.nextRepeat().has_value(), GetParam().key.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, GamepadButtonTest,
-                         ::testing::Values(ButtonCase{PadButton::dpadLeft, vk::left},
-                                           ButtonCase{PadButton::leftShoulder, vk::left},
-                                           ButtonCase{PadButton::dpadRight, vk::right},
-                                           ButtonCase{PadButton::rightShoulder, vk::right},
-                                           ButtonCase{PadButton::dpadUp, std::nullopt},
-                                           ButtonCase{PadButton::dpadDown, std::nullopt},
-                                           ButtonCase{PadButton::a, std::nullopt},
-                                           ButtonCase{PadButton::b, std::nullopt},
-                                           ButtonCase{PadButton::start, std::nullopt},
-                                           ButtonCase{PadButton::guide, std::nullopt},
-                                           ButtonCase{PadButton::leftStick, std::nullopt},
-                                           ButtonCase{PadButton::other, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, GamepadButtonTest,
+    ::testing::Values(ButtonCase{PadButton::dpadLeft, vk::left}, ButtonCase{PadButton::leftShoulder, vk::left},
+                      ButtonCase{PadButton::dpadRight, vk::right}, ButtonCase{PadButton::rightShoulder, vk::right},
+                      ButtonCase{PadButton::dpadUp, std::nullopt}, ButtonCase{PadButton::dpadDown, std::nullopt},
+                      ButtonCase{PadButton::a, std::nullopt}, ButtonCase{PadButton::b, std::nullopt},
+                      ButtonCase{PadButton::start, std::nullopt}, ButtonCase{PadButton::guide, std::nullopt},
+                      ButtonCase{PadButton::leftStick, std::nullopt}, ButtonCase{PadButton::other, std::nullopt}));
 
 TEST(GamepadKeysTest, HeldButtonRepeatsAtTheKeyboardsPaceUntilReleased)
 {

@@ -36,7 +36,10 @@ struct SplitCase {
 };
 
 // Short parameter descriptions keep the test list (and ctest's output) readable.
-void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LineSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -68,7 +71,10 @@ struct NumberCase {
     std::optional<int32_t> value;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const NumberCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
 
 class NumberRules : public testing::TestWithParam<NumberCase> {};
 
@@ -128,7 +134,7 @@ TEST(LineBuffer, SetLineJustPastTheEndAppends)
 // --- files ---------------------------------------------------------------------------------
 
 class LineBufferFile : public testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/kobrlin-linebuffer-XXXXXX";
@@ -243,7 +249,7 @@ enum class Fault { none, create, write, shortThenZero, sync, close, rename };
 
 // Real file operations, one of which fails the way a full disk or a broken rename would.
 class FaultyOps : public SaveFileOps {
-  public:
+public:
     explicit FaultyOps(Fault fault) : fault_(fault) {}
 
     int createTemporary(const std::string& tempPath, const std::string& target) override
@@ -270,7 +276,7 @@ class FaultyOps : public SaveFileOps {
         return fail(Fault::rename, EXDEV) ? -1 : SaveFileOps::rename(from, to);
     }
 
-  private:
+private:
     bool fail(Fault which, int error)
     {
         if (fault_ != which)
@@ -288,7 +294,10 @@ struct FaultCase {
     const char* message; // nullptr: the save succeeds; a final space: the path follows
 };
 
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SaveFault : public LineBufferFile, public testing::WithParamInterface<FaultCase> {};
 

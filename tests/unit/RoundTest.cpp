@@ -48,18 +48,24 @@ TEST(Scoring, AwardsEveryCellOfTheTable)
         int points;
     };
     const std::vector<Cell> table{
-        {0, KickDirection::left, "thank", 10},   {0, KickDirection::right, "wow", 100},  {0, KickDirection::up, "sex1", 40},
-        {1, KickDirection::left, "thank", 40},   {1, KickDirection::right, "wow", 50},   {1, KickDirection::up, "screem", -50},
-        {2, KickDirection::left, "thank", 100},  {2, KickDirection::right, "uh", -50},   {2, KickDirection::up, "screem", -20},
-        {3, KickDirection::left, "uh", -50},     {3, KickDirection::right, "wow", 40},   {3, KickDirection::up, "sex2", 100},
-        {4, KickDirection::left, "oo", -20},     {4, KickDirection::right, "wow", 20},   {4, KickDirection::up, "sex2", 100},
-        {5, KickDirection::left, "uh", -50},     {5, KickDirection::right, "uh", -20},   {5, KickDirection::up, "sex2", 100},
-        {6, KickDirection::left, "oo", -20},     {6, KickDirection::right, "wow", 100},  {6, KickDirection::up, "screem", -50},
-        {7, KickDirection::left, "thank", 50},   {7, KickDirection::right, "wow", 10},   {7, KickDirection::up, "screem", -50},
-        {8, KickDirection::left, "thank", 40},   {8, KickDirection::right, "wow", 40},   {8, KickDirection::up, "sex1", 10},
-        {9, KickDirection::left, "thank", 100},  {9, KickDirection::right, "uh", -50},   {9, KickDirection::up, "sex2", 50},
-        {10, KickDirection::left, "thank", 10},  {10, KickDirection::right, "wow", 50},  {10, KickDirection::up, "sex1", 40},
-        {11, KickDirection::left, "thank", 20},  {11, KickDirection::right, "wow", 40},  {11, KickDirection::up, "sex1", 10},
+        {0, KickDirection::left, "thank", 10},  {0, KickDirection::right, "wow", 100},
+        {0, KickDirection::up, "sex1", 40},     {1, KickDirection::left, "thank", 40},
+        {1, KickDirection::right, "wow", 50},   {1, KickDirection::up, "screem", -50},
+        {2, KickDirection::left, "thank", 100}, {2, KickDirection::right, "uh", -50},
+        {2, KickDirection::up, "screem", -20},  {3, KickDirection::left, "uh", -50},
+        {3, KickDirection::right, "wow", 40},   {3, KickDirection::up, "sex2", 100},
+        {4, KickDirection::left, "oo", -20},    {4, KickDirection::right, "wow", 20},
+        {4, KickDirection::up, "sex2", 100},    {5, KickDirection::left, "uh", -50},
+        {5, KickDirection::right, "uh", -20},   {5, KickDirection::up, "sex2", 100},
+        {6, KickDirection::left, "oo", -20},    {6, KickDirection::right, "wow", 100},
+        {6, KickDirection::up, "screem", -50},  {7, KickDirection::left, "thank", 50},
+        {7, KickDirection::right, "wow", 10},   {7, KickDirection::up, "screem", -50},
+        {8, KickDirection::left, "thank", 40},  {8, KickDirection::right, "wow", 40},
+        {8, KickDirection::up, "sex1", 10},     {9, KickDirection::left, "thank", 100},
+        {9, KickDirection::right, "uh", -50},   {9, KickDirection::up, "sex2", 50},
+        {10, KickDirection::left, "thank", 10}, {10, KickDirection::right, "wow", 50},
+        {10, KickDirection::up, "sex1", 40},    {11, KickDirection::left, "thank", 20},
+        {11, KickDirection::right, "wow", 40},  {11, KickDirection::up, "sex1", 10},
     };
     const std::map<KickDirection, std::pair<int, int>> places{
         {KickDirection::left, {0, 230}}, {KickDirection::right, {350, 230}}, {KickDirection::up, {180, 60}}};
@@ -157,8 +163,8 @@ TEST(GiftFlight, KicksAreScoredOnTheirTick)
         int pose, speed, tick;
         const char* sound;
     };
-    for (const Case& c : std::vector<Case>{{3, 1, 231, "thank"}, {3, 2, 116, "thank"}, {7, 1, 241, "wow"},
-                                           {7, 2, 121, "wow"}}) {
+    for (const Case& c :
+         std::vector<Case>{{3, 1, 231, "thank"}, {3, 2, 116, "thank"}, {7, 1, 241, "wow"}, {7, 2, 121, "wow"}}) {
         std::string sound;
         EXPECT_EQ(flightTicks(c.pose, c.speed, sound), c.tick) << "pose " << c.pose << " speed " << c.speed;
         EXPECT_EQ(sound, c.sound);

@@ -35,7 +35,7 @@ Sprite makeSprite(int width, int height, bool transparent, uint32_t seed)
 }
 
 class BenchSprites : public SpriteBook {
-  public:
+public:
     BenchSprites()
     {
         sprites_.emplace("namesti", makeSprite(425, 296, false, 1));
@@ -48,12 +48,12 @@ class BenchSprites : public SpriteBook {
     // Hashing cost belongs to the catalogue; an ordered map is near enough for six names.
     const Sprite& findSprite(const std::string& name) const override { return sprites_.at(name); }
 
-  private:
+private:
     std::map<std::string, Sprite> sprites_;
 };
 
 class NullHost : public FrameHost {
-  public:
+public:
     void setLabelText(const char*, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void presentFrame() override {}
 };

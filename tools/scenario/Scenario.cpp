@@ -15,7 +15,10 @@ constexpr Micros kFrameNumerator = 1000000; // frames at k * 1000000 / 60 us
 constexpr int kRefreshHz = 60;
 constexpr Micros kDefaultUntilMs = 10000;
 
-Micros frameTime(int64_t index) { return index * kFrameNumerator / kRefreshHz; }
+Micros frameTime(int64_t index)
+{
+    return index * kFrameNumerator / kRefreshHz;
+}
 
 bool writeBmp24(const std::string& path, const Image& image)
 {
@@ -59,9 +62,9 @@ bool writeBmp24(const std::string& path, const Image& image)
 int virtualKey(const std::string& name)
 {
     static const std::map<std::string, int> keys{
-        {"left", vk::left},     {"right", vk::right}, {"up", vk::up},         {"down", vk::down},
-        {"return", vk::enter},  {"escape", vk::escape}, {"backspace", vk::back}, {"delete", vk::del},
-        {"home", vk::home},     {"end", vk::end},     {"tab", vk::tab},       {"space", vk::space},
+        {"left", vk::left},    {"right", vk::right},   {"up", vk::up},          {"down", vk::down},
+        {"return", vk::enter}, {"escape", vk::escape}, {"backspace", vk::back}, {"delete", vk::del},
+        {"home", vk::home},    {"end", vk::end},       {"tab", vk::tab},        {"space", vk::space},
     };
     if (auto it = keys.find(name); it != keys.end())
         return it->second;
@@ -108,11 +111,26 @@ std::ostream& Runner::line()
     return out_;
 }
 
-void Runner::showError(const std::string& text) { line() << "error " << text << '\n'; }
-void Runner::openUrl(const std::string& url) { line() << "url " << url << '\n'; }
-void Runner::soundStarted(const std::string& name) { line() << "sound " << name << '\n'; }
-void Runner::musicRequested(bool start) { line() << "music " << (start ? "start" : "stop") << '\n'; }
-void Runner::requestClose() { closeRequested_ = true; }
+void Runner::showError(const std::string& text)
+{
+    line() << "error " << text << '\n';
+}
+void Runner::openUrl(const std::string& url)
+{
+    line() << "url " << url << '\n';
+}
+void Runner::soundStarted(const std::string& name)
+{
+    line() << "sound " << name << '\n';
+}
+void Runner::musicRequested(bool start)
+{
+    line() << "music " << (start ? "start" : "stop") << '\n';
+}
+void Runner::requestClose()
+{
+    closeRequested_ = true;
+}
 
 void Runner::presentPlayfield(const render::Surface& surface)
 {
@@ -211,8 +229,8 @@ void Runner::printState()
            << " kickUpFrame=" << s.kickUpFrame << " score=" << s.score << " timeLeft=" << s.timeLeft
            << " bestScore=" << s.bestScore << " giftX=" << s.giftX << " giftY=" << s.giftY << " speedX=" << s.speedX
            << " speedY=" << s.speedY << " missAlpha=" << s.missAlpha << " giftType=" << s.giftType
-           << " lives=" << s.lives << " popupX=" << s.popupX << " popupY=" << s.popupY
-           << " popupAlpha=" << s.popupAlpha << " popupValue=" << s.popupValue << '\n';
+           << " lives=" << s.lives << " popupX=" << s.popupX << " popupY=" << s.popupY << " popupAlpha=" << s.popupAlpha
+           << " popupValue=" << s.popupValue << '\n';
 }
 
 void Runner::printTimers()
@@ -290,11 +308,16 @@ void Runner::command(const std::string& text, int lineNumber)
         field(name, lineNumber); // unknown fields are a script error
         auto holds = [&]() {
             const int64_t v = field(name, lineNumber);
-            if (op == "==") return v == target;
-            if (op == "!=") return v != target;
-            if (op == "<") return v < target;
-            if (op == "<=") return v <= target;
-            if (op == ">") return v > target;
+            if (op == "==")
+                return v == target;
+            if (op == "!=")
+                return v != target;
+            if (op == "<")
+                return v < target;
+            if (op == "<=")
+                return v <= target;
+            if (op == ">")
+                return v > target;
             return v >= target;
         };
         if (holds())

@@ -9,11 +9,10 @@ int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? SDL_atoi(argv[1]) : 10;
     SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* window = SDL_CreateWindow("empty loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                          SDL_WINDOW_BORDERLESS);
+    SDL_Window* window =
+        SDL_CreateWindow("empty loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_BORDERLESS);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 425, 296);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 425, 296);
     std::vector<uint32_t> pixels(425 * 296, 0x204060);
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds) * 1000;
     Uint64 frames = 0, last = 0;
