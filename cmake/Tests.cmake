@@ -1,6 +1,10 @@
 # Unit tests link the core only. Threaded tests (tests/threads) are also the whole of a
 # ThreadSanitizer build. Fuzz targets (tests/fuzz/fuzz_*.cpp) need clang's libFuzzer.
-find_package(GTest REQUIRED)
+find_package(GTest)
+if(NOT GTest_FOUND)
+    message(STATUS "GoogleTest not found: the tests are not built (install libgtest-dev, or run ./test)")
+    return()
+endif()
 include(GoogleTest)
 
 file(GLOB KOBRLIN_THREAD_TESTS CONFIGURE_DEPENDS tests/threads/*.cpp)
@@ -25,7 +29,7 @@ gtest_discover_tests(kobrlin-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERT
 file(GLOB KOBRLIN_INTEGRATION_TESTS CONFIGURE_DEPENDS tests/integration/*.cpp)
 if(KOBRLIN_INTEGRATION_TESTS)
     add_executable(kobrlin-integration-tests ${KOBRLIN_INTEGRATION_TESTS})
-    target_link_libraries(kobrlin-integration-tests PRIVATE kobrlin_scenario GTest::gtest GTest::gtest_main)
+    target_link_libraries(kobrlin-integration-tests PRIVATE kobrlin_scenario kobrlin_platform GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-integration-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work)
     gtest_discover_tests(kobrlin-integration-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
@@ -41,6 +45,18 @@ foreach(script ${KOBRLIN_SCENARIOS})
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run_scenario.sh $<TARGET_FILE:kobrlin-scenario> ${script}
                 ${CMAKE_CURRENT_BINARY_DIR}/scenario-work/${name})
     set_tests_properties(scenario.${name} PROPERTIES LABELS scenario)
+endforeach()
+
+# The kicks are one table (tests/scenarios/kicks.table): a test per row.
+set(KOBRLIN_KICK_TABLE ${CMAKE_CURRENT_SOURCE_DIR}/tests/scenarios/kicks.table)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOBRLIN_KICK_TABLE})
+file(STRINGS ${KOBRLIN_KICK_TABLE} _kick_rows REGEX "^[a-z]")
+foreach(row ${_kick_rows})
+    string(REGEX MATCH "^[a-z_]+" kick ${row})
+    add_test(NAME scenario.kick_${kick}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/scenarios/kick_table.sh $<TARGET_FILE:kobrlin-scenario>
+                ${KOBRLIN_KICK_TABLE} ${kick} ${CMAKE_CURRENT_BINARY_DIR}/scenario-work/kick_${kick})
+    set_tests_properties(scenario.kick_${kick} PROPERTIES LABELS scenario)
 endforeach()
 
 if(KOBRLIN_FUZZ)

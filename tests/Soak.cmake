@@ -40,7 +40,7 @@ endif()
 file(GLOB _soak_sources CONFIGURE_DEPENDS tests/soak/*.cpp)
 if(_soak_sources)
     add_executable(kobrlin-soak-tests ${_soak_sources} tools/bot/Bot.cpp)
-    target_link_libraries(kobrlin-soak-tests PRIVATE kobrlin_scenario GTest::gtest GTest::gtest_main)
+    target_link_libraries(kobrlin-soak-tests PRIVATE kobrlin_scenario kobrlin_platform GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-soak-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         KOBRLIN_SOAK_WORK="${CMAKE_CURRENT_BINARY_DIR}/soak-work")
     gtest_discover_tests(kobrlin-soak-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS soak TIMEOUT 300)

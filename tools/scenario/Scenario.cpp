@@ -290,13 +290,13 @@ void Runner::command(const std::string& text, int lineNumber)
         if (ms < 0)
             throw bad("negative time");
         passTime(now_ + ms * 1000, nullptr);
-    } else if (verb == "until") {
+    } else if (verb == "until" || verb == "expect") {
         std::string name, op, value;
         if (!(in >> name >> op >> value))
             throw bad("expected FIELD OP VALUE");
         int64_t limit = kDefaultUntilMs;
         std::string limitWord;
-        if (in >> limitWord && !parseInt(limitWord, limit))
+        if (verb == "until" && in >> limitWord && !parseInt(limitWord, limit))
             throw bad("expected a whole number");
         noMore();
         static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">="};
@@ -320,6 +320,15 @@ void Runner::command(const std::string& text, int lineNumber)
                 return v > target;
             return v >= target;
         };
+        if (verb == "expect") {
+            if (!holds()) {
+                line() << "expect-failed " << name << ' ' << op << ' ' << value << " (is "
+                       << field(name, lineNumber) << ")\n";
+                out_.flush();
+                throw ExpectFailed("line " + std::to_string(lineNumber) + ": " + text);
+            }
+            return;
+        }
         if (holds())
             return;
         // The state changes only at events, and the condition is checked after each one, so

@@ -15,12 +15,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An `expect` that did not hold; its line has been printed.
+class ExpectFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Runner : private Services {
 public:
     Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio, uint32_t seed,
            std::ostream& out);
     // Runs the script to its end or to the window's close. Throws ParseError (with the line
-    // number) for a line it cannot parse, std::runtime_error for other failures.
+    // number) for a line it cannot parse, ExpectFailed for an `expect` that did not hold,
+    // std::runtime_error for other failures.
     void run(std::istream& script);
     // One script line, for programs that drive the game themselves (the bot, tests).
     void execute(const std::string& line) { command(line, 0); }

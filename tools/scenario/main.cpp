@@ -49,6 +49,9 @@ int main(int argc, char** argv)
         audio::AudioSystem audio(catalogue.sounds(), nullptr);
         scenario::Runner runner(catalogue, text, &audio, *seed, std::cout);
         runner.run(script);
+    } catch (const scenario::ExpectFailed&) {
+        std::cout.flush();
+        return 3;
     } catch (const scenario::ParseError& e) {
         std::cout.flush();
         std::fprintf(stderr, "kobrlin-scenario: %s\n", e.what());
