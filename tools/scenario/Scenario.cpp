@@ -322,8 +322,8 @@ void Runner::command(const std::string& text, int lineNumber)
         };
         if (verb == "expect") {
             if (!holds()) {
-                line() << "expect-failed " << name << ' ' << op << ' ' << value << " (is "
-                       << field(name, lineNumber) << ")\n";
+                line() << "expect-failed " << name << ' ' << op << ' ' << value << " (is " << field(name, lineNumber)
+                       << ")\n";
                 out_.flush();
                 throw ExpectFailed("line " + std::to_string(lineNumber) + ": " + text);
             }
