@@ -1,7 +1,8 @@
 #include "app/Form1.h"
 
 #include "app/Settings.h"
-#include "game/GameError.h"
+#include "base/DataPaths.h"
+#include "base/GameError.h"
 
 #include <cstdio>
 
@@ -32,9 +33,9 @@ void TForm1::guarded(const std::function<void()>& handler)
 void TForm1::FormCreate()
 {
     guarded([&] {
-        services_.setCursor(readCursorFile(settings::kCursorPath));
+        services_.setCursor(readCursorFile(data::kCursorPath));
         // Opened for this process only: nothing is installed into the user's fonts.
-        text_.loadThorazin(settings::kFontPath);
+        text_.loadThorazin(data::kFontPath);
         controls_.touch();
         initBeforeSeed(state_);
         initAfterSeed(state_);
@@ -121,7 +122,7 @@ void TForm1::openGameOverDialog()
     controls_.setText("Label3", render::decimal(state_.score));
     bestScoreRead_ = false;
     try {
-        body_.loadFromFile(settings::kHighScorePath);
+        body_.loadFromFile(data::kHighScorePath);
         state_.bestScore = ui::toInteger(body_.line(0));
         bestScoreRead_ = true;
     } catch (const GameError& e) {
@@ -285,13 +286,11 @@ void TForm1::runAction(ui::Action action)
     case Action::toMenu: menuClick(); break;
     case Action::slow: // Image25Click
         playSound("click");
-        state_.speedX = 1;
-        state_.speedY = 1;
+        chooseSpeed(state_, Speed::slow);
         break;
     case Action::fast: // rychle2Click
         playSound("click");
-        state_.speedX = 2;
-        state_.speedY = 2;
+        chooseSpeed(state_, Speed::fast);
         break;
     case Action::firstLink: openUrl(settings::kPublisherHomePage); break;
     case Action::secondLink: openUrl(settings::kSecondPage); break;
@@ -394,7 +393,7 @@ void TForm1::score2Click()
     controls_.setVisible("hiskore", !controls_["hiskore"].visible);
     controls_.setVisible("napoveda", false);
     controls_.setVisible("links", false);
-    body_.loadFromFile(settings::kHighScorePath);
+    body_.loadFromFile(data::kHighScorePath);
     controls_.setText("scoremenu", body_.line(0));
     controls_.setText("namemenu", body_.line(1));
 }
@@ -411,7 +410,7 @@ void TForm1::Image8Click()
     if (bestScoreRead_ && state_.score >= state_.bestScore) {
         body_.setLine(0, render::decimal(state_.score));
         body_.setLine(1, edit_.text());
-        body_.saveToFile(settings::kHighScorePath);
+        body_.saveToFile(data::kHighScorePath);
     }
     setVisible("gameover", false);
     controls_.setVisible("main", true);

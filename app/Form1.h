@@ -9,6 +9,7 @@
 #include "app/Ports.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "base/VirtualKeys.h"
 #include "game/GameState.h"
 #include "game/Round.h"
 #include "game/Timers.h"
@@ -26,12 +27,6 @@
 #include <random>
 
 namespace kobrlin {
-
-// Virtual key codes as the window's key handler receives them.
-namespace vk {
-constexpr int back = 8, tab = 9, enter = 13, escape = 27, space = 32, end = 35, home = 36, left = 37, up = 38,
-              right = 39, down = 40, del = 46, f1 = 112, f11 = 122, m = 'M';
-}
 
 class TForm1 : private RoundHost, private render::FrameHost {
 public:
@@ -74,7 +69,6 @@ public:
     uint64_t layersRevision() const;
 
     const GameState& state() const { return state_; }
-    GameState& mutableState() { return state_; }
     const TimerEngine& timers() const { return timers_; }
     bool renderTickEnabled() const { return renderTickEnabled_; }
     const ui::ControlTree& controls() const { return controls_; }

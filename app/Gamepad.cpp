@@ -1,6 +1,6 @@
 #include "app/Gamepad.h"
 
-#include "app/Form1.h"
+#include "base/VirtualKeys.h"
 
 namespace kobrlin {
 

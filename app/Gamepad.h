@@ -8,7 +8,7 @@
 // repeats (as on a keyboard), and only while it is held; a release, a lost pad or lost focus
 // ends its repeats. Repeats are never replayed after a stall: only one falls due, and the pace
 // restarts from it.
-#include "game/Timers.h"
+#include "base/Clock.h"
 
 #include <cstdint>
 #include <optional>

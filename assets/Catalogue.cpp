@@ -4,7 +4,7 @@
 #include "assets/CursorFile.h"
 #include "assets/Decoders.h"
 #include "assets/Embedded.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <array>
 #include <functional>
@@ -105,95 +105,87 @@ struct Catalogue::Impl {
     Image icon;
 };
 
-Catalogue::Catalogue() : impl_(new Impl)
+Catalogue::Catalogue() : impl_(std::make_unique<Impl>())
 {
-    try {
-        Impl& d = *impl_;
-        // Sprites that share a file are decoded once.
-        std::map<std::string_view, size_t> decodedFiles;
-        d.sprites.reserve(kSpriteTable.size());
-        for (const SpriteEntry& entry : kSpriteTable) {
-            Sprite sprite;
-            sprite.name = std::string(entry.name);
-            sprite.transparent = entry.transparent;
-            sprite.transparentColor = kKeyGreen;
-            if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
-                sprite.image = d.sprites[seen->second].image;
-            } else {
-                sprite.image = decodeFile(entry.file, decodeBmp);
-                decodedFiles.emplace(entry.file, d.sprites.size());
-            }
-            checkSize(sprite.image, entry.file, entry.width, entry.height);
-            d.spriteIndex.emplace(lowered(entry.name), d.sprites.size());
-            d.sprites.push_back(std::move(sprite));
+    Impl& d = *impl_;
+    // Sprites that share a file are decoded once.
+    std::map<std::string_view, size_t> decodedFiles;
+    d.sprites.reserve(kSpriteTable.size());
+    for (const SpriteEntry& entry : kSpriteTable) {
+        Sprite sprite;
+        sprite.name = std::string(entry.name);
+        sprite.transparent = entry.transparent;
+        sprite.transparentColor = kKeyGreen;
+        if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
+            sprite.image = d.sprites[seen->second].image;
+        } else {
+            sprite.image = decodeFile(entry.file, decodeBmp);
+            decodedFiles.emplace(entry.file, d.sprites.size());
         }
-
-        d.sounds.reserve(kSoundTable.size());
-        for (const SoundEntry& entry : kSoundTable) {
-            Wave wave = decodeFile(entry.file, decodeWav);
-            if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
-                wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
-                throw GameError("Embedded file " + std::string(entry.file) + " has not the catalogue's format");
-            }
-            d.soundIndex.emplace(lowered(entry.name), d.sounds.size());
-            d.sounds.push_back(Sound{std::string(entry.name), wave.format, {wave.data.begin(), wave.data.end()}});
-        }
-
-        d.pictures.reserve(kPictureTable.size());
-        std::unordered_map<std::string_view, size_t> byControl;
-        for (const PictureEntry& entry : kPictureTable) {
-            if (entry.kind == PictureKind::None) {
-                continue;
-            }
-            Picture picture;
-            picture.control = std::string(entry.control);
-            if (!entry.aliasOf.empty()) {
-                auto target = byControl.find(entry.aliasOf);
-                if (target == byControl.end()) {
-                    throw GameError("Picture " + picture.control + " shows the unknown " + std::string(entry.aliasOf));
-                }
-                const Picture& original = d.pictures[target->second];
-                picture.image = original.image;
-                picture.transparentColor = original.transparentColor;
-            } else if (entry.kind == PictureKind::Jpeg) {
-                picture.image = decodeFile(entry.file, decodeJpeg);
-            } else {
-                picture.image = decodeFile(entry.file, decodeBmp);
-                if (entry.seeThrough != kNoSeeThrough) {
-                    // The bottom-left pixel names the see-through colour; the window
-                    // compositor only alpha-tests, so it becomes alpha 0 here.
-                    const uint32_t key = picture.image.at(0, picture.image.height - 1);
-                    if ((key & 0xFFFFFFu) != entry.seeThrough) {
-                        throw GameError("Embedded file " + std::string(entry.file) +
-                                        ": bottom-left pixel is not the see-through colour");
-                    }
-                    picture.transparentColor = key;
-                    for (uint32_t& px : picture.image.pixels) {
-                        if (px == key) {
-                            px &= 0x00FFFFFFu;
-                        }
-                    }
-                }
-            }
-            checkSize(picture.image, entry.file.empty() ? entry.control : entry.file, entry.width, entry.height);
-            byControl.emplace(entry.control, d.pictures.size());
-            d.pictures.push_back(std::move(picture));
-        }
-        for (size_t i = 0; i < d.pictures.size(); ++i) {
-            d.pictureIndex.emplace(d.pictures[i].control, i);
-        }
-
-        d.icon = decodeIcon();
-    } catch (...) {
-        delete impl_;
-        throw;
+        checkSize(sprite.image, entry.file, entry.width, entry.height);
+        d.spriteIndex.emplace(lowered(entry.name), d.sprites.size());
+        d.sprites.push_back(std::move(sprite));
     }
+
+    d.sounds.reserve(kSoundTable.size());
+    for (const SoundEntry& entry : kSoundTable) {
+        Wave wave = decodeFile(entry.file, decodeWav);
+        if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
+            wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
+            throw GameError("Embedded file " + std::string(entry.file) + " has not the catalogue's format");
+        }
+        d.soundIndex.emplace(lowered(entry.name), d.sounds.size());
+        d.sounds.push_back(Sound{std::string(entry.name), wave.format, {wave.data.begin(), wave.data.end()}});
+    }
+
+    d.pictures.reserve(kPictureTable.size());
+    std::unordered_map<std::string_view, size_t> byControl;
+    for (const PictureEntry& entry : kPictureTable) {
+        if (entry.kind == PictureKind::None) {
+            continue;
+        }
+        Picture picture;
+        picture.control = std::string(entry.control);
+        if (!entry.aliasOf.empty()) {
+            auto target = byControl.find(entry.aliasOf);
+            if (target == byControl.end()) {
+                throw GameError("Picture " + picture.control + " shows the unknown " + std::string(entry.aliasOf));
+            }
+            const Picture& original = d.pictures[target->second];
+            picture.image = original.image;
+            picture.transparentColor = original.transparentColor;
+        } else if (entry.kind == PictureKind::Jpeg) {
+            picture.image = decodeFile(entry.file, decodeJpeg);
+        } else {
+            picture.image = decodeFile(entry.file, decodeBmp);
+            if (entry.seeThrough != kNoSeeThrough) {
+                // The bottom-left pixel names the see-through colour; the window
+                // compositor only alpha-tests, so it becomes alpha 0 here.
+                const uint32_t key = picture.image.at(0, picture.image.height - 1);
+                if ((key & 0xFFFFFFu) != entry.seeThrough) {
+                    throw GameError("Embedded file " + std::string(entry.file) +
+                                    ": bottom-left pixel is not the see-through colour");
+                }
+                picture.transparentColor = key;
+                for (uint32_t& px : picture.image.pixels) {
+                    if (px == key) {
+                        px &= 0x00FFFFFFu;
+                    }
+                }
+            }
+        }
+        checkSize(picture.image, entry.file.empty() ? entry.control : entry.file, entry.width, entry.height);
+        byControl.emplace(entry.control, d.pictures.size());
+        d.pictures.push_back(std::move(picture));
+    }
+    for (size_t i = 0; i < d.pictures.size(); ++i) {
+        d.pictureIndex.emplace(d.pictures[i].control, i);
+    }
+
+    d.icon = decodeIcon();
 }
 
-Catalogue::~Catalogue()
-{
-    delete impl_;
-}
+Catalogue::~Catalogue() = default;
 
 const Sprite& Catalogue::findSprite(const std::string& name) const
 {

@@ -4,6 +4,7 @@
 #include "assets/Image.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ public:
     // Decodes every embedded asset. Throws GameError if an embedded file is damaged.
     Catalogue();
     ~Catalogue() override;
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
 
     // Case-insensitive hashed lookups. Throw GameError("Image '%s' not found") / ("Wave '%s' not found").
     const Sprite& findSprite(const std::string& name) const override;
@@ -50,7 +53,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace kobrlin

@@ -1,6 +1,6 @@
 #include "assets/Decoders.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <bit>
 #include <csetjmp>

@@ -5,6 +5,7 @@
 // Without an output the game is silent and nothing is reported.
 #include "assets/Catalogue.h"
 #include "audio/AudioOutput.h"
+#include "base/DataPaths.h"
 
 #include <cstddef>
 #include <memory>
@@ -20,14 +21,14 @@ class AudioSystem {
 public:
     // output may be null: no device, the game is silent and says nothing.
     AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output,
-                std::string musicPath = "data/music.ogg");
+                std::string musicPath = data::kMusicPath);
     ~AudioSystem(); // tears down as teardown() does
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Starts one copy of the effect (index into the catalogue's sound list). Returns at once.
     void playSound(size_t soundIndex);
-    // Music of "data/music.ogg" relative to the current directory, always from its
+    // The music file relative to the current directory, always from its
     // beginning. Both return at once and report nothing.
     void startMusic();
     void stopMusic();
@@ -36,7 +37,6 @@ public:
     // FormClose: ends and joins the playback thread, then detaches the output.
     void teardown();
 
-    bool hasOutput() const { return output_ != nullptr; }
     Mixer& mixer() { return *mixer_; }
     MusicPlayer* musicPlayer() { return player_.get(); } // null without an output
 

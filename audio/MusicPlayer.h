@@ -1,5 +1,5 @@
 #pragma once
-// The music player: streams "data/music.ogg" in an endless loop into the mixer's music
+// The music player: streams the music file in an endless loop into the mixer's music
 // stream, keeping at most nine 8192-byte blocks queued, each sample at 130/255 of its level.
 //
 // Threads: start(), stop() and teardown() on the window thread, returning at once (teardown
@@ -10,6 +10,7 @@
 // silently; the next start tries again.
 #include "audio/Mixer.h"
 #include "audio/MusicInput.h"
+#include "base/DataPaths.h"
 
 #include <atomic>
 #include <chrono>
@@ -28,7 +29,7 @@ public:
     static constexpr std::chrono::milliseconds kTurn{6};
 
     // ownThread false: no playback thread, the owner calls turn().
-    MusicPlayer(Mixer& mixer, std::string path = "data/music.ogg", bool ownThread = true);
+    MusicPlayer(Mixer& mixer, std::string path = data::kMusicPath, bool ownThread = true);
     ~MusicPlayer();
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;

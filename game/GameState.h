@@ -31,4 +31,33 @@ struct GameState {
     std::string popupValue; // popup sprite is "label" + popupValue
 };
 
+// Calls visit(name, value) for every field of GameState, in declaration order: the one list
+// the scenario runner prints and reads fields by. A new field goes here too.
+template <typename Visit> void forEachField(const GameState& s, Visit&& visit)
+{
+    visit("pose", s.pose);
+    visit("kicking", s.kicking);
+    visit("inputLocked", s.inputLocked);
+    visit("kickLeft", s.kickLeft);
+    visit("kickRight", s.kickRight);
+    visit("kickUp", s.kickUp);
+    visit("kickLeftFrame", s.kickLeftFrame);
+    visit("kickRightFrame", s.kickRightFrame);
+    visit("kickUpFrame", s.kickUpFrame);
+    visit("score", s.score);
+    visit("timeLeft", s.timeLeft);
+    visit("bestScore", s.bestScore);
+    visit("giftX", s.giftX);
+    visit("giftY", s.giftY);
+    visit("speedX", s.speedX);
+    visit("speedY", s.speedY);
+    visit("missAlpha", s.missAlpha);
+    visit("giftType", s.giftType);
+    visit("lives", s.lives);
+    visit("popupX", s.popupX);
+    visit("popupY", s.popupY);
+    visit("popupAlpha", s.popupAlpha);
+    visit("popupValue", s.popupValue);
+}
+
 } // namespace kobrlin

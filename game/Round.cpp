@@ -1,5 +1,7 @@
 #include "game/Round.h"
 
+#include "base/VirtualKeys.h"
+
 #include <string>
 
 namespace kobrlin {
@@ -13,8 +15,8 @@ void initBeforeSeed(GameState& s)
 static void setStartValues(GameState& s)
 {
     s.pose = 1;
-    s.speedX = 1;
-    s.speedY = 1;
+    s.speedX = kSlowStepPx;
+    s.speedY = kSlowStepPx;
     s.kickLeftFrame = 1;
     s.kickRightFrame = 1;
     s.kickUpFrame = 1;
@@ -55,6 +57,13 @@ void startRound(GameState& s, RoundHost& host)
     host.setVisible("hiskore", false);
     host.setVisible("napoveda", false);
     host.setVisible("links", false);
+}
+
+void chooseSpeed(GameState& s, Speed speed)
+{
+    const int32_t step = speed == Speed::fast ? kFastStepPx : kSlowStepPx;
+    s.speedX = step;
+    s.speedY = step;
 }
 
 void returnToMenu(GameState&, RoundHost& host)
@@ -149,36 +158,35 @@ static void roundEndCheck(GameState& s, RoundHost& host)
 void controlTimer(GameState& s, RoundHost& host)
 {
     // Left kick: the gift has come down to Santa's feet and is still near the start column.
-    if (s.giftY >= kFallEndY && s.giftX > 180 && s.giftX <= 190) {
+    if (s.giftY >= kFallEndY && s.giftX > kCatchLeftAfterX && s.giftX <= kCatchSplitX) {
         s.inputLocked = true;
-        if (s.pose == 3) {
+        if (s.pose == kickStance(KickDirection::left)) {
             s.kickLeft = true;
             s.kicking = true;
             host.enableTimer(TimerId::fall);
         }
         host.enableTimer(TimerId::Timer1);
     }
-    if (s.giftY >= kFallEndY && s.giftX >= 190 && s.giftX <= 200) {
+    if (s.giftY >= kFallEndY && s.giftX >= kCatchSplitX && s.giftX <= kCatchRightToX) {
         s.inputLocked = true;
-        if (s.pose == 7) {
+        if (s.pose == kickStance(KickDirection::right)) {
             s.kickRight = true;
             s.kicking = true;
             host.enableTimer(TimerId::fall);
         }
         host.enableTimer(TimerId::Timer1);
     }
-    const bool inZone = s.giftY > 190 && s.giftY <= kFallEndY && s.giftX >= 190;
+    const bool inZone = s.giftY > kCatchTopY && s.giftY <= kFallEndY && s.giftX >= kCatchSplitX;
     if (inZone) {
         s.inputLocked = true;
-        if (s.pose == 5) {
+        if (s.pose == kickStance(KickDirection::up)) {
             s.kickUp = true;
             s.kicking = true;
             host.enableTimer(TimerId::fall);
         }
         host.enableTimer(TimerId::Timer1);
     }
-    const bool missStance = s.pose == 1 || s.pose == 2 || s.pose == 4 || s.pose == 6 || s.pose == 8;
-    if (s.giftY > 190 && s.giftY <= kFallEndY && s.giftX >= 190 && missStance) {
+    if (inZone && isMissStance(s.pose)) {
         restartGift(s);
         host.enableTimer(TimerId::nahoda);
         s.kicking = false;
@@ -231,14 +239,14 @@ void FormKeyDown(GameState& s, int virtualKey)
 {
     if (s.inputLocked)
         return;
-    if (virtualKey == kVirtualKeyLeft) {
+    if (virtualKey == vk::left) {
         s.pose -= 1;
         if (s.pose < 1)
-            s.pose = 8;
+            s.pose = kStanceCount;
     }
-    if (virtualKey == kVirtualKeyRight) {
+    if (virtualKey == vk::right) {
         s.pose += 1;
-        if (s.pose > 8)
+        if (s.pose > kStanceCount)
             s.pose = 1;
     }
 }

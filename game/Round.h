@@ -9,7 +9,7 @@
 
 namespace kobrlin {
 
-// Constants of the round.
+// Constants of the round, in playfield pixels, ticks and points.
 constexpr int32_t kGiftStartX = 190;
 constexpr int32_t kGiftStartY = -40;
 constexpr int32_t kFallEndY = 200; // the gift falls only while giftY <= this
@@ -21,14 +21,41 @@ constexpr int32_t kRoundTicks = 120;
 constexpr int32_t kBonusPerLife = 100;
 constexpr int32_t kPopupStartAlpha = 250;
 constexpr int32_t kMissStartAlpha = 200;
-constexpr int kVirtualKeyLeft = 37;
-constexpr int kVirtualKeyRight = 39;
 
+// The catch zone at Santa's feet. Once the gift is down at kFallEndY, columns after
+// kCatchLeftAfterX up to kCatchSplitX take a left kick, kCatchSplitX to kCatchRightToX a right
+// kick; from kCatchSplitX rightwards, a gift below kCatchTopY takes the up kick or is missed.
+constexpr int32_t kCatchLeftAfterX = 180;
+constexpr int32_t kCatchSplitX = 190;
+constexpr int32_t kCatchRightToX = 200;
+constexpr int32_t kCatchTopY = 190;
+
+// Santa's stances are 1..8; these three kick, by KickDirection (left, right, up). In the
+// others a gift in the catch zone is missed.
+inline constexpr int32_t kKickStances[3] = {3, 7, 5};
+constexpr int32_t kStanceCount = 8;
+constexpr int32_t kickStance(KickDirection direction)
+{
+    return kKickStances[static_cast<int>(direction)];
+}
+constexpr bool isMissStance(int32_t pose)
+{
+    return pose >= 1 && pose <= kStanceCount && pose != kKickStances[0] && pose != kKickStances[1] &&
+           pose != kKickStances[2];
+}
+
+// The score popup: its top-left by kick direction (left, right, up) and its size.
 struct PopupPlace {
     int32_t x, y;
 };
-// Top-left of the score popup by kick direction (left, right, up).
 inline constexpr PopupPlace kPopupPlaces[3] = {{0, 230}, {350, 230}, {180, 60}};
+constexpr int32_t kPopupWidth = 80;
+constexpr int32_t kPopupHeight = 30;
+
+// The gift's speed: pixels per fall tick, the same across and down.
+enum class Speed { slow, fast };
+constexpr int32_t kSlowStepPx = 1;
+constexpr int32_t kFastStepPx = 2;
 
 // What the rules need of the window around them.
 class RoundHost {
@@ -59,6 +86,9 @@ void Timer1Timer(GameState& s, RoundHost& host);
 void Timer2Timer(GameState& s, RoundHost& host);
 void timeraTimer(GameState& s, RoundHost& host);
 void timersTimer(GameState& s, RoundHost& host);
+
+// The speed buttons of the game screen (after their click sound).
+void chooseSpeed(GameState& s, Speed speed);
 
 // Key-down of the window with a virtual key code; every key-down counts, auto-repeat too.
 void FormKeyDown(GameState& s, int virtualKey);

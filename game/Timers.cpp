@@ -2,13 +2,6 @@
 
 namespace kobrlin {
 
-const char* timerName(TimerId id)
-{
-    static constexpr std::array<const char*, kTimerCount> names{"control", "Timer2", "fall",   "nahoda",
-                                                                "Timer1",  "timers", "timera", "hint"};
-    return names[static_cast<size_t>(id)];
-}
-
 TimerEngine::TimerEngine()
 {
     for (int i = 0; i < kTimerCount; ++i)
@@ -16,11 +9,6 @@ TimerEngine::TimerEngine()
     timers_[index(TimerId::Timer2)].interval = kClockTickUs;
     timers_[index(TimerId::Timer1)].interval = kTimer1Us;
     timers_[index(TimerId::hint)].interval = kHintDelayUs;
-}
-
-void TimerEngine::setInterval(TimerId id, Micros interval)
-{
-    timers_[index(id)].interval = interval > 0 ? interval : 1;
 }
 
 void TimerEngine::enable(TimerId id)

@@ -6,6 +6,8 @@
 // in TimerId order. While ticks are delivered, now() is the due time of the tick in hand, so
 // a timer enabled by a handler counts its period from that instant. Ticks overdue by more
 // than kStallLimitUs (the loop was held up) are dropped instead of replayed.
+#include "base/Clock.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,13 +15,9 @@
 
 namespace kobrlin {
 
-using Micros = int64_t;
-
 // The round's message timers. The order is the tie order of delivery.
 enum class TimerId { control, Timer2, fall, nahoda, Timer1, timers, timera, hint, count };
 constexpr int kTimerCount = static_cast<int>(TimerId::count);
-
-const char* timerName(TimerId id);
 
 // Fast timers tick at the platform clock rate of 64 per second, which gives the game its pace.
 constexpr Micros kFastTickUs = 15625;
@@ -32,11 +30,9 @@ class TimerEngine {
 public:
     TimerEngine();
 
-    void setInterval(TimerId id, Micros interval);
     Micros interval(TimerId id) const { return timers_[index(id)].interval; }
     void enable(TimerId id);
     void disable(TimerId id);
-    void setEnabled(TimerId id, bool on) { on ? enable(id) : disable(id); }
     bool enabled(TimerId id) const { return timers_[index(id)].enabled; }
 
     Micros now() const { return now_; }

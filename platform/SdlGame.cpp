@@ -4,7 +4,7 @@
 #include "app/Ports.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 #include "game/Seed.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
@@ -223,7 +223,8 @@ void Game::draw()
     } else {
         if (playfield_ && form_->hasPlayfield()) {
             // The playfield hides the middle of the layer below it: copy only the bands around it.
-            const int x0 = 72, y0 = 33, x1 = x0 + render::kPlayfieldWidth, y1 = y0 + render::kPlayfieldHeight;
+            const int x0 = render::kPlayfieldLeft, y0 = render::kPlayfieldTop, x1 = x0 + render::kPlayfieldWidth,
+                      y1 = y0 + render::kPlayfieldHeight;
             const SDL_Rect bands[] = {{0, 0, kWidth, y0},
                                       {0, y1, kWidth, kHeight - y1},
                                       {0, y0, x0, y1 - y0},
@@ -239,7 +240,8 @@ void Game::draw()
                 playfieldPresented_ = true;
                 stagedDirty_ = false;
             }
-            const SDL_Rect place{72, 33, render::kPlayfieldWidth, render::kPlayfieldHeight};
+            const SDL_Rect place{render::kPlayfieldLeft, render::kPlayfieldTop, render::kPlayfieldWidth,
+                                 render::kPlayfieldHeight};
             if (playfieldPresented_) {
                 SDL_RenderCopy(renderer_, playfield_, nullptr, &place);
             } else {

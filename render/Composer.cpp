@@ -1,6 +1,7 @@
 #include "render/Composer.h"
 
 #include "game/Gifts.h"
+#include "game/Round.h"
 
 #include <charconv>
 #include <cstdint>
@@ -15,8 +16,6 @@ constexpr int kSantaY = 190;
 constexpr int kCoupleX = 130;
 constexpr int kCoupleY = 10;
 constexpr Rect kMissRect{170, 260, 250, 290};
-constexpr int kPopupWidth = 80;
-constexpr int kPopupHeight = 30;
 
 // Longest int32 text is "-2147483648".
 constexpr size_t kDecimalBufferSize = 12;

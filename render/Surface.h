@@ -8,6 +8,9 @@
 
 namespace kobrlin::render {
 
+// Where the window shows the playfield (DXDraw1), in client pixels, and its size.
+constexpr int kPlayfieldLeft = 72;
+constexpr int kPlayfieldTop = 33;
 constexpr int kPlayfieldWidth = 425;
 constexpr int kPlayfieldHeight = 296;
 

@@ -50,6 +50,11 @@ const ClearingControl kClearing[] = {
     {"Image1", Names(kGameScreenTwins)},
 };
 
+struct ClickBinding {
+    const char* control;
+    Action action;
+};
+
 const ClickBinding kClicks[] = {
     {"start2", Action::start},         {"help2", Action::help},         {"score2", Action::highScore},
     {"odkazy2", Action::links},        {"exit2", Action::exit},         {"helpok2", Action::helpOk},
@@ -61,19 +66,6 @@ const ClickBinding kClicks[] = {
 };
 
 } // namespace
-
-std::span<const ButtonPair> buttonPairs()
-{
-    return kPairs;
-}
-std::span<const ClearingControl> clearingControls()
-{
-    return kClearing;
-}
-std::span<const ClickBinding> clickBindings()
-{
-    return kClicks;
-}
 
 const ButtonPair* pairWithNormal(std::string_view control)
 {

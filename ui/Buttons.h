@@ -42,15 +42,6 @@ struct ClearingControl {
     std::span<const char* const> hides;
 };
 
-struct ClickBinding {
-    const char* control;
-    Action action;
-};
-
-std::span<const ButtonPair> buttonPairs();
-std::span<const ClearingControl> clearingControls();
-std::span<const ClickBinding> clickBindings();
-
 const ButtonPair* pairWithNormal(std::string_view control);
 const ClearingControl* clearingControl(std::string_view control);
 Action clickAction(std::string_view control);

@@ -1,6 +1,8 @@
 #include "ui/Controls.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
+#include "render/Surface.h"
+#include "ui/EditBox.h"
 
 #include <algorithm>
 
@@ -50,7 +52,8 @@ const Row kLayout[] = {
     {"pomalu2", ControlKind::picture, nullptr, 472, 448, 55, 14, kHidden},
     {"rychle1", ControlKind::picture, nullptr, 473, 464, 53, 14},
     {"rychle2", ControlKind::picture, nullptr, 473, 464, 53, 14, kHidden},
-    {"DXDraw1", ControlKind::playfield, nullptr, 72, 33, 425, 296},
+    {"DXDraw1", ControlKind::playfield, nullptr, render::kPlayfieldLeft, render::kPlayfieldTop, render::kPlayfieldWidth,
+     render::kPlayfieldHeight},
     {"gameover", ControlKind::panel, nullptr, 128, 112, 350, 225, kHidden},
     {"Shape1", ControlKind::shape, "gameover", 0, 0, 350, 225},
     {"Image6", ControlKind::picture, "gameover", 72, 2, 200, 100},
@@ -146,7 +149,7 @@ ControlTree::ControlTree()
         c.autoSize = style.autoSize;
     }
     Control& edit = (*this)["Edit1"];
-    edit.text = "jmeno";
+    edit.text = kDefaultName;
     edit.font = {FontFace::sansSerif, 11, false};
     edit.textColour = kBlack;
     edit.fillColour = kWhite;

@@ -12,11 +12,14 @@
 
 namespace kobrlin::ui {
 
+// What the name box holds before the player types a name.
+inline constexpr std::string_view kDefaultName = "jmeno";
+
 class EditBox {
 public:
     static constexpr size_t kMaxLength = 15;
 
-    explicit EditBox(std::string_view text = "jmeno");
+    explicit EditBox(std::string_view text = kDefaultName);
 
     const std::string& text() const { return text_; }
     // Replaces the text (filtered and cut like typed text); the caret goes to its end.

@@ -1,6 +1,6 @@
 #include "ui/LineBuffer.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,7 @@
 #include "ui/WindowPainter.h"
 
+#include "render/Surface.h"
+
 #include <algorithm>
 
 namespace kobrlin::ui {
@@ -216,7 +218,7 @@ void WindowPainter::compose(const Image& under, const Image* playfield, const Im
     out = under;
     if (playfield) {
         // The playfield's pixels carry no alpha worth keeping: it is copied opaque.
-        const int x0 = 72, y0 = 33;
+        const int x0 = render::kPlayfieldLeft, y0 = render::kPlayfieldTop;
         const int w = std::min(playfield->width, kClientWidth - x0);
         const int h = std::min(playfield->height, kClientHeight - y0);
         for (int row = 0; row < h; ++row) {

@@ -1,7 +1,7 @@
 // The BMP reader on arbitrary bytes: it may refuse them with GameError, never read out of
 // bounds, and anything it accepts is a whole image.
 #include "assets/Decoders.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <cstddef>
 #include <cstdint>

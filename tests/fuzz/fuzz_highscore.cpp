@@ -1,6 +1,6 @@
 // High-score file contents: cutting into lines, the first line's number and the name box
 // fed with the same bytes. Aborts when a promise of these pieces is broken.
-#include "game/GameError.h"
+#include "base/GameError.h"
 #include "ui/EditBox.h"
 #include "ui/LineBuffer.h"
 

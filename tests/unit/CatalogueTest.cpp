@@ -3,7 +3,7 @@
 #include "assets/Catalogue.h"
 #include "assets/Decoders.h"
 #include "assets/Embedded.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 #include "game/Gifts.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kobrlin {
 namespace {
+
+// A copy would share the decoded assets' owner.
+static_assert(!std::is_copy_constructible_v<Catalogue> && !std::is_copy_assignable_v<Catalogue>);
 
 class CatalogueTest : public ::testing::Test {
 protected:

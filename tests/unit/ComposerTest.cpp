@@ -1,6 +1,6 @@
 #include "render/Composer.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <gtest/gtest.h>
 

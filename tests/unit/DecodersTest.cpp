@@ -1,5 +1,5 @@
 #include "assets/Decoders.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <gtest/gtest.h>
 

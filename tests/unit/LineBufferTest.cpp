@@ -2,7 +2,7 @@
 // first line, and saving that never loses the old record.
 #include "ui/LineBuffer.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,13 @@
 #include "game/Round.h"
 
+#include "base/VirtualKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kobrlin {
@@ -95,12 +98,9 @@ TEST(Stance, ArrowKeysTurnThroughEightStancesAndWrap)
         int pose;
     };
     const std::vector<Case> cases{
-        {{kVirtualKeyRight, kVirtualKeyRight}, 3},
-        {{kVirtualKeyLeft}, 8},
-        {{kVirtualKeyLeft, kVirtualKeyLeft, kVirtualKeyLeft}, 6},
-        {std::vector<int>(8, kVirtualKeyRight), 1},
-        {std::vector<int>(9, kVirtualKeyLeft), 8},
-        {{kVirtualKeyRight, 38, 40, 65, kVirtualKeyRight}, 3}, // other keys do nothing
+        {{vk::right, vk::right}, 3},         {{vk::left}, 8},
+        {{vk::left, vk::left, vk::left}, 6}, {std::vector<int>(8, vk::right), 1},
+        {std::vector<int>(9, vk::left), 8},  {{vk::right, 38, 40, 65, vk::right}, 3}, // other keys do nothing
     };
     for (const Case& c : cases) {
         GameState s = startState();
@@ -119,7 +119,7 @@ TEST(RoundStart, FreesAStanceLeftLockedByTheLastRound)
     startRound(s, host);
     EXPECT_FALSE(s.inputLocked);
     EXPECT_FALSE(s.kicking);
-    FormKeyDown(s, kVirtualKeyRight);
+    FormKeyDown(s, vk::right);
     EXPECT_EQ(s.pose, 2);
 }
 
@@ -127,8 +127,17 @@ TEST(Stance, KeysAreIgnoredWhileLocked)
 {
     GameState s = startState();
     s.inputLocked = true;
-    FormKeyDown(s, kVirtualKeyRight);
+    FormKeyDown(s, vk::right);
     EXPECT_EQ(s.pose, 1);
+}
+
+TEST(Speed, SpeedButtonsSetTheStepAcrossAndDown)
+{
+    GameState s = startState();
+    chooseSpeed(s, Speed::fast);
+    EXPECT_EQ(std::pair(s.speedX, s.speedY), std::pair(2, 2));
+    chooseSpeed(s, Speed::slow);
+    EXPECT_EQ(std::pair(s.speedX, s.speedY), std::pair(1, 1));
 }
 
 // Plays control and fall ticks alternately, as the timers deliver them, until the gift is

@@ -1,11 +1,10 @@
 #include "tools/bot/Bot.h"
 
-#include "app/Settings.h"
+#include "base/DataPaths.h"
 #include "game/Gifts.h"
+#include "game/Round.h"
 #include "render/Composer.h"
 #include "ui/LineBuffer.h"
-
-#include <array>
 
 namespace kobrlin::bot {
 
@@ -15,9 +14,6 @@ namespace {
 constexpr const char* kStep = "wait 5";
 // A round lasts about 133 s; one that runs longer has hung.
 constexpr Micros kRoundLimitUs = 200 * 1000000LL;
-constexpr int32_t kLifeBonus = 100;
-constexpr int32_t kLives = 3;
-constexpr std::array<int32_t, 3> kPoseFor{3, 7, 5}; // by KickDirection: left, right, up
 
 KickDirection bestDirection(int32_t giftType)
 {
@@ -42,7 +38,7 @@ int32_t bestPoints(int32_t giftType)
 
 int32_t bestPose(int32_t giftType)
 {
-    return kPoseFor[static_cast<size_t>(bestDirection(giftType))];
+    return kickStance(bestDirection(giftType));
 }
 
 int turnSteps(int32_t from, int32_t to)
@@ -94,7 +90,7 @@ RoundReport Bot::playRound()
         }
         inFlight = inFlight || flying(s);
         // The new gift's type is drawn by the one-shot `nahoda` tick; until then the old one shows.
-        if (!typeRead && !inFlight && !runner_.form().timers().enabled(TimerId::nahoda) && s.giftY < 191) {
+        if (!typeRead && !inFlight && !runner_.form().timers().enabled(TimerId::nahoda) && s.giftY <= kCatchTopY) {
             currentType = s.giftType;
             wantedPose = bestPose(currentType);
             typeRead = true;
@@ -116,7 +112,7 @@ RoundReport Bot::playRound()
     }
     // A gift still in flight when the clock ran out is never scored.
     report.score = runner_.state().score;
-    report.bestPossible = bestSum + (kLives - report.lockedMisses) * kLifeBonus;
+    report.bestPossible = bestSum + (kStartLives - report.lockedMisses) * kBonusPerLife;
     if (runner_.form().controls()["Label3"].text != render::decimal(report.score))
         report.problem = "the dialog shows " + runner_.form().controls()["Label3"].text;
     if (report.misses > 0 && report.problem.empty())
@@ -147,7 +143,7 @@ void Bot::leaveDialog(RoundReport& report)
     if (report.newBest) {
         ui::LineBuffer file;
         try {
-            file.loadFromFile(settings::kHighScorePath);
+            file.loadFromFile(data::kHighScorePath);
             report.saved = file.count() >= 2 && file.line(0) == render::decimal(report.score) && file.line(1) == name_;
         } catch (const std::exception&) {
             report.saved = false;

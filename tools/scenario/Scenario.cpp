@@ -1,11 +1,14 @@
 #include "tools/scenario/Scenario.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 
 namespace kobrlin::scenario {
 
@@ -184,53 +187,28 @@ bool Runner::passTime(Micros target, const std::function<bool()>& check)
 
 int64_t Runner::field(const std::string& name, int lineNumber) const
 {
-    const GameState& s = form_.state();
-    static const std::map<std::string, std::function<int64_t(const GameState&)>> fields{
-        {"pose", [](const GameState& g) { return g.pose; }},
-        {"kicking", [](const GameState& g) { return g.kicking ? 1 : 0; }},
-        {"inputLocked", [](const GameState& g) { return g.inputLocked ? 1 : 0; }},
-        {"kickLeft", [](const GameState& g) { return g.kickLeft ? 1 : 0; }},
-        {"kickRight", [](const GameState& g) { return g.kickRight ? 1 : 0; }},
-        {"kickUp", [](const GameState& g) { return g.kickUp ? 1 : 0; }},
-        {"kickLeftFrame", [](const GameState& g) { return g.kickLeftFrame; }},
-        {"kickRightFrame", [](const GameState& g) { return g.kickRightFrame; }},
-        {"kickUpFrame", [](const GameState& g) { return g.kickUpFrame; }},
-        {"score", [](const GameState& g) { return g.score; }},
-        {"timeLeft", [](const GameState& g) { return g.timeLeft; }},
-        {"bestScore", [](const GameState& g) { return g.bestScore; }},
-        {"giftX", [](const GameState& g) { return g.giftX; }},
-        {"giftY", [](const GameState& g) { return g.giftY; }},
-        {"speedX", [](const GameState& g) { return g.speedX; }},
-        {"speedY", [](const GameState& g) { return g.speedY; }},
-        {"missAlpha", [](const GameState& g) { return g.missAlpha; }},
-        {"giftType", [](const GameState& g) { return g.giftType; }},
-        {"lives", [](const GameState& g) { return g.lives; }},
-        {"popupX", [](const GameState& g) { return g.popupX; }},
-        {"popupY", [](const GameState& g) { return g.popupY; }},
-        {"popupAlpha", [](const GameState& g) { return g.popupAlpha; }},
-        {"popupValue",
-         [](const GameState& g) {
-             int64_t v = 0;
-             return parseInt(g.popupValue, v) ? v : INT64_MIN;
-         }},
-    };
-    auto it = fields.find(name);
-    if (it == fields.end())
+    std::optional<int64_t> found;
+    forEachField(form_.state(), [&](std::string_view fieldName, const auto& value) {
+        if (fieldName != name)
+            return;
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+            int64_t v = 0;
+            found = parseInt(value, v) ? v : INT64_MIN;
+        } else {
+            found = static_cast<int64_t>(value);
+        }
+    });
+    if (!found)
         throw ParseError("line " + std::to_string(lineNumber) + ": unknown field '" + name + "'");
-    return it->second(s);
+    return *found;
 }
 
 void Runner::printState()
 {
-    const GameState& s = form_.state();
-    line() << "state pose=" << s.pose << " kicking=" << s.kicking << " inputLocked=" << s.inputLocked
-           << " kickLeft=" << s.kickLeft << " kickRight=" << s.kickRight << " kickUp=" << s.kickUp
-           << " kickLeftFrame=" << s.kickLeftFrame << " kickRightFrame=" << s.kickRightFrame
-           << " kickUpFrame=" << s.kickUpFrame << " score=" << s.score << " timeLeft=" << s.timeLeft
-           << " bestScore=" << s.bestScore << " giftX=" << s.giftX << " giftY=" << s.giftY << " speedX=" << s.speedX
-           << " speedY=" << s.speedY << " missAlpha=" << s.missAlpha << " giftType=" << s.giftType
-           << " lives=" << s.lives << " popupX=" << s.popupX << " popupY=" << s.popupY << " popupAlpha=" << s.popupAlpha
-           << " popupValue=" << s.popupValue << '\n';
+    std::ostream& out = line() << "state";
+    forEachField(form_.state(), [&](std::string_view name, const auto& value) { out << ' ' << name << '=' << value; });
+    out << '\n';
 }
 
 void Runner::printTimers()

@@ -1,5 +1,7 @@
 // The yardstick for the game's CPU use: an SDL loop that presents a 425x296 streaming texture
 // with vsync and does nothing else.
+#include "render/Surface.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -12,8 +14,10 @@ int main(int argc, char** argv)
     SDL_Window* window =
         SDL_CreateWindow("empty loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_BORDERLESS);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 425, 296);
-    std::vector<uint32_t> pixels(425 * 296, 0x204060);
+    using namespace kobrlin::render;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                             kPlayfieldWidth, kPlayfieldHeight);
+    std::vector<uint32_t> pixels(kPlayfieldWidth * kPlayfieldHeight, 0x204060);
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds) * 1000;
     Uint64 frames = 0, last = 0;
     while (SDL_GetTicks64() < end) {
@@ -21,9 +25,9 @@ int main(int argc, char** argv)
         while (SDL_PollEvent(&e)) {
         }
         pixels[frames % pixels.size()] ^= 0xFFFFFF;
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), 425 * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), kPlayfieldWidth * 4);
         SDL_RenderClear(renderer);
-        const SDL_Rect place{72, 33, 425, 296};
+        const SDL_Rect place{kPlayfieldLeft, kPlayfieldTop, kPlayfieldWidth, kPlayfieldHeight};
         SDL_RenderCopy(renderer, texture, nullptr, &place);
         SDL_RenderPresent(renderer);
         // The same frame cap as the game, for drivers that do not wait for the vertical blank.

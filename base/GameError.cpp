@@ -1,4 +1,4 @@
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 namespace kobrlin {
 
