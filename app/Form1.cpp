@@ -1,16 +1,17 @@
 #include "app/Form1.h"
 
+#include "app/RoundScreens.h"
 #include "app/Settings.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
 
-#include <cstdio>
-
 namespace kobrlin {
+
+using ui::ControlId;
 
 TForm1::TForm1(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
                uint32_t seed)
-    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed), painter_(&catalogue, text)
+    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed), layers_(&catalogue, text)
 {
     // The stored layout: the render tick, the catch zone and the clock run from creation on.
     timers_.enable(TimerId::control);
@@ -39,7 +40,7 @@ void TForm1::FormCreate()
         controls_.touch();
         initBeforeSeed(state_);
         initAfterSeed(state_);
-        edit_.setText(controls_["Edit1"].text);
+        nameBox_.takeControlText();
     });
 }
 
@@ -105,11 +106,25 @@ void TForm1::setRenderTick(bool enabled)
     services_.allowScreenSaver(!enabled);
 }
 
-void TForm1::setVisible(const char* control, bool shown)
+void TForm1::report(RoundEvent event)
+{
+    for (const ControlChange& change : controlChangesFor(event))
+        showControl(change.control, change.shown);
+    if (event == RoundEvent::ended)
+        openGameOverDialog();
+}
+
+void TForm1::livesChanged(int32_t lives)
+{
+    if (lives >= 0 && static_cast<size_t>(lives) < kLifeIcons.size())
+        showControl(kLifeIcons[static_cast<size_t>(lives)], false);
+}
+
+void TForm1::showControl(ControlId control, bool shown)
 {
     controls_.setVisible(control, shown);
-    if (!shown && std::string_view(control) == "gameover")
-        setEditFocus(false);
+    if (!shown && control == ControlId::gameover)
+        nameBox_.setFocus(false);
 }
 
 int32_t TForm1::drawGiftType()
@@ -119,32 +134,32 @@ int32_t TForm1::drawGiftType()
 
 void TForm1::openGameOverDialog()
 {
-    controls_.setText("Label3", render::decimal(state_.score));
-    bestScoreRead_ = false;
+    controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
     try {
-        body_.loadFromFile(data::kHighScorePath);
-        state_.bestScore = ui::toInteger(body_.line(0));
-        bestScoreRead_ = true;
+        state_.bestScore = highScores_.readBest();
     } catch (const GameError& e) {
         // No record to compare with: the score is shown, nothing can be saved, the player
         // leaves with OK, and the round end goes on to stop the catch zone.
-        controls_.setVisible("nosave", false);
-        controls_.setEnabled("Edit1", false);
-        edit_.setEnabled(false);
+        controls_.setVisible(ControlId::nosave, false);
+        nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));
         return;
     }
-    const bool newBest = state_.score >= state_.bestScore;
-    controls_.setVisible("nosave", newBest);
-    controls_.setEnabled("Edit1", newBest);
-    edit_.setEnabled(newBest);
+    const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
+    controls_.setVisible(ControlId::nosave, newBest);
+    nameBox_.setEnabled(newBest);
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
 
-void TForm1::setLabelText(const char* label, const std::string& text)
+void TForm1::showScore(int32_t score)
 {
-    controls_.setText(label, text);
+    controls_.setText(kScoreLabel, render::decimal(score));
+}
+
+void TForm1::showTimeLeft(int32_t clockTicks)
+{
+    controls_.setText(kTimeLeftLabel, render::decimal(clockTicks));
 }
 
 void TForm1::presentFrame()
@@ -166,16 +181,7 @@ void TForm1::fire(TimerId id)
         case TimerId::Timer1: Timer1Timer(state_, *this); break;
         case TimerId::timers: timersTimer(state_, *this); break;
         case TimerId::timera: timeraTimer(state_, *this); break;
-        case TimerId::hint: {
-            timers_.disable(TimerId::hint);
-            if (hintControl_ >= 0 && controls_.isShown(hintControl_)) {
-                overlay_.hintText = controls_.at(hintControl_).hint;
-                overlay_.hintX = pointerX_;
-                overlay_.hintY = pointerY_ + 20;
-                ++overlayRevision_;
-            }
-            break;
-        }
+        case TimerId::hint: hover_.hintDue(); break;
         case TimerId::count: break;
         }
     });
@@ -198,51 +204,21 @@ void TForm1::renderFrame()
 
 // --- input ------------------------------------------------------------------------------------
 
-void TForm1::updateHint(int control)
-{
-    if (control == hintControl_)
-        return;
-    hintControl_ = control;
-    timers_.disable(TimerId::hint);
-    if (!overlay_.hintText.empty()) {
-        overlay_.hintText.clear();
-        ++overlayRevision_;
-    }
-    if (control >= 0 && !controls_.at(control).hint.empty())
-        timers_.enable(TimerId::hint);
-}
-
 void TForm1::mouseMove(int x, int y)
 {
-    pointerX_ = x;
-    pointerY_ = y;
+    hover_.pointerAt(x, y);
     const int control = controls_.hitTest(x, y);
     if (control >= 0)
-        guarded([&] { onMouseMove(control); });
+        guarded([&] { hover_.movedOver(control, [&] { playSound("over"); }); });
     // A twin the move just showed now lies under the pointer, and its hint is the one to show.
-    updateHint(controls_.hitTest(x, y));
-}
-
-void TForm1::onMouseMove(int control)
-{
-    const std::string& name = controls_.at(control).name;
-    if (const ui::ButtonPair* pair = ui::pairWithNormal(name)) {
-        playSound("over");
-        controls_.setVisible(pair->twin, true);
-        for (const char* other : pair->alsoHides)
-            controls_.setVisible(other, false);
-    } else if (const ui::ClearingControl* clearing = ui::clearingControl(name)) {
-        for (const char* twin : clearing->hides)
-            controls_.setVisible(twin, false);
-    }
+    hover_.rest(controls_.hitTest(x, y));
 }
 
 void TForm1::mouseDown(int x, int y)
 {
-    pointerX_ = x;
-    pointerY_ = y;
+    hover_.pointerAt(x, y);
     pressedControl_ = controls_.hitTest(x, y);
-    updateHint(-1);
+    hover_.rest(-1);
 }
 
 void TForm1::mouseUp(int x, int y)
@@ -251,12 +227,7 @@ void TForm1::mouseUp(int x, int y)
     const int pressed = pressedControl_;
     pressedControl_ = -1;
     if (control >= 0 && control == pressed)
-        guarded([&] { onClick(control); });
-}
-
-void TForm1::onClick(int control)
-{
-    runAction(ui::clickAction(controls_.at(control).name));
+        guarded([&] { runAction(ui::clickAction(static_cast<ControlId>(control))); });
 }
 
 void TForm1::runAction(ui::Action action)
@@ -269,52 +240,20 @@ void TForm1::runAction(ui::Action action)
     case Action::highScore: score2Click(); break;
     case Action::links: odkazy2Click(); break;
     case Action::exit: exit2Click(); break;
-    case Action::helpOk:
-        playSound("click");
-        controls_.setVisible("napoveda", false);
-        break;
-    case Action::highScoreOk:
-        playSound("click");
-        controls_.setVisible("hiskore", false);
-        break;
-    case Action::linksOk:
-        playSound("click");
-        controls_.setVisible("links", false);
-        break;
+    case Action::helpOk: helpok2Click(); break;
+    case Action::highScoreOk: okscore2Click(); break;
+    case Action::linksOk: linksok2Click(); break;
     case Action::gameOverOk: Image8Click(); break;
     case Action::noSave: nosave2Click(); break;
     case Action::toMenu: menuClick(); break;
-    case Action::slow: // Image25Click
-        playSound("click");
-        chooseSpeed(state_, Speed::slow);
-        break;
-    case Action::fast: // rychle2Click
-        playSound("click");
-        chooseSpeed(state_, Speed::fast);
-        break;
+    case Action::slow: Image25Click(); break;
+    case Action::fast: rychle2Click(); break;
     case Action::firstLink: openUrl(settings::kPublisherHomePage); break;
     case Action::secondLink: openUrl(settings::kSecondPage); break;
     case Action::musicOff: zvukonClick(); break;
     case Action::musicOn: zvukoffClick(); break;
-    case Action::focusEdit: setEditFocus(true); break;
+    case Action::focusEdit: nameBox_.setFocus(true); break;
     }
-}
-
-void TForm1::setEditFocus(bool focused)
-{
-    edit_.setFocused(focused);
-    const bool now = edit_.focused();
-    if (now != editFocused_) {
-        editFocused_ = now;
-        services_.setTextInput(now);
-        ++overlayRevision_;
-    }
-}
-
-void TForm1::syncEditControl()
-{
-    controls_.setText("Edit1", edit_.text());
-    ++overlayRevision_;
 }
 
 void TForm1::keyDown(int virtualKey)
@@ -323,20 +262,8 @@ void TForm1::keyDown(int virtualKey)
         services_.toggleFullscreen();
         return;
     }
-    if (editFocused_) {
-        // The name box holds the focus: the window does not see the key.
-        switch (virtualKey) {
-        case vk::back: edit_.backspace(); break;
-        case vk::del: edit_.del(); break;
-        case vk::left: edit_.left(); break;
-        case vk::right: edit_.right(); break;
-        case vk::home: edit_.home(); break;
-        case vk::end: edit_.end(); break;
-        default: return;
-        }
-        syncEditControl();
+    if (nameBox_.keyDown(virtualKey))
         return;
-    }
     // M is the music switch's key, on the game screen where the switch can be clicked.
     if (virtualKey == vk::m && onGameScreen()) {
         toggleMusicSwitch();
@@ -347,16 +274,13 @@ void TForm1::keyDown(int virtualKey)
 
 void TForm1::textInput(const std::string& utf8)
 {
-    if (!editFocused_)
-        return;
-    edit_.insertText(utf8);
-    syncEditControl();
+    nameBox_.textInput(utf8);
 }
 
 void TForm1::toggleMusicSwitch()
 {
     guarded([&] {
-        if (controls_["zvukon"].visible)
+        if (controls_[ControlId::zvukon].visible)
             zvukonClick();
         else
             zvukoffClick();
@@ -374,28 +298,22 @@ void TForm1::start2Click()
 void TForm1::help2Click()
 {
     playSound("click");
-    controls_.setVisible("hiskore", false);
-    controls_.setVisible("links", false);
-    controls_.setVisible("napoveda", !controls_["napoveda"].visible);
+    panels_.toggle(MenuPanel::help);
 }
 
 void TForm1::odkazy2Click()
 {
     playSound("click");
-    controls_.setVisible("napoveda", false);
-    controls_.setVisible("hiskore", false);
-    controls_.setVisible("links", !controls_["links"].visible);
+    panels_.toggle(MenuPanel::links);
 }
 
 void TForm1::score2Click()
 {
     playSound("click");
-    controls_.setVisible("hiskore", !controls_["hiskore"].visible);
-    controls_.setVisible("napoveda", false);
-    controls_.setVisible("links", false);
-    body_.loadFromFile(data::kHighScorePath);
-    controls_.setText("scoremenu", body_.line(0));
-    controls_.setText("namemenu", body_.line(1));
+    panels_.toggle(MenuPanel::highScore);
+    highScores_.read();
+    controls_.setText(ControlId::scoremenu, highScores_.recordScore());
+    controls_.setText(ControlId::namemenu, highScores_.recordName());
 }
 
 void TForm1::exit2Click()
@@ -404,23 +322,37 @@ void TForm1::exit2Click()
     services_.requestClose();
 }
 
+void TForm1::helpok2Click()
+{
+    playSound("click");
+    panels_.close(MenuPanel::help);
+}
+
+void TForm1::okscore2Click()
+{
+    playSound("click");
+    panels_.close(MenuPanel::highScore);
+}
+
+void TForm1::linksok2Click()
+{
+    playSound("click");
+    panels_.close(MenuPanel::links);
+}
+
 void TForm1::Image8Click()
 {
     playSound("click");
-    if (bestScoreRead_ && state_.score >= state_.bestScore) {
-        body_.setLine(0, render::decimal(state_.score));
-        body_.setLine(1, edit_.text());
-        body_.saveToFile(data::kHighScorePath);
-    }
-    setVisible("gameover", false);
-    controls_.setVisible("main", true);
+    highScores_.saveIfNewBest(state_.score, state_.bestScore, nameBox_.text());
+    showControl(ControlId::gameover, false);
+    controls_.setVisible(ControlId::main, true);
 }
 
 void TForm1::nosave2Click()
 {
     playSound("click");
-    setVisible("gameover", false);
-    controls_.setVisible("main", true);
+    showControl(ControlId::gameover, false);
+    controls_.setVisible(ControlId::main, true);
 }
 
 void TForm1::menuClick()
@@ -429,11 +361,23 @@ void TForm1::menuClick()
     returnToMenu(state_, *this);
 }
 
+void TForm1::Image25Click()
+{
+    playSound("click");
+    chooseSpeed(state_, Speed::slow);
+}
+
+void TForm1::rychle2Click()
+{
+    playSound("click");
+    chooseSpeed(state_, Speed::fast);
+}
+
 void TForm1::zvukonClick()
 {
     playSound("click");
-    controls_.setVisible("zvukon", false);
-    controls_.setVisible("zvukoff", true);
+    controls_.setVisible(ControlId::zvukon, false);
+    controls_.setVisible(ControlId::zvukoff, true);
     services_.musicRequested(false);
     if (audio_)
         audio_->stopMusic();
@@ -442,8 +386,8 @@ void TForm1::zvukonClick()
 void TForm1::zvukoffClick()
 {
     playSound("click");
-    controls_.setVisible("zvukoff", false);
-    controls_.setVisible("zvukon", true);
+    controls_.setVisible(ControlId::zvukoff, false);
+    controls_.setVisible(ControlId::zvukon, true);
     services_.musicRequested(true);
     if (audio_)
         audio_->startMusic();
@@ -459,31 +403,23 @@ void TForm1::openUrl(const char* url)
 
 uint64_t TForm1::layersRevision() const
 {
-    return controls_.revision() * 1000003u + overlayRevision_;
+    return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + 1;
 }
 
 const Image& TForm1::underLayer()
 {
-    if (underRevision_ != controls_.revision()) {
-        painter_.paintUnder(controls_, under_);
-        underRevision_ = controls_.revision();
-    }
-    return under_;
+    return layers_.under(controls_);
 }
 
 const Image& TForm1::overLayer()
 {
-    const uint64_t revision = layersRevision();
-    if (overRevision_ != revision) {
-        ui::Overlay overlay = overlay_;
-        overlay.focusedEdit = editFocused_ ? controls_.find("Edit1") : -1;
-        overlay.caretByte = edit_.caretByteOffset();
-        if (hintControl_ >= 0 && !controls_.isShown(hintControl_))
-            overlay.hintText.clear();
-        painter_.paintOver(controls_, overlay, over_);
-        overRevision_ = revision;
-    }
-    return over_;
+    ui::Overlay overlay;
+    overlay.hintText = hover_.hintText();
+    overlay.hintX = hover_.hintX();
+    overlay.hintY = hover_.hintY();
+    overlay.focusedEdit = nameBox_.focused() ? ui::indexOf(ControlId::Edit1) : -1;
+    overlay.caretByte = nameBox_.caretByte();
+    return layers_.over(controls_, overlay, layersRevision());
 }
 
 } // namespace kobrlin

@@ -1,12 +1,19 @@
 #pragma once
-// The game's one window object: owns the round variables, the timers, the control tree and
-// the handlers of every event; reaches the platform only through Services, the text
-// rasterizer and the audio system. The game and the scenario runner drive the same object.
-// Window thread only.
+// The game's one window object: owns the round variables, the timers and the control tree,
+// and routes every event to the unit that handles it; reaches the platform only through
+// Services, the text rasterizer and the audio system. The game and the scenario runner drive
+// the same object. Window thread only.
 //
 // Every handler runs inside an error boundary: a GameError stops that handler, its message
-// goes to Services::showError and the program goes on.
+// goes to Services::showError and the program goes on. The handlers keep the names of the
+// controls they belong to (start2Click, Image8Click, ...), each a few lines that call the
+// units below.
+#include "app/HighScores.h"
+#include "app/HoverTwins.h"
+#include "app/MenuPanels.h"
+#include "app/NameBox.h"
 #include "app/Ports.h"
+#include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
 #include "base/VirtualKeys.h"
@@ -17,10 +24,7 @@
 #include "render/Surface.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
-#include "ui/EditBox.h"
-#include "ui/LineBuffer.h"
 #include "ui/Text.h"
-#include "ui/WindowPainter.h"
 
 #include <functional>
 #include <memory>
@@ -63,21 +67,19 @@ public:
     // The render tick, DXTimer1Timer.
     void renderFrame();
 
-    // The window's layers, repainted when stale.
+    // The window's layers, repainted when stale, and what the platform presents of them.
     const Image& underLayer();
     const Image& overLayer();
     uint64_t layersRevision() const;
+    FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield()); }
 
     const GameState& state() const { return state_; }
     const TimerEngine& timers() const { return timers_; }
     bool renderTickEnabled() const { return renderTickEnabled_; }
     const ui::ControlTree& controls() const { return controls_; }
     bool hasPlayfield() const { return surface_ != nullptr; }
-    bool hintShown() const
-    {
-        return !overlay_.hintText.empty() && hintControl_ >= 0 && controls_.isShown(hintControl_);
-    }
-    bool onGameScreen() const { return !controls_.isShown("main"); }
+    bool hintShown() const { return hover_.hintShown(); }
+    bool onGameScreen() const { return !controls_.isShown(ui::ControlId::main); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();
 
@@ -87,21 +89,19 @@ private:
     void enableTimer(TimerId id) override;
     void disableTimer(TimerId id) override;
     void setRenderTick(bool enabled) override;
-    void setVisible(const char* control, bool shown) override;
-    void openGameOverDialog() override;
+    void report(RoundEvent event) override;
+    void livesChanged(int32_t lives) override;
     int32_t drawGiftType() override;
     // FrameHost
-    void setLabelText(const char* label, const std::string& text) override;
+    void showScore(int32_t score) override;
+    void showTimeLeft(int32_t clockTicks) override;
     void presentFrame() override;
 
     void guarded(const std::function<void()>& handler);
     void fire(TimerId id);
-    void onMouseMove(int control);
-    void onClick(int control);
     void runAction(ui::Action action);
-    void setEditFocus(bool focused);
-    void updateHint(int control);
-    void syncEditControl();
+    void showControl(ui::ControlId control, bool shown);
+    void openGameOverDialog();
 
     // Click handlers of the menu, panels, dialog and head-up row.
     void start2Click();
@@ -109,9 +109,14 @@ private:
     void score2Click();
     void odkazy2Click();
     void exit2Click();
+    void helpok2Click();
+    void okscore2Click();
+    void linksok2Click();
     void Image8Click();
     void nosave2Click();
     void menuClick();
+    void Image25Click();
+    void rychle2Click();
     void zvukonClick();
     void zvukoffClick();
     void openUrl(const char* url);
@@ -125,25 +130,19 @@ private:
     GameState state_;
     TimerEngine timers_;
     ui::ControlTree controls_;
-    ui::EditBox edit_;
-    ui::LineBuffer body_;
+    HoverTwins hover_{controls_, timers_};
+    NameBox nameBox_{controls_, services_};
+    MenuPanels panels_{controls_};
+    HighScores highScores_;
+    WindowLayers layers_;
     std::unique_ptr<render::Surface> surface_;
-    ui::WindowPainter painter_;
-    ui::Overlay overlay_;
-    Image under_, over_;
-    uint64_t underRevision_ = 0, overRevision_ = 0;
-    uint64_t overlayRevision_ = 1;
 
     bool renderTickEnabled_ = true; // DXTimer1 runs from window creation
     bool active_ = false;
     bool activatedOnce_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
-    bool editFocused_ = false;
-    bool bestScoreRead_ = false; // the round end read the file; a save may follow
     int pressedControl_ = -1;
-    int hintControl_ = -1;
-    int pointerX_ = 0, pointerY_ = 0;
 };
 
 } // namespace kobrlin

@@ -35,9 +35,6 @@ void initAfterSeed(GameState& s)
 void startRound(GameState& s, RoundHost& host)
 {
     s.lives = kStartLives;
-    host.setVisible("santa1", true);
-    host.setVisible("santa2", true);
-    host.setVisible("santa3", true);
     setStartValues(s);
     s.kickLeft = false;
     s.kickRight = false;
@@ -51,12 +48,8 @@ void startRound(GameState& s, RoundHost& host)
     host.enableTimer(TimerId::fall);
     host.enableTimer(TimerId::nahoda);
     host.enableTimer(TimerId::control);
-    host.setVisible("gameover", false);
     s.score = 0;
-    host.setVisible("main", false);
-    host.setVisible("hiskore", false);
-    host.setVisible("napoveda", false);
-    host.setVisible("links", false);
+    host.report(RoundEvent::started);
 }
 
 void chooseSpeed(GameState& s, Speed speed)
@@ -71,7 +64,7 @@ void returnToMenu(GameState&, RoundHost& host)
     host.setRenderTick(false);
     host.disableTimer(TimerId::fall);
     host.disableTimer(TimerId::Timer2);
-    host.setVisible("main", true);
+    host.report(RoundEvent::backToMenu);
 }
 
 void award(GameState& s, RoundHost& host, KickDirection direction)
@@ -149,9 +142,8 @@ static void roundEndCheck(GameState& s, RoundHost& host)
     host.setRenderTick(false);
     host.disableTimer(TimerId::fall);
     host.disableTimer(TimerId::Timer2);
-    host.setVisible("gameover", true);
     s.score += s.lives * kBonusPerLife;
-    host.openGameOverDialog();
+    host.report(RoundEvent::ended);
     host.disableTimer(TimerId::control);
 }
 
@@ -193,12 +185,7 @@ void controlTimer(GameState& s, RoundHost& host)
         host.playSound("kasel");
         s.inputLocked = false;
         s.lives -= 1;
-        if (s.lives == 2)
-            host.setVisible("santa3", false);
-        else if (s.lives == 1)
-            host.setVisible("santa2", false);
-        else if (s.lives == 0)
-            host.setVisible("santa1", false);
+        host.livesChanged(s.lives);
         s.missAlpha = kMissStartAlpha;
         host.enableTimer(TimerId::timera);
     }

@@ -57,7 +57,15 @@ enum class Speed { slow, fast };
 constexpr int32_t kSlowStepPx = 1;
 constexpr int32_t kFastStepPx = 2;
 
-// What the rules need of the window around them.
+// What the rules report to the window, which decides what each one shows.
+enum class RoundEvent {
+    started,    // the game screen replaces the menu and every life shows again
+    ended,      // the game-over dialog opens; the score holds its lives bonus
+    backToMenu, // the menu covers the game screen
+};
+
+// What the rules need of the window around them. The rules speak in game terms; no control
+// is named on this side.
 class RoundHost {
 public:
     virtual ~RoundHost() = default;
@@ -65,9 +73,9 @@ public:
     virtual void enableTimer(TimerId id) = 0;
     virtual void disableTimer(TimerId id) = 0;
     virtual void setRenderTick(bool enabled) = 0; // DXTimer1
-    virtual void setVisible(const char* control, bool shown) = 0;
-    virtual void openGameOverDialog() = 0;
-    virtual int32_t drawGiftType() = 0; // uniform 0..11
+    virtual void report(RoundEvent event) = 0;
+    virtual void livesChanged(int32_t lives) = 0; // a miss cost a life
+    virtual int32_t drawGiftType() = 0;           // uniform 0..11
 };
 
 // Start values at window creation, before and after the random seed is taken.

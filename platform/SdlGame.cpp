@@ -147,7 +147,7 @@ void Game::presentPlayfield(const render::Surface& surface)
     // costs no upload and no present.
     staged_.assign(surface.pixels(), surface.pixels() + static_cast<size_t>(surface.width()) * surface.height());
     stagedDirty_ = true;
-    if (!form_->controls().isShown("main"))
+    if (!form_->framePlan().overOnly)
         needDraw_ = true;
 }
 
@@ -210,18 +210,18 @@ void Game::draw()
 {
     if (!renderer_)
         return;
-    const ui::ControlTree& controls = form_->controls();
+    const FramePlan plan = form_->framePlan();
     if (fullscreen_) {
         // The bars around the centred picture.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    // The menu panel is opaque and covers the whole client area: nothing below it is seen.
-    if (controls.isShown("main")) {
+    if (plan.overOnly) {
         SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
     } else {
-        if (playfield_ && form_->hasPlayfield()) {
+        const bool playfield = playfield_ && plan.playfield;
+        if (playfield) {
             // The playfield hides the middle of the layer below it: copy only the bands around it.
             const int x0 = render::kPlayfieldLeft, y0 = render::kPlayfieldTop, x1 = x0 + render::kPlayfieldWidth,
                       y1 = y0 + render::kPlayfieldHeight;
@@ -234,7 +234,7 @@ void Game::draw()
         } else {
             SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
         }
-        if (playfield_ && form_->hasPlayfield()) {
+        if (playfield) {
             if (stagedDirty_ && !staged_.empty() &&
                 SDL_UpdateTexture(playfield_, nullptr, staged_.data(), render::kPlayfieldWidth * 4) == 0) {
                 playfieldPresented_ = true;
@@ -249,13 +249,11 @@ void Game::draw()
                 SDL_RenderFillRect(renderer_, &place);
             }
         }
-        // Only what lies above the playfield is blended: the dialog and the tool-tip.
         SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
-        if (form_->hintShown()) {
+        if (plan.overWhole) {
             SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
-        } else if (controls.isShown("gameover")) {
-            const ui::ScreenRect r = controls.screenRect(controls.find("gameover"));
-            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+        } else if (plan.overPart) {
+            const SDL_Rect rect{plan.overPart->x, plan.overPart->y, plan.overPart->w, plan.overPart->h};
             SDL_RenderCopy(renderer_, over_, &rect, &rect);
         }
     }

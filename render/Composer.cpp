@@ -63,7 +63,7 @@ void DXTimer1Timer(const GameState& state, const SpriteBook& sprites, Surface* s
 {
     if (surface)
         fillSurface(*surface, 0);
-    host.setLabelText("skore", decimal(state.score));
+    host.showScore(state.score);
 
     std::string name;
     name.assign("namesti");
@@ -101,7 +101,7 @@ void DXTimer1Timer(const GameState& state, const SpriteBook& sprites, Surface* s
                          farEdge(state.popupY, kPopupHeight)};
     drawBlendedIn(surface, sprites.findSprite(name), popupRect, state.popupAlpha);
 
-    host.setLabelText("cas", decimal(state.timeLeft));
+    host.showTimeLeft(state.timeLeft);
     if (surface)
         host.presentFrame();
 }

@@ -6,68 +6,79 @@ namespace kobrlin::ui {
 
 namespace {
 
-using Names = std::span<const char* const>;
+using Ids = std::span<const ControlId>;
 
-constexpr std::array<const char*, 4> kStartHides{"odkazy2", "help2", "score2", "exit2"};
-constexpr std::array<const char*, 4> kHelpHides{"odkazy2", "start2", "score2", "exit2"};
-constexpr std::array<const char*, 4> kScoreHides{"odkazy2", "help2", "start2", "exit2"};
-constexpr std::array<const char*, 4> kLinksHides{"score2", "help2", "start2", "exit2"};
-constexpr std::array<const char*, 4> kExitHides{"odkazy2", "help2", "start2", "score2"};
-constexpr std::array<const char*, 1> kSlowHides{"rychle2"};
-constexpr std::array<const char*, 1> kFastHides{"pomalu2"};
+constexpr std::array<ControlId, 4> kStartHides{ControlId::odkazy2, ControlId::help2, ControlId::score2,
+                                               ControlId::exit2};
+constexpr std::array<ControlId, 4> kHelpHides{ControlId::odkazy2, ControlId::start2, ControlId::score2,
+                                              ControlId::exit2};
+constexpr std::array<ControlId, 4> kScoreHides{ControlId::odkazy2, ControlId::help2, ControlId::start2,
+                                               ControlId::exit2};
+constexpr std::array<ControlId, 4> kLinksHides{ControlId::score2, ControlId::help2, ControlId::start2,
+                                               ControlId::exit2};
+constexpr std::array<ControlId, 4> kExitHides{ControlId::odkazy2, ControlId::help2, ControlId::start2,
+                                              ControlId::score2};
+constexpr std::array<ControlId, 1> kSlowHides{ControlId::rychle2};
+constexpr std::array<ControlId, 1> kFastHides{ControlId::pomalu2};
 
 const ButtonPair kPairs[] = {
-    {"Image13", "start2", Names(kStartHides)},
-    {"Image15", "help2", Names(kHelpHides)},
-    {"Image16", "score2", Names(kScoreHides)},
-    {"Image17", "odkazy2", Names(kLinksHides)},
-    {"Image18", "exit2", Names(kExitHides)},
-    {"helpok", "helpok2", {}},
-    {"okscore", "okscore2", {}},
-    {"linksok", "linksok2", {}},
-    {"Image8", "ok2", {}},
-    {"nosave", "nosave2", {}},
-    {"Image11", "menu", {}},
-    {"Image22", "pomalu2", Names(kSlowHides)},
-    {"rychle1", "rychle2", Names(kFastHides)},
+    {ControlId::Image13, ControlId::start2, Ids(kStartHides)},
+    {ControlId::Image15, ControlId::help2, Ids(kHelpHides)},
+    {ControlId::Image16, ControlId::score2, Ids(kScoreHides)},
+    {ControlId::Image17, ControlId::odkazy2, Ids(kLinksHides)},
+    {ControlId::Image18, ControlId::exit2, Ids(kExitHides)},
+    {ControlId::helpok, ControlId::helpok2, {}},
+    {ControlId::okscore, ControlId::okscore2, {}},
+    {ControlId::linksok, ControlId::linksok2, {}},
+    {ControlId::Image8, ControlId::ok2, {}},
+    {ControlId::nosave, ControlId::nosave2, {}},
+    {ControlId::Image11, ControlId::menu, {}},
+    {ControlId::Image22, ControlId::pomalu2, Ids(kSlowHides)},
+    {ControlId::rychle1, ControlId::rychle2, Ids(kFastHides)},
 };
 
-constexpr std::array<const char*, 8> kMenuCardHides{"linksok2", "helpok2", "okscore2", "start2",
-                                                    "odkazy2",  "help2",   "score2",   "exit2"};
-constexpr std::array<const char*, 1> kHelpOkTwin{"helpok2"};
-constexpr std::array<const char*, 1> kHighScoreOkTwin{"okscore2"};
-constexpr std::array<const char*, 1> kLinksOkTwin{"linksok2"};
-constexpr std::array<const char*, 2> kDialogTwins{"nosave2", "ok2"};
-constexpr std::array<const char*, 3> kGameScreenTwins{"menu", "rychle2", "pomalu2"};
+constexpr std::array<ControlId, 8> kMenuCardHides{ControlId::linksok2, ControlId::helpok2, ControlId::okscore2,
+                                                  ControlId::start2,   ControlId::odkazy2, ControlId::help2,
+                                                  ControlId::score2,   ControlId::exit2};
+constexpr std::array<ControlId, 1> kHelpOkTwin{ControlId::helpok2};
+constexpr std::array<ControlId, 1> kHighScoreOkTwin{ControlId::okscore2};
+constexpr std::array<ControlId, 1> kLinksOkTwin{ControlId::linksok2};
+constexpr std::array<ControlId, 2> kDialogTwins{ControlId::nosave2, ControlId::ok2};
+constexpr std::array<ControlId, 3> kGameScreenTwins{ControlId::menu, ControlId::rychle2, ControlId::pomalu2};
 
 // The panels' own areas (outside their controls) hide their own OK twin.
 const ClearingControl kClearing[] = {
-    {"Image12", Names(kMenuCardHides)},    {"napoveda", Names(kHelpOkTwin)},     {"Image14", Names(kHelpOkTwin)},
-    {"hiskore", Names(kHighScoreOkTwin)},  {"Image19", Names(kHighScoreOkTwin)}, {"scoremenu", Names(kHighScoreOkTwin)},
-    {"namemenu", Names(kHighScoreOkTwin)}, {"links", Names(kLinksOkTwin)},       {"Image20", Names(kLinksOkTwin)},
-    {"Image23", Names(kLinksOkTwin)},      {"Image24", Names(kLinksOkTwin)},     {"Shape1", Names(kDialogTwins)},
-    {"Image7", Names(kDialogTwins)},       {"Image9", Names(kDialogTwins)},      {"Edit1", Names(kDialogTwins)},
-    {"Image1", Names(kGameScreenTwins)},
+    {ControlId::Image12, Ids(kMenuCardHides)},    {ControlId::napoveda, Ids(kHelpOkTwin)},
+    {ControlId::Image14, Ids(kHelpOkTwin)},       {ControlId::hiskore, Ids(kHighScoreOkTwin)},
+    {ControlId::Image19, Ids(kHighScoreOkTwin)},  {ControlId::scoremenu, Ids(kHighScoreOkTwin)},
+    {ControlId::namemenu, Ids(kHighScoreOkTwin)}, {ControlId::links, Ids(kLinksOkTwin)},
+    {ControlId::Image20, Ids(kLinksOkTwin)},      {ControlId::Image23, Ids(kLinksOkTwin)},
+    {ControlId::Image24, Ids(kLinksOkTwin)},      {ControlId::Shape1, Ids(kDialogTwins)},
+    {ControlId::Image7, Ids(kDialogTwins)},       {ControlId::Image9, Ids(kDialogTwins)},
+    {ControlId::Edit1, Ids(kDialogTwins)},        {ControlId::Image1, Ids(kGameScreenTwins)},
 };
 
 struct ClickBinding {
-    const char* control;
+    ControlId control;
     Action action;
 };
 
 const ClickBinding kClicks[] = {
-    {"start2", Action::start},         {"help2", Action::help},         {"score2", Action::highScore},
-    {"odkazy2", Action::links},        {"exit2", Action::exit},         {"helpok2", Action::helpOk},
-    {"okscore2", Action::highScoreOk}, {"linksok2", Action::linksOk},   {"Image8", Action::gameOverOk},
-    {"ok2", Action::gameOverOk},       {"nosave2", Action::noSave},     {"menu", Action::toMenu},
-    {"pomalu2", Action::slow},         {"rychle2", Action::fast},       {"Image21", Action::firstLink},
-    {"Image24", Action::firstLink},    {"Image23", Action::secondLink}, {"zvukon", Action::musicOff},
-    {"zvukoff", Action::musicOn},      {"Edit1", Action::focusEdit},
+    {ControlId::start2, Action::start},         {ControlId::help2, Action::help},
+    {ControlId::score2, Action::highScore},     {ControlId::odkazy2, Action::links},
+    {ControlId::exit2, Action::exit},           {ControlId::helpok2, Action::helpOk},
+    {ControlId::okscore2, Action::highScoreOk}, {ControlId::linksok2, Action::linksOk},
+    {ControlId::Image8, Action::gameOverOk},    {ControlId::ok2, Action::gameOverOk},
+    {ControlId::nosave2, Action::noSave},       {ControlId::menu, Action::toMenu},
+    {ControlId::pomalu2, Action::slow},         {ControlId::rychle2, Action::fast},
+    {ControlId::Image21, Action::firstLink},    {ControlId::Image24, Action::firstLink},
+    {ControlId::Image23, Action::secondLink},   {ControlId::zvukon, Action::musicOff},
+    {ControlId::zvukoff, Action::musicOn},      {ControlId::Edit1, Action::focusEdit},
 };
 
 } // namespace
 
-const ButtonPair* pairWithNormal(std::string_view control)
+const ButtonPair* pairWithNormal(ControlId control)
 {
     for (const ButtonPair& p : kPairs)
         if (control == p.normal)
@@ -75,7 +86,7 @@ const ButtonPair* pairWithNormal(std::string_view control)
     return nullptr;
 }
 
-const ClearingControl* clearingControl(std::string_view control)
+const ClearingControl* clearingControl(ControlId control)
 {
     for (const ClearingControl& c : kClearing)
         if (control == c.control)
@@ -83,7 +94,7 @@ const ClearingControl* clearingControl(std::string_view control)
     return nullptr;
 }
 
-Action clickAction(std::string_view control)
+Action clickAction(ControlId control)
 {
     for (const ClickBinding& b : kClicks)
         if (control == b.control)

@@ -3,8 +3,9 @@
 // top of it. Hovering the normal picture plays "over", shows its twin and hides the twins
 // listed; clearing controls hide twins when the pointer passes over them; the twin carries the
 // click. Both tables are data here; the window applies them. Window thread only.
+#include "ui/ControlIds.h"
+
 #include <span>
-#include <string_view>
 
 namespace kobrlin::ui {
 
@@ -32,18 +33,18 @@ enum class Action {
 };
 
 struct ButtonPair {
-    const char* normal;
-    const char* twin;
-    std::span<const char* const> alsoHides;
+    ControlId normal;
+    ControlId twin;
+    std::span<const ControlId> alsoHides;
 };
 
 struct ClearingControl {
-    const char* control;
-    std::span<const char* const> hides;
+    ControlId control;
+    std::span<const ControlId> hides;
 };
 
-const ButtonPair* pairWithNormal(std::string_view control);
-const ClearingControl* clearingControl(std::string_view control);
-Action clickAction(std::string_view control);
+const ButtonPair* pairWithNormal(ControlId control);
+const ClearingControl* clearingControl(ControlId control);
+Action clickAction(ControlId control);
 
 } // namespace kobrlin::ui

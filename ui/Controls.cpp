@@ -1,10 +1,10 @@
 #include "ui/Controls.h"
 
-#include "base/GameError.h"
 #include "render/Surface.h"
 #include "ui/EditBox.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kobrlin::ui {
 
@@ -22,84 +22,104 @@ enum Flags : unsigned {
 };
 
 struct Row {
-    const char* name;
+    ControlId id;
     ControlKind kind;
-    const char* parent; // nullptr: the window
+    std::optional<ControlId> parent; // none: the window
     int left, top, width, height;
     unsigned flags = 0;
-    const char* picture = nullptr; // nullptr: the control's own picture
+    std::optional<ControlId> picture = {}; // none: the control's own picture
     const char* hint = nullptr;
 };
 
 // The window's layout, in creation order. Every picture control shows the picture stored under
 // its own name unless `picture` names another control's.
-const Row kLayout[] = {
-    {"Image1", ControlKind::picture, nullptr, 0, 0, 640, 480},
-    {"Image2", ControlKind::picture, nullptr, 536, 152, 46, 46},
-    {"Image3", ControlKind::picture, nullptr, 32, 304, 46, 46},
-    {"santa1", ControlKind::picture, nullptr, 24, 408, 60, 60},
-    {"santa2", ControlKind::picture, nullptr, 72, 408, 60, 60, 0, "santa1"},
-    {"santa3", ControlKind::picture, nullptr, 120, 408, 60, 60, 0, "santa1"},
-    {"skore", ControlKind::label, nullptr, 280, 450, 12, 24},
-    {"Image4", ControlKind::picture, nullptr, 248, 445, 34, 34, 0, nullptr, "Skóre"},
-    {"Image5", ControlKind::picture, nullptr, 360, 443, 37, 37, 0, nullptr, "Zbývající čas"},
-    {"cas", ControlKind::label, nullptr, 400, 450, 12, 24},
-    {"Image11", ControlKind::picture, nullptr, 538, 445, 64, 32},
-    {"menu", ControlKind::picture, nullptr, 538, 445, 64, 32, kHidden, nullptr, "Na Menu"},
-    {"zvukoff", ControlKind::picture, nullptr, 192, 445, 29, 31, 0, nullptr, "Zapnout hudbu"},
-    {"zvukon", ControlKind::picture, nullptr, 191, 445, 41, 32, 0, nullptr, "Vypnout hudbu"},
-    {"Image22", ControlKind::picture, nullptr, 472, 448, 55, 14},
-    {"pomalu2", ControlKind::picture, nullptr, 472, 448, 55, 14, kHidden},
-    {"rychle1", ControlKind::picture, nullptr, 473, 464, 53, 14},
-    {"rychle2", ControlKind::picture, nullptr, 473, 464, 53, 14, kHidden},
-    {"DXDraw1", ControlKind::playfield, nullptr, render::kPlayfieldLeft, render::kPlayfieldTop, render::kPlayfieldWidth,
+constexpr Row kLayout[] = {
+    {ControlId::Image1, ControlKind::picture, {}, 0, 0, 640, 480},
+    {ControlId::Image2, ControlKind::picture, {}, 536, 152, 46, 46},
+    {ControlId::Image3, ControlKind::picture, {}, 32, 304, 46, 46},
+    {ControlId::santa1, ControlKind::picture, {}, 24, 408, 60, 60},
+    {ControlId::santa2, ControlKind::picture, {}, 72, 408, 60, 60, 0, ControlId::santa1},
+    {ControlId::santa3, ControlKind::picture, {}, 120, 408, 60, 60, 0, ControlId::santa1},
+    {ControlId::skore, ControlKind::label, {}, 280, 450, 12, 24},
+    {ControlId::Image4, ControlKind::picture, {}, 248, 445, 34, 34, 0, {}, "Skóre"},
+    {ControlId::Image5, ControlKind::picture, {}, 360, 443, 37, 37, 0, {}, "Zbývající čas"},
+    {ControlId::cas, ControlKind::label, {}, 400, 450, 12, 24},
+    {ControlId::Image11, ControlKind::picture, {}, 538, 445, 64, 32},
+    {ControlId::menu, ControlKind::picture, {}, 538, 445, 64, 32, kHidden, {}, "Na Menu"},
+    {ControlId::zvukoff, ControlKind::picture, {}, 192, 445, 29, 31, 0, {}, "Zapnout hudbu"},
+    {ControlId::zvukon, ControlKind::picture, {}, 191, 445, 41, 32, 0, {}, "Vypnout hudbu"},
+    {ControlId::Image22, ControlKind::picture, {}, 472, 448, 55, 14},
+    {ControlId::pomalu2, ControlKind::picture, {}, 472, 448, 55, 14, kHidden},
+    {ControlId::rychle1, ControlKind::picture, {}, 473, 464, 53, 14},
+    {ControlId::rychle2, ControlKind::picture, {}, 473, 464, 53, 14, kHidden},
+    {ControlId::DXDraw1,
+     ControlKind::playfield,
+     {},
+     render::kPlayfieldLeft,
+     render::kPlayfieldTop,
+     render::kPlayfieldWidth,
      render::kPlayfieldHeight},
-    {"gameover", ControlKind::panel, nullptr, 128, 112, 350, 225, kHidden},
-    {"Shape1", ControlKind::shape, "gameover", 0, 0, 350, 225},
-    {"Image6", ControlKind::picture, "gameover", 72, 2, 200, 100},
-    {"Label3", ControlKind::label, "gameover", 1, 96, 348, 33},
-    {"Image7", ControlKind::picture, "gameover", 64, 135, 58, 23},
-    {"Image8", ControlKind::picture, "gameover", 280, 167, 58, 23},
-    {"nosave", ControlKind::picture, "gameover", 16, 167, 116, 24},
-    {"Image10", ControlKind::picture, "gameover", 1, 72, 348, 24, kCentred},
-    {"Image9", ControlKind::picture, "gameover", 1, 192, 348, 30, kCentred},
-    {"nosave2", ControlKind::picture, "gameover", 16, 167, 116, 24, kHidden},
-    {"ok2", ControlKind::picture, "gameover", 280, 167, 58, 23, kHidden},
-    {"Edit1", ControlKind::edit, "gameover", 120, 136, 145, 19},
-    {"body", ControlKind::listBox, nullptr, 560, 80, 49, 57, kHidden},
-    {"main", ControlKind::panel, nullptr, 0, 0, 641, 481},
-    {"Image12", ControlKind::picture, "main", 0, 0, 640, 480},
-    {"Image13", ControlKind::picture, "main", 135, 168, 111, 34},
-    {"start2", ControlKind::picture, "main", 135, 168, 111, 34, kHidden},
-    {"Image15", ControlKind::picture, "main", 135, 208, 111, 34},
-    {"Image16", ControlKind::picture, "main", 135, 248, 111, 34},
-    {"Image17", ControlKind::picture, "main", 127, 288, 129, 31},
-    {"Image18", ControlKind::picture, "main", 135, 328, 111, 34},
-    {"help2", ControlKind::picture, "main", 135, 208, 111, 34, kHidden},
-    {"odkazy2", ControlKind::picture, "main", 127, 289, 129, 31, kHidden},
-    {"exit2", ControlKind::picture, "main", 135, 328, 111, 34, kHidden},
-    {"score2", ControlKind::picture, "main", 135, 248, 111, 34, kHidden},
-    {"Image21", ControlKind::picture, "main", 32, 408, 153, 33, kNoPicture},
-    {"napoveda", ControlKind::panel, "main", 352, 112, 177, 289, kHidden},
-    {"Image14", ControlKind::picture, "napoveda", 1, 1, 170, 270},
-    {"helpok", ControlKind::picture, "napoveda", 112, 264, 58, 23, 0, "Image8"},
-    {"helpok2", ControlKind::picture, "napoveda", 112, 264, 58, 23, kHidden, "ok2"},
-    {"hiskore", ControlKind::panel, "main", 352, 112, 177, 289, kHidden},
-    {"Image19", ControlKind::picture, "hiskore", 0, 48, 177, 257, kCentred},
-    {"okscore", ControlKind::picture, "hiskore", 112, 264, 58, 23, 0, "Image8"},
-    {"okscore2", ControlKind::picture, "hiskore", 112, 264, 58, 23, kHidden, "ok2"},
-    {"scoremenu", ControlKind::label, "hiskore", 0, 104, 177, 49},
-    {"namemenu", ControlKind::label, "hiskore", 0, 208, 177, 49},
-    {"links", ControlKind::panel, "main", 352, 112, 177, 289, kHidden},
-    {"Image20", ControlKind::picture, "links", 0, 0, 177, 270, kCentred},
-    {"linksok", ControlKind::picture, "links", 112, 264, 58, 23, 0, "Image8"},
-    {"linksok2", ControlKind::picture, "links", 112, 264, 58, 23, kHidden, "ok2"},
-    {"Image23", ControlKind::picture, "links", 16, 72, 145, 73, kNoPicture},
-    {"Image24", ControlKind::picture, "links", 8, 192, 161, 49, kNoPicture},
+    {ControlId::gameover, ControlKind::panel, {}, 128, 112, 350, 225, kHidden},
+    {ControlId::Shape1, ControlKind::shape, ControlId::gameover, 0, 0, 350, 225},
+    {ControlId::Image6, ControlKind::picture, ControlId::gameover, 72, 2, 200, 100},
+    {ControlId::Label3, ControlKind::label, ControlId::gameover, 1, 96, 348, 33},
+    {ControlId::Image7, ControlKind::picture, ControlId::gameover, 64, 135, 58, 23},
+    {ControlId::Image8, ControlKind::picture, ControlId::gameover, 280, 167, 58, 23},
+    {ControlId::nosave, ControlKind::picture, ControlId::gameover, 16, 167, 116, 24},
+    {ControlId::Image10, ControlKind::picture, ControlId::gameover, 1, 72, 348, 24, kCentred},
+    {ControlId::Image9, ControlKind::picture, ControlId::gameover, 1, 192, 348, 30, kCentred},
+    {ControlId::nosave2, ControlKind::picture, ControlId::gameover, 16, 167, 116, 24, kHidden},
+    {ControlId::ok2, ControlKind::picture, ControlId::gameover, 280, 167, 58, 23, kHidden},
+    {ControlId::Edit1, ControlKind::edit, ControlId::gameover, 120, 136, 145, 19},
+    {ControlId::body, ControlKind::listBox, {}, 560, 80, 49, 57, kHidden},
+    {ControlId::main, ControlKind::panel, {}, 0, 0, 641, 481},
+    {ControlId::Image12, ControlKind::picture, ControlId::main, 0, 0, 640, 480},
+    {ControlId::Image13, ControlKind::picture, ControlId::main, 135, 168, 111, 34},
+    {ControlId::start2, ControlKind::picture, ControlId::main, 135, 168, 111, 34, kHidden},
+    {ControlId::Image15, ControlKind::picture, ControlId::main, 135, 208, 111, 34},
+    {ControlId::Image16, ControlKind::picture, ControlId::main, 135, 248, 111, 34},
+    {ControlId::Image17, ControlKind::picture, ControlId::main, 127, 288, 129, 31},
+    {ControlId::Image18, ControlKind::picture, ControlId::main, 135, 328, 111, 34},
+    {ControlId::help2, ControlKind::picture, ControlId::main, 135, 208, 111, 34, kHidden},
+    {ControlId::odkazy2, ControlKind::picture, ControlId::main, 127, 289, 129, 31, kHidden},
+    {ControlId::exit2, ControlKind::picture, ControlId::main, 135, 328, 111, 34, kHidden},
+    {ControlId::score2, ControlKind::picture, ControlId::main, 135, 248, 111, 34, kHidden},
+    {ControlId::Image21, ControlKind::picture, ControlId::main, 32, 408, 153, 33, kNoPicture},
+    {ControlId::napoveda, ControlKind::panel, ControlId::main, 352, 112, 177, 289, kHidden},
+    {ControlId::Image14, ControlKind::picture, ControlId::napoveda, 1, 1, 170, 270},
+    {ControlId::helpok, ControlKind::picture, ControlId::napoveda, 112, 264, 58, 23, 0, ControlId::Image8},
+    {ControlId::helpok2, ControlKind::picture, ControlId::napoveda, 112, 264, 58, 23, kHidden, ControlId::ok2},
+    {ControlId::hiskore, ControlKind::panel, ControlId::main, 352, 112, 177, 289, kHidden},
+    {ControlId::Image19, ControlKind::picture, ControlId::hiskore, 0, 48, 177, 257, kCentred},
+    {ControlId::okscore, ControlKind::picture, ControlId::hiskore, 112, 264, 58, 23, 0, ControlId::Image8},
+    {ControlId::okscore2, ControlKind::picture, ControlId::hiskore, 112, 264, 58, 23, kHidden, ControlId::ok2},
+    {ControlId::scoremenu, ControlKind::label, ControlId::hiskore, 0, 104, 177, 49},
+    {ControlId::namemenu, ControlKind::label, ControlId::hiskore, 0, 208, 177, 49},
+    {ControlId::links, ControlKind::panel, ControlId::main, 352, 112, 177, 289, kHidden},
+    {ControlId::Image20, ControlKind::picture, ControlId::links, 0, 0, 177, 270, kCentred},
+    {ControlId::linksok, ControlKind::picture, ControlId::links, 112, 264, 58, 23, 0, ControlId::Image8},
+    {ControlId::linksok2, ControlKind::picture, ControlId::links, 112, 264, 58, 23, kHidden, ControlId::ok2},
+    {ControlId::Image23, ControlKind::picture, ControlId::links, 16, 72, 145, 73, kNoPicture},
+    {ControlId::Image24, ControlKind::picture, ControlId::links, 8, 192, 161, 49, kNoPicture},
 };
 
+// The table follows ControlIds.h, so a control's id is its index, and a parent comes first.
+constexpr bool layoutFollowsTheIds()
+{
+    if (std::size(kLayout) != kControlCount)
+        return false;
+    for (size_t i = 0; i < std::size(kLayout); ++i) {
+        if (indexOf(kLayout[i].id) != static_cast<int>(i))
+            return false;
+        if (kLayout[i].parent && indexOf(*kLayout[i].parent) >= static_cast<int>(i))
+            return false;
+    }
+    return true;
+}
+static_assert(layoutFollowsTheIds(), "the layout table and ControlIds.h list the controls in different orders");
+
 struct LabelStyle {
-    const char* name;
+    ControlId id;
     FontSpec font;
     uint32_t colour;
     TextAlign align;
@@ -107,11 +127,11 @@ struct LabelStyle {
 };
 
 const LabelStyle kLabels[] = {
-    {"skore", {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
-    {"cas", {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
-    {"scoremenu", {FontFace::thorazin, 27, true}, kBlueText, TextAlign::centre, false},
-    {"namemenu", {FontFace::thorazin, 16, true}, kBlueText, TextAlign::centre, false},
-    {"Label3", {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::skore, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
+    {ControlId::cas, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
+    {ControlId::scoremenu, {FontFace::thorazin, 27, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::namemenu, {FontFace::thorazin, 16, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::Label3, {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
 };
 
 } // namespace
@@ -121,9 +141,9 @@ ControlTree::ControlTree()
     controls_.reserve(std::size(kLayout));
     for (const Row& row : kLayout) {
         Control c;
-        c.name = row.name;
+        c.name = controlName(row.id);
         c.kind = row.kind;
-        c.parent = row.parent ? find(row.parent) : -1;
+        c.parent = row.parent ? indexOf(*row.parent) : -1;
         c.left = row.left;
         c.top = row.top;
         c.width = row.width;
@@ -131,7 +151,7 @@ ControlTree::ControlTree()
         c.visible = (row.flags & kHidden) == 0;
         c.pictureCentred = (row.flags & kCentred) != 0;
         if (c.kind == ControlKind::picture && (row.flags & kNoPicture) == 0)
-            c.picture = row.picture ? row.picture : row.name;
+            c.picture = controlName(row.picture.value_or(row.id));
         if (row.hint)
             c.hint = row.hint;
         const int index = static_cast<int>(controls_.size());
@@ -141,23 +161,24 @@ ControlTree::ControlTree()
         controls_.push_back(std::move(c));
     }
     for (const LabelStyle& style : kLabels) {
-        Control& c = (*this)[style.name];
+        Control& c = (*this)[style.id];
         c.text = "0";
         c.font = style.font;
         c.textColour = style.colour;
         c.align = style.align;
         c.autoSize = style.autoSize;
     }
-    Control& edit = (*this)["Edit1"];
+    Control& edit = (*this)[ControlId::Edit1];
     edit.text = kDefaultName;
     edit.font = {FontFace::sansSerif, 11, false};
     edit.textColour = kBlack;
     edit.fillColour = kWhite;
-    Control& shape = (*this)["Shape1"];
+    Control& shape = (*this)[ControlId::Shape1];
     shape.fillColour = kWhite;
     shape.frameColour = kBlueText;
     shape.frameWidth = 2;
-    for (const char* panel : {"gameover", "main", "napoveda", "hiskore", "links"})
+    for (ControlId panel :
+         {ControlId::gameover, ControlId::main, ControlId::napoveda, ControlId::hiskore, ControlId::links})
         (*this)[panel].fillColour = kWhite;
 }
 
@@ -167,40 +188,27 @@ int ControlTree::find(std::string_view name) const
     return it == byName_.end() ? -1 : it->second;
 }
 
-Control& ControlTree::operator[](std::string_view name)
+void ControlTree::setVisible(ControlId id, bool shown)
 {
-    const int i = find(name);
-    if (i < 0)
-        throw GameError("Control '" + std::string(name) + "' not found");
-    return controls_[static_cast<size_t>(i)];
-}
-
-const Control& ControlTree::operator[](std::string_view name) const
-{
-    return const_cast<ControlTree&>(*this)[name];
-}
-
-void ControlTree::setVisible(std::string_view name, bool shown)
-{
-    Control& c = (*this)[name];
+    Control& c = (*this)[id];
     if (c.visible != shown) {
         c.visible = shown;
         touch();
     }
 }
 
-void ControlTree::setEnabled(std::string_view name, bool enabled)
+void ControlTree::setEnabled(ControlId id, bool enabled)
 {
-    Control& c = (*this)[name];
+    Control& c = (*this)[id];
     if (c.enabled != enabled) {
         c.enabled = enabled;
         touch();
     }
 }
 
-void ControlTree::setText(std::string_view name, const std::string& text)
+void ControlTree::setText(ControlId id, const std::string& text)
 {
-    Control& c = (*this)[name];
+    Control& c = (*this)[id];
     if (c.text != text) {
         c.text = text;
         touch();

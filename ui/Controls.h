@@ -6,6 +6,8 @@
 // Invariants: controls keep their creation order; a parent comes before its children. Within
 // one parent, child windows (panels, playfield, edit box, list box) lie above graphic controls
 // (pictures, labels, shapes); among one kind a later sibling lies above an earlier one.
+#include "ui/ControlIds.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,21 +67,23 @@ class ControlTree {
 public:
     ControlTree(); // builds every control of the layout table, in creation order
 
-    int find(std::string_view name) const; // -1 when unknown
+    // By the control's text name, for scripts; -1 when unknown.
+    int find(std::string_view name) const;
     Control& at(int index) { return controls_[static_cast<size_t>(index)]; }
     const Control& at(int index) const { return controls_[static_cast<size_t>(index)]; }
-    Control& operator[](std::string_view name);
-    const Control& operator[](std::string_view name) const;
+    Control& operator[](ControlId id) { return at(indexOf(id)); }
+    const Control& operator[](ControlId id) const { return at(indexOf(id)); }
     size_t size() const { return controls_.size(); }
 
-    void setVisible(std::string_view name, bool shown);
-    void setEnabled(std::string_view name, bool enabled);
-    void setText(std::string_view name, const std::string& text);
+    void setVisible(ControlId id, bool shown);
+    void setEnabled(ControlId id, bool enabled);
+    void setText(ControlId id, const std::string& text);
     // Shown on screen: itself and every parent visible.
     bool isShown(int index) const;
-    bool isShown(std::string_view name) const { return isShown(find(name)); }
+    bool isShown(ControlId id) const { return isShown(indexOf(id)); }
     // Window client rectangle of a control (not clipped by its parents).
     ScreenRect screenRect(int index) const;
+    ScreenRect screenRect(ControlId id) const { return screenRect(indexOf(id)); }
     // Children of `parent` (-1: the window) in painting order, bottom first.
     std::vector<int> paintOrder(int parent) const;
     // Topmost shown, enabled control under the point, -1 for none (the window itself).

@@ -13,7 +13,8 @@ namespace {
 
 class NullFrameHost : public render::FrameHost {
 public:
-    void setLabelText(const char*, const std::string&) override {}
+    void showScore(int32_t) override {}
+    void showTimeLeft(int32_t) override {}
     void presentFrame() override {}
 };
 

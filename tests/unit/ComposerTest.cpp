@@ -74,10 +74,8 @@ private:
 class RecordingHost : public FrameHost {
 public:
     explicit RecordingHost(Log& log) : log_(log) {}
-    void setLabelText(const char* label, const std::string& text) override
-    {
-        log_.push_back(std::string(label) + "=" + text);
-    }
+    void showScore(int32_t score) override { log_.push_back("score=" + std::to_string(score)); }
+    void showTimeLeft(int32_t ticks) override { log_.push_back("timeLeft=" + std::to_string(ticks)); }
     void presentFrame() override { log_.push_back("present"); }
 
 private:
@@ -111,16 +109,16 @@ protected:
 TEST_F(Composer, FrameRunsItsStepsInOrder)
 {
     compose(roundState());
-    const Log expected{"skore=0",      "find namesti", "find mobil", "find milenci", "find santa01",
-                       "find label00", "find label10", "cas=120",    "present"};
+    const Log expected{"score=0",      "find namesti", "find mobil",   "find milenci", "find santa01",
+                       "find label00", "find label10", "timeLeft=120", "present"};
     EXPECT_EQ(log, expected);
 }
 
 TEST_F(Composer, WithoutSurfaceLooksUpAndLabelsButNeitherDrawsNorPresents)
 {
     DXTimer1Timer(roundState(), sprites, nullptr, host);
-    const Log expected{"skore=0",      "find namesti", "find mobil",   "find milenci",
-                       "find santa01", "find label00", "find label10", "cas=120"};
+    const Log expected{"score=0",      "find namesti", "find mobil",   "find milenci",
+                       "find santa01", "find label00", "find label10", "timeLeft=120"};
     EXPECT_EQ(log, expected);
 }
 
@@ -252,8 +250,8 @@ TEST_F(Composer, GiftTypeOutsideTheTableDrawsNoGift)
         state.giftX = 10;
         state.giftY = 100;
         compose(state);
-        const Log expected{"skore=0",      "find namesti", "find milenci", "find santa01",
-                           "find label00", "find label10", "cas=120",      "present"};
+        const Log expected{"score=0",      "find namesti", "find milenci", "find santa01",
+                           "find label00", "find label10", "timeLeft=120", "present"};
         EXPECT_EQ(log, expected) << giftType;
         EXPECT_EQ(surface.pixel(20, 110), sprites.colourOf("namesti")) << giftType;
     }
@@ -265,8 +263,8 @@ TEST_F(Composer, LabelsShowSignedValues)
     state.score = -30;
     state.timeLeft = -1;
     compose(state);
-    EXPECT_EQ(log.front(), "skore=-30");
-    EXPECT_EQ(log[log.size() - 2], "cas=-1");
+    EXPECT_EQ(log.front(), "score=-30");
+    EXPECT_EQ(log[log.size() - 2], "timeLeft=-1");
 }
 
 TEST_F(Composer, UnknownPopupStopsTheFrameAtThatLayer)
@@ -282,7 +280,8 @@ TEST_F(Composer, UnknownPopupStopsTheFrameAtThatLayer)
     }
     EXPECT_EQ(log.back(), "find labelX");
     EXPECT_EQ(std::count(log.begin(), log.end(), "present"), 0);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("cas=", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("timeLeft=", 0) == 0; }),
+              0);
     EXPECT_EQ(surface.pixel(0, 0), sprites.colourOf("namesti"));
     EXPECT_EQ(surface.pixel(175, 195), sprites.colourOf("santa01"));
     EXPECT_EQ(surface.pixel(175, 265), sprites.colourOf("label00"));

@@ -19,15 +19,15 @@ public:
     void enableTimer(TimerId id) override { enabled.insert(id); }
     void disableTimer(TimerId id) override { enabled.erase(id); }
     void setRenderTick(bool on) override { renderTick = on; }
-    void setVisible(const char* control, bool shown) override { visible[control] = shown; }
-    void openGameOverDialog() override { ++dialogs; }
+    void report(RoundEvent event) override { events.push_back(event); }
+    void livesChanged(int32_t n) override { lives.push_back(n); }
     int32_t drawGiftType() override { return nextType; }
 
     std::vector<std::string> sounds;
     std::set<TimerId> enabled;
-    std::map<std::string, bool> visible;
+    std::vector<RoundEvent> events;
+    std::vector<int32_t> lives;
     bool renderTick = true;
-    int dialogs = 0;
     int32_t nextType = 0;
 };
 
@@ -180,7 +180,7 @@ TEST(GiftFlight, KicksAreScoredOnTheirTick)
     }
 }
 
-TEST(CatchZone, MissStancesCostALifeAndHideTheRightmostIcon)
+TEST(CatchZone, MissStancesCostALifeAndReportIt)
 {
     for (int pose : {1, 2, 4, 6, 8}) {
         GameState s = startState();
@@ -190,7 +190,7 @@ TEST(CatchZone, MissStancesCostALifeAndHideTheRightmostIcon)
         controlTimer(s, host);
         EXPECT_EQ(s.lives, 2);
         EXPECT_EQ(host.sounds, std::vector<std::string>{"kasel"});
-        EXPECT_FALSE(host.visible.at("santa3"));
+        EXPECT_EQ(host.lives, std::vector<int32_t>{2});
         EXPECT_EQ(s.giftY, -40);
         EXPECT_EQ(s.missAlpha, 200);
         EXPECT_FALSE(s.inputLocked);
@@ -209,10 +209,9 @@ TEST(RoundEnd, TimeOutAddsTheLivesBonusAndLastLifeAddsNone)
         host.enabled = {TimerId::control, TimerId::fall, TimerId::Timer2};
         controlTimer(s, host);
         EXPECT_EQ(s.score, 270);
-        EXPECT_EQ(host.dialogs, 1);
+        EXPECT_EQ(host.events, std::vector<RoundEvent>{RoundEvent::ended});
         EXPECT_FALSE(host.renderTick);
         EXPECT_TRUE(host.enabled.empty());
-        EXPECT_TRUE(host.visible.at("gameover"));
     }
     {
         GameState s = startState();
@@ -222,7 +221,8 @@ TEST(RoundEnd, TimeOutAddsTheLivesBonusAndLastLifeAddsNone)
         controlTimer(s, host);
         EXPECT_EQ(s.lives, 0);
         EXPECT_EQ(s.score, 0);
-        EXPECT_EQ(host.dialogs, 1);
+        EXPECT_EQ(host.lives, std::vector<int32_t>{0});
+        EXPECT_EQ(host.events, std::vector<RoundEvent>{RoundEvent::ended});
     }
 }
 

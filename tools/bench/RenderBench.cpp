@@ -54,7 +54,8 @@ private:
 
 class NullHost : public FrameHost {
 public:
-    void setLabelText(const char*, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
+    void showScore(int32_t score) override { benchmark::DoNotOptimize(score); }
+    void showTimeLeft(int32_t ticks) override { benchmark::DoNotOptimize(ticks); }
     void presentFrame() override {}
 };
 

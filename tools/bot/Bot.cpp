@@ -1,10 +1,9 @@
 #include "tools/bot/Bot.h"
 
-#include "base/DataPaths.h"
+#include "app/HighScores.h"
 #include "game/Gifts.h"
 #include "game/Round.h"
 #include "render/Composer.h"
-#include "ui/LineBuffer.h"
 
 namespace kobrlin::bot {
 
@@ -49,7 +48,7 @@ int turnSteps(int32_t from, int32_t to)
 
 bool Bot::gameOverShown() const
 {
-    return runner_.form().controls().isShown("gameover");
+    return runner_.form().controls().isShown(ui::ControlId::gameover);
 }
 
 RoundReport Bot::playRound()
@@ -113,8 +112,8 @@ RoundReport Bot::playRound()
     // A gift still in flight when the clock ran out is never scored.
     report.score = runner_.state().score;
     report.bestPossible = bestSum + (kStartLives - report.lockedMisses) * kBonusPerLife;
-    if (runner_.form().controls()["Label3"].text != render::decimal(report.score))
-        report.problem = "the dialog shows " + runner_.form().controls()["Label3"].text;
+    if (runner_.form().controls()[ui::ControlId::Label3].text != render::decimal(report.score))
+        report.problem = "the dialog shows " + runner_.form().controls()[ui::ControlId::Label3].text;
     if (report.misses > 0 && report.problem.empty())
         report.problem = std::to_string(report.misses) + " missed";
     leaveDialog(report);
@@ -124,27 +123,27 @@ RoundReport Bot::playRound()
 void Bot::leaveDialog(RoundReport& report)
 {
     const auto& controls = runner_.form().controls();
-    report.newBest = controls["Edit1"].enabled;
+    report.newBest = controls[ui::ControlId::Edit1].enabled;
     if (report.newBest) {
         runner_.execute("click 248 248"); // into the name box
         runner_.execute("key end");
-        const size_t length = controls["Edit1"].text.size(); // bytes: at least the characters
+        const size_t length = controls[ui::ControlId::Edit1].text.size(); // bytes: at least the characters
         for (size_t i = 0; i < length; ++i)
             runner_.execute("key backspace");
         runner_.execute("type " + name_);
-        if (controls["Edit1"].text != name_ && report.problem.empty())
-            report.problem = "the name box holds '" + controls["Edit1"].text + "'";
+        if (controls[ui::ControlId::Edit1].text != name_ && report.problem.empty())
+            report.problem = "the name box holds '" + controls[ui::ControlId::Edit1].text + "'";
     }
     runner_.execute("move 409 280"); // onto OK, whose twin takes the click
     runner_.execute("click 410 281");
-    report.ended = !gameOverShown() && controls.isShown("main");
+    report.ended = !gameOverShown() && controls.isShown(ui::ControlId::main);
     if (!report.ended && report.problem.empty())
         report.problem = "OK did not close the dialog";
     if (report.newBest) {
-        ui::LineBuffer file;
+        HighScores file;
         try {
-            file.loadFromFile(data::kHighScorePath);
-            report.saved = file.count() >= 2 && file.line(0) == render::decimal(report.score) && file.line(1) == name_;
+            file.read();
+            report.saved = file.recordScore() == render::decimal(report.score) && file.recordName() == name_;
         } catch (const std::exception&) {
             report.saved = false;
         }

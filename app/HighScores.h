@@ -1,0 +1,40 @@
+#pragma once
+// The high-score rules: the record is the file's first line (the score, a number) and its
+// second (the name). At a round's end the record's score is read; a score that reaches it
+// is a new best, and OK in the dialog writes it with the name. The menu's panel shows the
+// two lines as they stand. Window thread only.
+//
+// Invariant: a save happens only after the record read at the round's end succeeded.
+#include "base/DataPaths.h"
+#include "ui/LineBuffer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kobrlin {
+
+class HighScores {
+public:
+    explicit HighScores(std::string path = data::kHighScorePath) : path_(std::move(path)) {}
+
+    // The menu's panel: reads the file; the two lines then come one at a time, so a file
+    // with one line shows its score before the missing name fails. All throw GameError.
+    void read() { body_.loadFromFile(path_); }
+    const std::string& recordScore() const { return body_.line(0); }
+    const std::string& recordName() const { return body_.line(1); }
+
+    // The round's end: the record's score. Throws GameError when the file cannot be read or
+    // its first line is no number; nothing can be saved then.
+    int32_t readBest();
+    static bool isNewBest(int32_t score, int32_t best) { return score >= best; }
+    // OK in the dialog: the score and name replace the record when the score reached the
+    // record read at the round's end. Throws GameError when the file cannot be written.
+    void saveIfNewBest(int32_t score, int32_t best, const std::string& name);
+
+private:
+    std::string path_;
+    ui::LineBuffer body_; // the hidden list box `body`
+    bool bestRead_ = false;
+};
+
+} // namespace kobrlin

@@ -1,0 +1,40 @@
+#include "app/MenuPanels.h"
+
+namespace kobrlin {
+
+namespace {
+
+constexpr MenuPanel kPanels[] = {MenuPanel::help, MenuPanel::highScore, MenuPanel::links};
+
+} // namespace
+
+ui::ControlId MenuPanels::controlOf(MenuPanel panel)
+{
+    switch (panel) {
+    case MenuPanel::help: return ui::ControlId::napoveda;
+    case MenuPanel::highScore: return ui::ControlId::hiskore;
+    case MenuPanel::links: return ui::ControlId::links;
+    }
+    return ui::ControlId::napoveda;
+}
+
+void MenuPanels::toggle(MenuPanel panel)
+{
+    const bool open = !controls_[controlOf(panel)].visible;
+    for (MenuPanel other : kPanels)
+        if (other != panel)
+            close(other);
+    controls_.setVisible(controlOf(panel), open);
+}
+
+void MenuPanels::close(MenuPanel panel)
+{
+    controls_.setVisible(controlOf(panel), false);
+}
+
+bool MenuPanels::isOpen(MenuPanel panel) const
+{
+    return controls_[controlOf(panel)].visible;
+}
+
+} // namespace kobrlin

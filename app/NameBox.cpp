@@ -1,0 +1,55 @@
+#include "app/NameBox.h"
+
+#include "base/VirtualKeys.h"
+
+namespace kobrlin {
+
+void NameBox::setFocus(bool focused)
+{
+    edit_.setFocused(focused);
+    const bool now = edit_.focused();
+    if (now != focused_) {
+        focused_ = now;
+        services_.setTextInput(now);
+        ++revision_;
+    }
+}
+
+void NameBox::setEnabled(bool enabled)
+{
+    controls_.setEnabled(ui::ControlId::Edit1, enabled);
+    edit_.setEnabled(enabled);
+}
+
+bool NameBox::keyDown(int virtualKey)
+{
+    if (!focused_)
+        return false;
+    switch (virtualKey) {
+    case vk::back: edit_.backspace(); break;
+    case vk::del: edit_.del(); break;
+    case vk::left: edit_.left(); break;
+    case vk::right: edit_.right(); break;
+    case vk::home: edit_.home(); break;
+    case vk::end: edit_.end(); break;
+    default: return true;
+    }
+    syncControl();
+    return true;
+}
+
+void NameBox::textInput(const std::string& utf8)
+{
+    if (!focused_)
+        return;
+    edit_.insertText(utf8);
+    syncControl();
+}
+
+void NameBox::syncControl()
+{
+    controls_.setText(ui::ControlId::Edit1, edit_.text());
+    ++revision_;
+}
+
+} // namespace kobrlin

@@ -1,0 +1,30 @@
+#pragma once
+// The one table from the rules' events to the window's controls: what each round event shows
+// and hides, which label shows each head-up number, which icon stands for which life. The
+// rules never name a control; the window applies this table. Window thread only.
+#include "game/Round.h"
+#include "ui/ControlIds.h"
+
+#include <array>
+#include <span>
+
+namespace kobrlin {
+
+struct ControlChange {
+    ui::ControlId control;
+    bool shown;
+};
+
+// What the window shows and hides when the rules report `event`.
+std::span<const ControlChange> controlChangesFor(RoundEvent event);
+
+// The life icons, left to right: a round starts with all of them; losing a life hides the
+// icon of the life lost, the rightmost first.
+inline constexpr std::array kLifeIcons{ui::ControlId::santa1, ui::ControlId::santa2, ui::ControlId::santa3};
+
+// Where the head-up numbers and the dialog's final score show.
+constexpr ui::ControlId kScoreLabel = ui::ControlId::skore;
+constexpr ui::ControlId kTimeLeftLabel = ui::ControlId::cas;
+constexpr ui::ControlId kFinalScoreLabel = ui::ControlId::Label3;
+
+} // namespace kobrlin
