@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Whatever is typed, the name stays one clean line of at most 15 characters.
-    EditBox box(buffer.count() > 1 ? std::string_view(buffer.line(1)) : std::string_view("jmeno"));
+    EditBox box(buffer.count() > 1 ? std::string_view(buffer.line(1)) : kobrlin::ui::kDefaultName);
     box.setCaret(size % 7);
     box.insertText(bytes);
     box.backspace();
