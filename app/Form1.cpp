@@ -64,11 +64,7 @@ void TForm1::setActive(bool active)
         audio_->setWindowActive(active);
     if (active && !activatedOnce_) {
         activatedOnce_ = true;
-        guarded([&] { // FormActivate
-            services_.musicRequested(true);
-            if (audio_)
-                audio_->startMusic();
-        });
+        guarded([&] { music_.start(); }); // FormActivate
     }
 }
 
@@ -280,7 +276,7 @@ void TForm1::textInput(const std::string& utf8)
 void TForm1::toggleMusicSwitch()
 {
     guarded([&] {
-        if (controls_[ControlId::zvukon].visible)
+        if (music_.on())
             zvukonClick();
         else
             zvukoffClick();
@@ -376,21 +372,13 @@ void TForm1::rychle2Click()
 void TForm1::zvukonClick()
 {
     playSound("click");
-    controls_.setVisible(ControlId::zvukon, false);
-    controls_.setVisible(ControlId::zvukoff, true);
-    services_.musicRequested(false);
-    if (audio_)
-        audio_->stopMusic();
+    music_.turnOff();
 }
 
 void TForm1::zvukoffClick()
 {
     playSound("click");
-    controls_.setVisible(ControlId::zvukoff, false);
-    controls_.setVisible(ControlId::zvukon, true);
-    services_.musicRequested(true);
-    if (audio_)
-        audio_->startMusic();
+    music_.turnOn();
 }
 
 void TForm1::openUrl(const char* url)

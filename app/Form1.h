@@ -11,6 +11,7 @@
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/MenuPanels.h"
+#include "app/MusicSwitch.h"
 #include "app/NameBox.h"
 #include "app/Ports.h"
 #include "app/WindowLayers.h"
@@ -133,6 +134,7 @@ private:
     HoverTwins hover_{controls_, timers_};
     NameBox nameBox_{controls_, services_};
     MenuPanels panels_{controls_};
+    MusicSwitch music_{controls_, services_, audio_};
     HighScores highScores_;
     WindowLayers layers_;
     std::unique_ptr<render::Surface> surface_;

@@ -1,6 +1,7 @@
 #include "app/NameBox.h"
 
 #include "base/VirtualKeys.h"
+#include "tests/unit/ServicesLog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +12,12 @@ namespace {
 
 using ui::ControlId;
 
-class TextInputLog : public Services {
-public:
-    void showError(const std::string&) override {}
-    void openUrl(const std::string&) override {}
-    void requestClose() override {}
-    void setTextInput(bool on) override { textInput.push_back(on); }
-    void setCursor(const std::optional<CursorImage>&) override {}
-    void presentPlayfield(const render::Surface&) override {}
-
-    std::vector<bool> textInput;
-};
-
 class NameBoxTest : public testing::Test {
 protected:
     void SetUp() override { box.takeControlText(); }
 
     ui::ControlTree controls;
-    TextInputLog services;
+    ServicesLog services;
     NameBox box{controls, services};
 };
 
