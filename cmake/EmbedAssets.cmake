@@ -19,6 +19,19 @@ if(NOT _kobrlin_assets)
     message(FATAL_ERROR "No asset paths found in ${KOBRLIN_ASSET_TABLES}")
 endif()
 
+# The section directives differ by object format: ELF elsewhere, COFF on Windows (no section
+# stack, no symbol visibility; .rdata$name sorts into the read-only data).
+if(WIN32)
+    set(_kobrlin_section_begin "    \".section .rdata$kobrlin_assets,\\\"dr\\\"\\n\"\n")
+    set(_kobrlin_section_end "    \".text\\n\"\n")
+    set(_kobrlin_hidden_attribute "")
+    set(_kobrlin_hide_symbols OFF)
+else()
+    set(_kobrlin_section_begin "    \".pushsection .rodata.kobrlin_assets,\\\"a\\\",@progbits\\n\"\n")
+    set(_kobrlin_section_end "    \".popsection\\n\"\n")
+    set(_kobrlin_hidden_attribute "__attribute__((visibility(\"hidden\")))")
+    set(_kobrlin_hide_symbols ON)
+endif()
 set(_kobrlin_asm "")
 set(_kobrlin_decls "")
 set(_kobrlin_index "")
@@ -34,10 +47,14 @@ foreach(path ${_kobrlin_assets})
     if(file MATCHES "[\"\\\\]")
         message(FATAL_ERROR "Asset path not embeddable: ${file}")
     endif()
+    set(_kobrlin_hide "")
+    if(_kobrlin_hide_symbols)
+        set(_kobrlin_hide "    \".hidden kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n")
+    endif()
     string(APPEND _kobrlin_asm
         "    \".balign 16\\n\"\n"
         "    \".globl kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n"
-        "    \".hidden kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n"
+        "${_kobrlin_hide}"
         "    \"kobrlin_asset_${i}:\\n\"\n"
         "    \".incbin \\\"${file}\\\"\\n\"\n"
         "    \"kobrlin_asset_${i}_end:\\n\"\n")
@@ -59,13 +76,11 @@ file(CONFIGURE OUTPUT ${KOBRLIN_EMBEDDED_CPP} @ONLY CONTENT
 #include <array>
 #include <iterator>
 
-// Hidden symbols: the blobs stay out of the dynamic symbol table and are addressed
-// directly, with or without PIC.
-#define KOBRLIN_HIDDEN __attribute__((visibility(\"hidden\")))
+// Hidden symbols (where the object format has them): the blobs stay out of the dynamic
+// symbol table and are addressed directly, with or without PIC.
+#define KOBRLIN_HIDDEN ${_kobrlin_hidden_attribute}
 asm(
-    \".pushsection .rodata.kobrlin_assets,\\\"a\\\",@progbits\\n\"
-${_kobrlin_asm}    \".popsection\\n\"
-);
+${_kobrlin_section_begin}${_kobrlin_asm}${_kobrlin_section_end});
 
 ${_kobrlin_decls}
 namespace kobrlin {

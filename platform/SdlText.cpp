@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace kobrlin::platform {
 
@@ -15,12 +16,15 @@ namespace {
 constexpr size_t kMaxRenderedBytes = 1024;
 constexpr int kMaxRenderedWidth = 65536;
 
+// A relative path is beside the program: the Windows folder carries its own DejaVu.
 const char* const kSansRegular[] = {
+    "fonts/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
 };
 const char* const kSansBold[] = {
+    "fonts/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
@@ -38,11 +42,24 @@ bool saneMetrics(TTF_Font* f, int pixelHeight)
            descent <= limit;
 }
 
+std::string besideProgram(const char* path)
+{
+    static const std::string base = [] {
+        char* p = SDL_GetBasePath();
+        std::string s = p ? p : "";
+        SDL_free(p);
+        return s;
+    }();
+    return base.empty() ? std::string() : base + path;
+}
+
 TTF_Font* openFirst(const char* const* paths, size_t count, int size)
 {
-    for (size_t i = 0; i < count; ++i)
-        if (TTF_Font* f = TTF_OpenFont(paths[i], size))
+    for (size_t i = 0; i < count; ++i) {
+        const std::string path = paths[i][0] == '/' ? std::string(paths[i]) : besideProgram(paths[i]);
+        if (TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size))
             return f;
+    }
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/LineBuffer.h"
 
 #include "base/GameError.h"
+#include "ui/FileSystem.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,7 +34,7 @@ private:
 
 std::string readWholeFile(const std::string& path)
 {
-    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FdGuard fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
     if (fd.get() < 0)
         throw GameError("Cannot open file " + path);
     struct stat st {};
@@ -73,25 +74,15 @@ bool writeAll(SaveFileOps& ops, int fd, const std::string& bytes)
     return true;
 }
 
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 } // namespace
 
 int SaveFileOps::createTemporary(const std::string& tempPath, const std::string& target)
 {
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0666);
     if (fd < 0)
         return -1;
     // The rename would otherwise give the record the temporary's fresh permissions.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd, st.st_mode & 07777);
+    copyAccessRights(fd, target);
     return fd;
 }
 
@@ -102,7 +93,7 @@ long SaveFileOps::write(int fd, const char* data, size_t size)
 
 int SaveFileOps::sync(int fd)
 {
-    return ::fsync(fd);
+    return syncFile(fd);
 }
 
 int SaveFileOps::close(int fd)
@@ -112,7 +103,7 @@ int SaveFileOps::close(int fd)
 
 int SaveFileOps::rename(const std::string& from, const std::string& to)
 {
-    return std::rename(from.c_str(), to.c_str());
+    return replaceFile(from, to);
 }
 
 int SaveFileOps::remove(const std::string& path)
@@ -150,9 +141,7 @@ void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
 
     // Make the rename itself durable; the record is already in place, so a failure here
     // changes nothing the player could act on.
-    FdGuard folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        (void)::fsync(folder.get());
+    syncFolderOf(path);
 }
 
 // Calls emit(begin, length) for every line of `bytes`, already cut at the first NUL.

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds the third-party libraries for 64-bit Windows from Debian's sources (fetch-sources.sh) and
+# prints the folder they are installed in: CACHE/win64-KEY, KEY naming the library versions, this
+# recipe, the toolchain file and the compiler. A folder already built is reused at once; two runs
+# at the same time build it once (the second waits on a lock); the stamp .complete is written last.
+#
+#   tools/cross/win64-libs.sh [CACHE]     CACHE defaults to ${XDG_CACHE_HOME:-~/.cache}/kobrlin-cross
+#
+# Everything is static except SDL2.dll, which players may swap for a newer SDL2 (zlib licence).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
+toolchain=$here/mingw-w64.cmake
+jobs=${KOBRLIN_JOBS:-$(nproc)}
+
+sources=$("$here/fetch-sources.sh" "$cache")
+declare -A dir version
+while read -r name ver path; do
+    dir[$name]=$path
+    version[$name]=$ver
+done <<<"$sources"
+
+key=$({
+    echo "$sources" | awk '{print $1, $2}'
+    for d in "${dir[@]}"; do cat "$d/.debian-version"; done | sort
+    cat "$0" "$toolchain"
+    x86_64-w64-mingw32-gcc-posix -dumpfullversion
+    x86_64-w64-mingw32-ld --version | head -1
+} | sha256sum | cut -c1-12)
+prefix=$cache/win64-$key
+
+if [ ! -f "$prefix/.complete" ]; then
+    exec 9>"$cache/win64-$key.lock"
+    flock 9
+fi
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# Built under the lock in place: the installed pkg-config and CMake files name the folder.
+rm -rf "$prefix"
+work=$cache/win64-$key.work
+rm -rf "$work"
+mkdir -p "$prefix" "$work"
+log=$work/build.log
+echo "win64-libs: building the Windows libraries into $prefix (log: $log)" >&2
+started=$(date +%s)
+
+export KOBRLIN_WIN64_PREFIX=$prefix
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+common=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
+        -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DBUILD_TESTING=OFF -Wno-dev)
+
+failed() {
+    tail -40 "$log" >&2
+    echo "win64-libs: $1 failed to build (log: $log)" >&2
+    exit 1
+}
+
+# build NAME [CMAKE OPTION...]: configures, builds and installs one library from a copy of its
+# source (some builds write into their source folder, which other builds share).
+build() {
+    local name=$1
+    shift
+    local t0
+    t0=$(date +%s)
+    cp -a "${dir[$name]}" "$work/src-$name"
+    { cmake -S "$work/src-$name" -B "$work/build-$name" "${common[@]}" "$@" &&
+          cmake --build "$work/build-$name" -j"$jobs" &&
+          cmake --install "$work/build-$name"; } >>"$log" 2>&1 || failed "$name"
+    echo "win64-libs: $name ${version[$name]} in $(($(date +%s) - t0)) s" >&2
+}
+
+# zlib: only the static library (Debian's source lacks the DLL's resource script), installed by hand.
+t0=$(date +%s)
+cp -a "${dir[zlib]}" "$work/src-zlib"
+{ cmake -S "$work/src-zlib" -B "$work/build-zlib" "${common[@]}" &&
+      cmake --build "$work/build-zlib" --target zlibstatic -j"$jobs"; } >>"$log" 2>&1 || failed zlib
+mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
+cp "$work/src-zlib/zlib.h" "$work/build-zlib/zconf.h" "$prefix/include/"
+cp "$work/build-zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+cat >"$prefix/lib/pkgconfig/zlib.pc" <<PC
+prefix=$prefix
+Name: zlib
+Description: zlib compression library
+Version: ${version[zlib]}
+Libs: -L\${prefix}/lib -lz
+Cflags: -I\${prefix}/include
+PC
+echo "win64-libs: zlib ${version[zlib]} in $(($(date +%s) - t0)) s" >&2
+
+build libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+build libogg -DINSTALL_DOCS=OFF
+build libvorbis
+build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+build libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=OFF \
+    -DSDL_STATIC_PIC=OFF
+build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+
+# The versions and licences for the credits.
+for name in "${!dir[@]}"; do
+    echo "$name ${version[$name]} $(cat "${dir[$name]}/.debian-version")"
+done | sort >"$prefix/versions.txt"
+mkdir -p "$prefix/licences"
+for name in "${!dir[@]}"; do
+    cp "${dir[$name]}/debian/copyright" "$prefix/licences/$name.copyright"
+done
+rm -rf "$work"
+echo "win64-libs: all built in $(($(date +%s) - started)) s" >&2
+touch "$prefix/.complete"
+echo "$prefix"
