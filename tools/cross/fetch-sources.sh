@@ -13,6 +13,10 @@ cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
 apt_dir=$cache/apt
 src_dir=$cache/src
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
+# Cross builds may run side by side (the Windows and the browser ones in one test run): one
+# fetches while the other waits, then finds everything unpacked.
+exec 8>"$cache/.fetch.lock"
+flock 8
 
 # Source package name and the binary package whose installed version pins it.
 packages=(
