@@ -10,9 +10,6 @@ set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/kobrlin.rc APPEND PROPERTY OBJEC
 target_sources(kobrlin PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/kobrlin.rc)
 set_target_properties(kobrlin PROPERTIES WIN32_EXECUTABLE TRUE)
 # libgcc, libstdc++ and winpthread go into the program: beside it lie only SDL2.dll and what
-# Windows itself has. winpthread is pulled in whole, ahead of the driver's own -lpthread.
-foreach(program kobrlin)
-    target_link_options(${program} PRIVATE -static-libgcc -static-libstdc++)
-    target_link_libraries(${program} PRIVATE -Wl,-Bstatic,--whole-archive -lwinpthread
-                                             -Wl,--no-whole-archive,-Bdynamic)
-endforeach()
+# Windows itself has. -static reaches the driver's own -lpthread too; SDL2's import library
+# comes from pkg-config as a full path, which -static leaves alone.
+target_link_options(kobrlin PRIVATE -static)

@@ -6,6 +6,12 @@
 # at least 2 s of it), then silence.
 set -u
 folder=$1 decoder=$2 matcher=$3 prefix=$4 work=$5
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+folder=$(absolute "$folder")
+decoder=$(absolute "$decoder")
+matcher=$(absolute "$matcher")
+prefix=$(absolute "$prefix")
+work=$(absolute "$work")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-lib.sh"
 rm -rf "$work"

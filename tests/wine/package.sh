@@ -44,7 +44,7 @@ for f in kobrlin.exe SDL2.dll LICENSE.txt CREDITS.txt README.txt data/cursor.cur
     [ -s "$folder/$f" ] || fail "no $f in the folder"
 done
 cmp -s "$folder/data/data.dat" "$(dirname "$0")/../../data/data.dat" || fail "data/data.dat is not the shipped one"
-for lib in SDL2 SDL2_ttf FreeType zlib libpng libjpeg-turbo libogg libvorbis; do
+for lib in SDL2 SDL2_ttf FreeType HarfBuzz zlib libpng libjpeg-turbo libogg libvorbis; do
     grep -q "^- $lib [0-9]" "$folder/CREDITS.txt" || fail "CREDITS.txt does not name $lib and its version"
 done
 grep -q 'Ovládání' "$folder/README.txt" && grep -q 'To play' "$folder/README.txt" || fail "README.txt is not in Czech and English"

@@ -10,6 +10,11 @@
 #   - EXIT on the menu ends the program with status 0.
 set -u
 folder=$1 runner=$2 prefix=$3 work=$4
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+folder=$(absolute "$folder")
+runner=$(absolute "$runner")
+prefix=$(absolute "$prefix")
+work=$(absolute "$work")
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$here/wine-lib.sh"
@@ -35,7 +40,7 @@ runScenario() {
 }
 client() { convert "$1" -crop 640x480+"$2"+"$3" +repage "$4"; }
 # The score label sits between its icon and the clock's.
-scoreLabel() { convert "$1" -crop 76x34+282+445 +repage "$2"; }
+scoreLabel() { convert "$1" -crop 80x34+278+445 +repage "$2"; }
 finalScore() { convert "$1" -crop 348x33+129+208 +repage "$2"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
 
@@ -93,7 +98,7 @@ sleep 0.3
 xdotool key Left; sleep 0.2
 xdotool key Left
 # The award comes 7.5 s after START at the slow speed.
-sleep "$(awk -v t0="$t0" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + 9 - now; print d > 0 ? d : 0 }')"
+sleep "$(awk -v t0="$t0" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + 9 - now; print (d > 0 ? d : 0) }')"
 shot kick.png
 xdotool key Right; sleep 0.2
 xdotool key Right

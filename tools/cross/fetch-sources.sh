@@ -4,12 +4,16 @@
 # the clone. Prints the unpacked source folder of each package, one "NAME VERSION DIR" line each
 # (VERSION is the upstream version; DIR/.debian-version holds the Debian version fetched).
 #
-#   tools/cross/fetch-sources.sh [CACHE]     CACHE defaults to ${XDG_CACHE_HOME:-~/.cache}/kobrlin-cross
+#   tools/cross/fetch-sources.sh [CACHE [SOURCE:BINARY...]]
+#
+# CACHE defaults to ${XDG_CACHE_HOME:-~/.cache}/kobrlin-cross. Each SOURCE:BINARY adds a source
+# package to the list, its version pinned by the installed BINARY (e.g. harfbuzz:libharfbuzz-dev).
 #
 # The versions are the ones the Linux build links (the installed -dev packages); a folder already
 # unpacked for a version is reused, so a second run costs no download.
 set -euo pipefail
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
+shift $(($# > 0 ? 1 : 0))
 apt_dir=$cache/apt
 src_dir=$cache/src
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
@@ -29,6 +33,9 @@ packages=(
     "libogg libogg-dev"
     "libvorbis libvorbis-dev"
 )
+for extra in "$@"; do
+    packages+=("${extra%%:*} ${extra#*:}")
+done
 
 list=$apt_dir/sources.list
 if [ ! -f "$list" ]; then

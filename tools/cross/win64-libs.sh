@@ -13,7 +13,8 @@ cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
 toolchain=$here/mingw-w64.cmake
 jobs=${KOBRLIN_JOBS:-$(nproc)}
 
-sources=$("$here/fetch-sources.sh" "$cache")
+# HarfBuzz too: the Linux SDL2_ttf shapes with it, which places glyphs differently.
+sources=$("$here/fetch-sources.sh" "$cache" harfbuzz:libharfbuzz-dev)
 declare -A dir version
 while read -r name ver path; do
     dir[$name]=$path
@@ -100,7 +101,22 @@ build freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=O
     -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 build libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL2_DISABLE_SDL2MAIN=OFF \
     -DSDL_STATIC_PIC=OFF
-build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+build harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF \
+    -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF
+build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+# Its CMake build installs no pkg-config file; the game finds it as on Linux.
+cat >"$prefix/lib/pkgconfig/SDL2_ttf.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: SDL2_ttf
+Description: TrueType font library for SDL2
+Version: ${version[libsdl2-ttf]%%+*}
+Requires: sdl2
+Requires.private: harfbuzz freetype2
+Libs: -L\${libdir} -lSDL2_ttf
+Cflags: -I\${includedir}/SDL2
+PC
 
 # The versions and licences for the credits.
 for name in "${!dir[@]}"; do

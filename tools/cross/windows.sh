@@ -98,13 +98,14 @@ licence() {
         libpng1.6) echo "PNG Reference Library License version 2" ;;
         libjpeg-turbo) echo "IJG License and Modified (3-clause) BSD License" ;;
         libogg | libvorbis) echo "BSD 3-clause License" ;;
+        harfbuzz) echo "Old MIT License" ;;
     esac
 }
 title() {
     case $1 in
         libsdl2) echo "SDL2" ;; libsdl2-ttf) echo "SDL2_ttf" ;; freetype) echo "FreeType" ;;
         zlib) echo "zlib" ;; libpng1.6) echo "libpng" ;; libjpeg-turbo) echo "libjpeg-turbo" ;;
-        libogg) echo "libogg" ;; libvorbis) echo "libvorbis" ;;
+        libogg) echo "libogg" ;; libvorbis) echo "libvorbis" ;; harfbuzz) echo "HarfBuzz" ;;
     esac
 }
 {
