@@ -174,6 +174,6 @@ same over-score.png ref-over-score.png || fail "the dialog's score differs from 
 echo "round end: the dialog's score has the runner's pixels"
 cmp kobrlin/data/data.dat ref-round/data/data.dat ||
     fail "data/data.dat differs from the runner's: $(od -c kobrlin/data/data.dat | head -3)"
-echo "saved: $(od -An -c kobrlin/data/data.dat | tr -s ' ')"
+echo "saved: $(od -An -c kobrlin/data/data.dat | tr -s ' \n' ' ')"
 [ "$(cat exit.txt)" = 0 ] || fail "exit status $(cat exit.txt)"
 echo "PASS"

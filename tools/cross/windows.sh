@@ -44,6 +44,12 @@ makeIcon() {
 }
 makeIcon "$build/kobrlin.ico"
 
+# pkg-config's answers stay in CMake's cache: libraries built anew start a new configuration.
+if [ "$(cat "$build/.libraries" 2>/dev/null)" != "$prefix" ]; then
+    rm -f "$build/CMakeCache.txt"
+    echo "$prefix" >"$build/.libraries"
+fi
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/tools/cross/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DKOBRLIN_TESTS=OFF -DKOBRLIN_WIN64_PREFIX="$prefix" \
     -DPKG_CONFIG_ARGN=--static -DKOBRLIN_WINDOWS_ICON="$build/kobrlin.ico" >/dev/null
@@ -116,7 +122,7 @@ title() {
 ## Libraries in kobrlin.exe and SDL2.dll
 
 Built for Windows from Debian's source packages of the same versions the Linux build uses, with
-Debian's mingw-w64 (GCC $(x86_64-w64-mingw32-gcc-posix -dumpfullversion)). The full licence texts are in the folder \`licences\`.
+Debian's mingw-w64 (GCC $(x86_64-w64-mingw32-gcc-posix -dumpfullversion | sed 's/-posix//'), POSIX threads). The full licence texts are in the folder \`licences\`.
 
 EOF
     while read -r name version debian; do
