@@ -1,7 +1,7 @@
 #include "ui/LineBuffer.h"
 
+#include "base/FileSystem.h"
 #include "base/GameError.h"
-#include "ui/FileSystem.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "ui/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 namespace {
 
@@ -46,4 +46,4 @@ void syncFolderOf(const std::string&) {}
 // old one did.
 void copyAccessRights(int, const std::string&) {}
 
-} // namespace kobrlin::ui
+} // namespace kobrlin

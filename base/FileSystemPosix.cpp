@@ -1,11 +1,11 @@
-#include "ui/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 const int kOpenFlags = O_CLOEXEC;
 
@@ -37,4 +37,4 @@ void copyAccessRights(int fd, const std::string& target)
         (void)::fchmod(fd, st.st_mode & 07777);
 }
 
-} // namespace kobrlin::ui
+} // namespace kobrlin

@@ -4,7 +4,7 @@
 // Any thread; no state. Failures return -1 with errno set, as POSIX calls do.
 #include <string>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 // Flags added to every open(): bytes as they are (no CR LF translation on Windows), and no
 // descriptor leaks into a browser started from the game.
@@ -23,4 +23,4 @@ void syncFolderOf(const std::string& path);
 // Gives the open file `fd` the access rights of `target`, when it exists.
 void copyAccessRights(int fd, const std::string& target);
 
-} // namespace kobrlin::ui
+} // namespace kobrlin
