@@ -31,7 +31,7 @@ cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 # The processes of our Wine prefix: the game, the server and Wine's own services.
 winePids() {
     for p in /proc/[0-9]*; do
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
+        { tr "\0" "\n" <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
     done
 }
 sumCpu() { local t=0 p; for p in "$@"; do t=$((t + $(cpu "$p"))); done; echo $t; }
