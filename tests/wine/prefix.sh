@@ -4,6 +4,7 @@
 set -u
 prefix=$1
 mkdir -p "$(dirname "$prefix")"
+prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
 exec 9>"$prefix.lock"
 flock 9
 [ -f "$prefix/.ready" ] && { echo "prefix ready: $prefix"; exit 0; }
