@@ -3,8 +3,50 @@
 #include "audio/SampleConvert.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace kobrlin::audio {
+
+void Limiter::reset(int sampleRate)
+{
+    const double rate = std::max(sampleRate, 1);
+    gain_ = 1.0;
+    attack_ = 1.0 - std::exp(-1.0 / (kAttackSeconds * rate));
+    release_ = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
+}
+
+void Limiter::process(const int32_t* in, int16_t* out, size_t frames, size_t channels)
+{
+    constexpr auto kThresholdD = static_cast<double>(kThreshold);
+    constexpr auto kKnee = static_cast<double>(kCeiling - kThreshold);
+    // From here on no sample in range would change by rounding: unity, exactly.
+    constexpr double kUnity = 1.0 - 1.0 / 65536.0;
+    for (size_t f = 0; f < frames; ++f, in += channels, out += channels) {
+        int32_t loudest = 0;
+        for (size_t c = 0; c < channels; ++c)
+            loudest = std::max(loudest, std::abs(in[c]));
+        const double target = loudest > kThreshold ? kThresholdD / loudest : 1.0;
+        if (target < gain_)
+            gain_ += (target - gain_) * attack_;
+        else if (gain_ < 1.0)
+            gain_ += (target - gain_) * release_;
+        if (target == 1.0 && gain_ >= kUnity)
+            gain_ = 1.0;
+        if (gain_ == 1.0 && loudest <= kThreshold) {
+            for (size_t c = 0; c < channels; ++c)
+                out[c] = static_cast<int16_t>(in[c]);
+            continue;
+        }
+        for (size_t c = 0; c < channels; ++c) {
+            const double v = in[c] * gain_;
+            const double size = std::abs(v);
+            const double bent =
+                size <= kThresholdD ? size : kThresholdD + kKnee * std::tanh((size - kThresholdD) / kKnee);
+            out[c] = static_cast<int16_t>(std::lrint(std::copysign(bent, v)));
+        }
+    }
+}
 
 Mixer::Mixer(const std::vector<Sound>& sounds) : effects_(sounds.size())
 {
@@ -86,6 +128,7 @@ void Mixer::deviceStarted(const DeviceFormat& format)
         converted_ = true;
         music_.deviceChanged();
     }
+    limiter_.reset(format_.sampleRate);
     running_.store(true, std::memory_order_release);
 }
 
@@ -130,8 +173,7 @@ void Mixer::mixChunk(int16_t* out, size_t frames)
         }
     }
     music_.mixInto(acc, frames, format_);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = saturate16(acc[i]);
+    limiter_.process(acc, out, frames, channels);
 }
 
 } // namespace kobrlin::audio
