@@ -4,7 +4,7 @@ espeak-ng rows name the voice+variant, pitch (0-99), speed (words per minute), t
 the sox effects that give the character its gesture (a bend is delay,cents,duration in
 seconds, each delay counted from the end of the bend before).
 
-Festival rows (natural voices: Czech "dita", US "slt") give the text, a duration stretch,
+Festival rows (the natural HTS voice "slt") give the text, a duration stretch,
 and a pitch gesture for rubberband: (place in the word 0..1, semitones) points, smoothly
 joined, with formants kept. The old woman then gets an elderly voice (a slow tremor in
 pitch and level, breath in the voice); the young man gets a man's lower formants.
@@ -31,8 +31,9 @@ VOICES = {
 
 
 class Festival:
-    def __init__(self, voice, text, stretch, gesture, character, tempo=1.0, formants=1.0):
+    def __init__(self, voice, text, stretch, gesture, character, tempo=1.0, formants=1.0, lexicon=()):
         self.voice = voice          # festival's voice function
+        self.lexicon = lexicon      # festival lexicon entries for words it does not know
         self.text = text
         self.stretch = stretch      # festival's Duration_Stretch
         self.gesture = gesture      # [(place 0..1, semitones)]
@@ -41,15 +42,18 @@ class Festival:
         self.formants = formants    # resampling factor that moves formants (and pitch) down
 
 
-# The old woman is Czech: the Czech voice says her lines, a little lower and slower than it
-# would, each with a gesture (semitones against the voice's own pitch).
+# The old woman is Czech; her voice is festival's US "slt" (freely licensed, unlike the Czech
+# voices, which are GPL), taught the Czech word, a little higher and slower, with her gestures
+# (semitones against the voice's own pitch).
+DEKUJI = """("dyekuyi" nil (((d y eh) 1) ((k uw) 0) ((y ih) 0)))"""
 FESTIVAL = {
     # Warm "DĚ-ku-ji!": the stressed first syllable lifted, the rest settling down.
-    "thank": Festival("voice_czech_dita", "Děkuji!", 1.15,
-                      [(0.0, -0.5), (0.2, 2.5), (0.5, 0.5), (0.8, -0.5), (1.0, -1.5)], "elder", tempo=1.1),
+    "thank": Festival("voice_cmu_us_slt_arctic_hts", "dyekuyi!", 1.0,
+                      [(0.0, 3.5), (0.2, 5.0), (0.55, 5.0), (0.8, 4.0), (1.0, 1.5)], "elder", tempo=1.05,
+                      lexicon=[DEKUJI]),
     # Disapproving "uh-oh": a short higher "uh", then the "oh" falling away.
-    "oo": Festival("voice_czech_dita", "A-ou.", 1.1,
-                   [(0.0, 0.5), (0.3, 2.0), (0.5, 0.0), (1.0, -2.5)], "elder"),
+    "oo": Festival("voice_cmu_us_slt_arctic_hts", "Uh oh.", 1.0,
+                   [(0.0, 3.5), (0.3, 4.5), (0.5, 4.0), (1.0, 3.5)], "elder"),
     # Young man, delighted: a drawn-out "wooow!" that climbs and then falls.
     "wow": Festival("voice_cmu_us_slt_arctic_hts", "Wow!", 1.0,
                     [(0.0, -10.0), (0.1, -9.0), (0.35, 3.0), (0.55, 0.5), (1.0, -8.5)], "man",
@@ -60,9 +64,10 @@ FESTIVAL = {
 def festivalSpeak(name, row, work):
     """Festival's speech, trimmed of silence, with the gesture and tempo applied by rubberband."""
     text = work / f"{name}.txt"
-    text.write_bytes(row.text.encode("iso-8859-2"))  # festival-czech reads Latin-2
+    text.write_text(row.text, encoding="ascii")
     raw = work / f"{name}-festival.wav"
-    subprocess.run(["text2wave", "-eval", f"({row.voice})",
+    lexicon = [arg for entry in row.lexicon for arg in ("-eval", f"(lex.add.entry '{entry})")]
+    subprocess.run(["text2wave", "-eval", f"({row.voice})", *lexicon,
                     "-eval", f"(Parameter.set 'Duration_Stretch {row.stretch})",
                     "-o", str(raw), str(text)], check=True, stderr=subprocess.DEVNULL)
     trimmed = work / f"{name}-trimmed.wav"
