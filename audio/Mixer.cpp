@@ -16,6 +16,20 @@ void Limiter::reset(int sampleRate)
     release_ = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
 }
 
+namespace {
+
+// A soft knee from 0 to 1: rises with slope 1 at 0, flattens to exactly 1 at 3 and stays;
+// never steeper than 1 (its slope is (x^2 - 9)^2 / (9 (x^2 + 3)^2)). Cheaper than tanh.
+double knee(double x)
+{
+    if (x >= 3.0)
+        return 1.0;
+    const double x2 = x * x;
+    return x * (27.0 + x2) / (27.0 + 9.0 * x2);
+}
+
+} // namespace
+
 void Limiter::process(const int32_t* in, int16_t* out, size_t frames, size_t channels)
 {
     constexpr auto kThresholdD = static_cast<double>(kThreshold);
@@ -41,9 +55,9 @@ void Limiter::process(const int32_t* in, int16_t* out, size_t frames, size_t cha
         for (size_t c = 0; c < channels; ++c) {
             const double v = in[c] * gain_;
             const double size = std::abs(v);
-            const double bent =
-                size <= kThresholdD ? size : kThresholdD + kKnee * std::tanh((size - kThresholdD) / kKnee);
-            out[c] = static_cast<int16_t>(std::lrint(std::copysign(bent, v)));
+            const double bent = size <= kThresholdD ? size : kThresholdD + kKnee * knee((size - kThresholdD) / kKnee);
+            const auto rounded = static_cast<int16_t>(bent + 0.5); // bent < kCeiling
+            out[c] = v < 0 ? static_cast<int16_t>(-rounded) : rounded;
         }
     }
 }
