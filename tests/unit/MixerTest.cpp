@@ -189,6 +189,19 @@ struct LoudMusic {
     std::array<MusicBlock, MusicStream::kCapacity> blocks{};
 };
 
+TEST(MixerTest, TheLoudestMusicAlonePassesSampleForSample)
+{
+    Rig rig({kThank});
+    LoudMusic music(rig.mixer.music());
+    std::vector<int16_t> out(kPeriod * 2);
+    for (size_t p = 0; p < 200; ++p) {
+        rig.output.pull(out.data(), kPeriod);
+        music.refill();
+        for (size_t j = 0; j < out.size(); ++j)
+            ASSERT_EQ(out[j], LoudMusic::sampleAt((p * kPeriod * 2 + j) / 2)) << "sample " << p * kPeriod * 2 + j;
+    }
+}
+
 TEST(MixerTest, TheWorstCaseNeverPinsAndStepsNoMoreThanTheLimiterAllows)
 {
     // Every effect of the game four times over, started 10 ms apart, on top of the loudest music.
