@@ -112,17 +112,19 @@ def groundSheet(ground, pictures, names, places, titles, perRow3):
     """Each sprite on the playfield where the game shows it: one row at 1x, then rows at 3x."""
     pad, label = 8, 16
     one = [onGround(ground, pictures[n], *places[n], 1) for n in names]
+    font = ImageFont.truetype(SHEET_FONT, 12)
+    slots = [max(t.width, int(font.getlength(title)) + 4) for t, title in zip(one, titles)]
     three = [onGround(ground, pictures[n], *places[n], 3) for n in names]
     rows3 = [three[i:i + perRow3] for i in range(0, len(three), perRow3)]
-    width = max(sum(t.width + pad for t in one) + pad,
+    width = max(sum(s + pad for s in slots) + pad,
                 max(sum(t.width + pad for t in row) + pad for row in rows3))
     height = pad + one[0].height + label + pad + sum(t[0].height + label + pad for t in rows3)
     sheet = Image.new("RGB", (width, height), (90, 100, 120))
     x, y = pad, pad
-    for tile, title in zip(one, titles):
+    for tile, title, slot in zip(one, titles, slots):
         sheet.paste(tile, (x, y))
         caption(sheet, x, y + tile.height + 1, title)
-        x += tile.width + pad
+        x += slot + pad
     y += one[0].height + label + pad
     k = 0
     for row in rows3:
