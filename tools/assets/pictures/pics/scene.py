@@ -187,6 +187,32 @@ BUTTONS = (120, 160, 142, 210)          # the area that must stay plain white
 PANEL = (352, 112, 177, 289)
 
 
+def _board():
+    """A snow-capped wooden board around the panels' place, a decorated tree in it while it is empty."""
+    x, y, w, h = PANEL[0] - 1, PANEL[1] - 1, PANEL[2] + 2, PANEL[3] + 2
+    rim = 9
+    b = f'<rect x="{x - rim + 4}" y="{y - rim + 4}" width="{w + 2 * rim}" height="{h + 2 * rim}" rx="6" fill="{SNOW_SHADE}"/>'
+    b += shaded(f'<rect x="{x - rim}" y="{y - rim}" width="{w + 2 * rim}" height="{h + 2 * rim}" rx="6"/>',
+                "#a8703e", "#7a4a26", 2.5, sw=2)
+    b += flat(f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="2"/>', "#eef5fd", INK, 2)
+    # a pale winter sky and a snowy hill for the tree to stand on
+    b += f'<path d="M{x + 1} {y + h - 60} Q{x + w / 2} {y + h - 84} {x + w - 1} {y + h - 56} L{x + w - 1} {y + h - 1} ' \
+         f'L{x + 1} {y + h - 1} Z" fill="#ffffff" stroke="{SNOW_SHADE}" stroke-width="1.5"/>'
+    b += f.at(x + w / 2 - 60, y + h - 230, 2.0, f.christmas_tree(2 / 2.0))
+    b += f.at(x + 18, y + h - 56, 0.9, f.gift_box(2 / 0.9))
+    b += f.at(x + w - 58, y + h - 52, 0.8, f.gift_box(2 / 0.8, box="#3b7dd8", box_shade="#2a5ea8"))
+    for fx, fy in ((x + 26, y + 30), (x + w - 30, y + 46), (x + 40, y + 110), (x + w - 24, y + 130)):
+        b += f.at(fx, fy, 1, f.snowflake(5, ICE, 1.3))
+    # snow lying on the top rail, nails in the corners
+    b += flat(f'<path d="M{x - rim + 1} {y - rim + 3} Q{x - rim} {y - rim - 5} {x + 20} {y - rim - 4} '
+              f'L{x + w - 10} {y - rim - 5} Q{x + w + rim + 2} {y - rim - 5} {x + w + rim - 1} {y - rim + 4} '
+              f'Q{x + w / 2} {y - rim + 7} {x - rim + 1} {y - rim + 3} Z"/>', SNOW, INK, 1.5)
+    for nx, ny in ((x - rim / 2, y + 10), (x + w + rim / 2, y + 10), (x - rim / 2, y + h - 10),
+                   (x + w + rim / 2, y + h - 10)):
+        b += flat(f'<circle cx="{nx}" cy="{ny}" r="2"/>', "#c0c6d0", INK, 1)
+    return b
+
+
 def image12():
     x, y, w, h = CARD
     # the village, faded behind the card
@@ -198,13 +224,15 @@ def image12():
     b += f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="14" fill="#ffffff" stroke="{NIGHT}" stroke-width="1.5"/>'
     b += f'<rect x="{x + 7}" y="{y + 7}" width="{w - 14}" height="{h - 14}" rx="9" fill="none" stroke="{ICE}" stroke-width="2"/>'
     # snowflakes in the empty parts of the card
-    flakes = [(300, 86, 9), (342, 160, 6), (66, 196, 8), (84, 300, 10), (300, 230, 7), (310, 330, 9),
-              (60, 370, 6), (420, 74, 7), (486, 100, 10), (606, 130, 6), (592, 246, 8), (280, 400, 7),
-              (360, 420, 6), (546, 60, 5), (40, 110, 5), (98, 250, 5), (330, 276, 5)]
+    flakes = [(300, 60, 7), (294, 200, 6), (66, 180, 7), (300, 250, 7), (312, 330, 9),
+              (420, 64, 7), (486, 80, 8), (584, 130, 9), (592, 246, 8), (574, 360, 7), (280, 400, 7),
+              (360, 438, 6), (546, 60, 5), (40, 110, 5), (110, 200, 5), (600, 420, 6), (330, 290, 5)]
     for fx, fy, r in flakes:
         b += f.at(fx, fy, 1, f.snowflake(r, ICE, 1.6 if r > 6 else 1.3))
-    # Santa standing at the right
-    b += f.at(392, 110, 1.06, f.santa_standing(2 / 1.06))
+    # the notice board the help, score and links panels open in; until then it frames the tree
+    b += _board()
+    # Santa waving beside the buttons, clear of the board and the title
+    b += f.at(14, 226, 0.52, f.santa_standing(2 / 0.52))
     # the media partner's logo with its gift box, lower left (click area 32, 408, 153 x 33)
     b += text(34, 403, "mediální partner", 9, NIGHT, anchor="start")
     b += f.at(33, 408, 0.82, f.gift_box(2 / 0.82))
