@@ -109,6 +109,20 @@ def check_written(problems):
                 problems.append(f"card not white next to {name} at {cx},{cy}: {c}")
 
 
+def playfield_frame():
+    """The playfield as the game draws it mid-round, from the sprites as built (None before they are)."""
+    sprites = os.path.join(ROOT, "assets", "sprites")
+    try:
+        frame = Image.open(os.path.join(sprites, "namesti.bmp")).convert("RGB")
+        for name, x, y in (("milenci", 130, 10), ("santa03", 170, 190), ("tele", 40, 201),
+                           ("label50", 0, 230)):
+            sprite = Image.open(os.path.join(sprites, name + ".bmp")).convert("RGB")
+            frame.paste(sprite, (x, y), sheets.cut_key(sprite, KEY_GREEN))
+    except FileNotFoundError:
+        return None
+    return frame
+
+
 def main():
     for d in (PICTURES, ICON_DIR, os.path.dirname(CURSOR), DOCS):
         os.makedirs(d, exist_ok=True)
@@ -138,7 +152,9 @@ def main():
         entries += [("kobrlin.ico 32", icons.icon(32), None), ("cursor.cur", icons.cursor(), None)]
         entries += [(n, written[n], None) for n in ("Image1", "Image12")]
         write_png(sheets.contact_sheet(entries), os.path.join(DOCS, "contact-pictures.png"), tmp)
-        write_png(sheets.grid([sheets.game_screen(written), sheets.game_screen(written, dialog=True)], 2),
+        field = playfield_frame()
+        write_png(sheets.grid([sheets.game_screen(written, playfield=field),
+                               sheets.game_screen(written, dialog=True, playfield=field)], 2),
                   os.path.join(DOCS, "window-mock.png"), tmp)
         write_png(sheets.grid([sheets.menu_screen(written),
                                sheets.menu_screen(written, "napoveda", "help2"),

@@ -20,12 +20,19 @@ def keyed(body, w, h, key):
 
 # ------------------------------------------------------------------ window
 
+# Both portraits are 38 x 40 inside their 46 x 46 pictures: the old woman's hangs at the left of hers,
+# clear of the playfield that covers the picture's right edge; the young man's matches it.
+PORTRAIT = (38, 40)
+
+
 def image2():
-    return keyed(f.portrait_frame(f.young_man(1.0), 1.2), 46, 46, KEY_GREEN)
+    w, h = PORTRAIT
+    return keyed(f.portrait_frame(f.young_man(1.0), 1.2, (4, 3, w, h)), 46, 46, KEY_GREEN)
 
 
 def image3():
-    return keyed(f.portrait_frame(f.old_woman(1.0), 1.2), 46, 46, KEY_GREEN)
+    w, h = PORTRAIT
+    return keyed(f.portrait_frame(f.old_woman(1.0), 1.2, (1, 5, w, h)), 46, 46, KEY_GREEN)
 
 
 def santa1():

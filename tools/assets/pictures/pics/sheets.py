@@ -114,7 +114,7 @@ def playfield_stand_in():
     return img
 
 
-def game_screen(p, dialog=False):
+def game_screen(p, dialog=False, playfield=None):
     s = Screen(p["Image1"])
     s.pic(p["Image2"], 536, 152, key=True)
     s.pic(p["Image3"], 32, 304, key=True)
@@ -129,7 +129,7 @@ def game_screen(p, dialog=False):
     s.pic(p["zvukon"], 191, 445)
     s.pic(p["pomalu2" if dialog else "Image22"], 472, 448, key=True)
     s.pic(p["rychle1"], 473, 464, key=True)
-    s.pic(playfield_stand_in(), 72, 33)
+    s.pic(playfield if playfield is not None else playfield_stand_in(), 72, 33)
     if dialog:
         gx, gy = 128, 112
         s.rect(gx, gy, 350, 225, (255, 255, 255), (0, 128, 192), 2)
