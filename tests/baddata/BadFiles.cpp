@@ -158,16 +158,27 @@ std::string hostileName(Hostile kind)
     return "?";
 }
 
+namespace {
+
+// In small pieces: the test forks the runner, and the runner's peak memory counts whatever
+// the test holds at that moment.
+bool writeRepeated(const std::string& path, char byte, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string piece(64 * 1024, byte);
+    for (size_t done = 0; done < size && out; done += piece.size())
+        out.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - done)));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
 void placeHostile(Hostile kind, const std::string& path)
 {
     bool made = true;
     switch (kind) {
-    case Hostile::hugeLine: {
-        std::string digits(kHugeLineBytes, '9');
-        made = writeAll(path, Bytes(digits.begin(), digits.end()));
-        break;
-    }
-    case Hostile::lineBreaks: made = writeAll(path, Bytes(kLineBreakBytes, '\n')); break;
+    case Hostile::hugeLine: made = writeRepeated(path, '9', kHugeLineBytes); break;
+    case Hostile::lineBreaks: made = writeRepeated(path, '\n', kLineBreakBytes); break;
     case Hostile::sparseGigabyte: made = writeAll(path, {}) && ::truncate(path.c_str(), off_t{1} << 30) == 0; break;
     case Hostile::fifo: made = ::mkfifo(path.c_str(), 0644) == 0; break;
     case Hostile::devZero: made = ::symlink("/dev/zero", path.c_str()) == 0; break;

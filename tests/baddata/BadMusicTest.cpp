@@ -26,7 +26,7 @@ const std::string kMusic = std::string(KOBRLIN_SOURCE_DIR) + "/data/music.ogg";
 struct MusicCase {
     std::string name;
     std::function<Bytes(const Bytes& good)> make; // the file's bytes, or
-    std::optional<Hostile> hostile;               // something else in its place
+    std::optional<Hostile> hostile = {};          // something else in its place
 };
 
 void PrintTo(const MusicCase& c, std::ostream* os)
