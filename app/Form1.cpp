@@ -28,6 +28,8 @@ void TForm1::guarded(const std::function<void()>& handler)
         services_.showError(errorBoxText(e.what()));
     } catch (const std::exception& e) {
         services_.showError(errorBoxText(e.what()));
+    } catch (...) {
+        services_.showError(errorBoxText("Unknown exception"));
     }
 }
 
@@ -133,9 +135,9 @@ void TForm1::openGameOverDialog()
     controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
     try {
         state_.bestScore = highScores_.readBest();
-    } catch (const GameError& e) {
-        // No record to compare with: the score is shown, nothing can be saved, the player
-        // leaves with OK, and the round end goes on to stop the catch zone.
+    } catch (const std::exception& e) {
+        // No record to compare with (out of memory included): the score is shown, nothing can
+        // be saved, the player leaves with OK, and the round end goes on to stop the catch zone.
         controls_.setVisible(ControlId::nosave, false);
         nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));

@@ -4,10 +4,9 @@
 // Services, the text rasterizer and the audio system. The game and the scenario runner drive
 // the same object. Window thread only.
 //
-// Every handler runs inside an error boundary: a GameError stops that handler, its message
-// goes to Services::showError and the program goes on. The handlers keep the names of the
-// controls they belong to (start2Click, Image8Click, ...), each a few lines that call the
-// units below.
+// Every handler runs inside an error boundary: any exception stops that handler, its message
+// (cut to a readable length) goes to Services::showError once and the program goes on. The handlers keep the names of
+// the controls they belong to (start2Click, Image8Click, ...), each a few lines that call the units below.
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/MenuPanels.h"

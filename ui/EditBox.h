@@ -3,7 +3,8 @@
 // flags. Drawing and key routing are the platform's; this holds what the box means.
 // Window thread only.
 //
-// Invariants: the text is valid UTF-8 of at most maxLength() code points and holds no
+// Invariants: the text is valid UTF-8 of at most maxLength() code points, each one that
+// Windows-1250 can hold (so the name is as many bytes in the high-score file), and holds no
 // control characters (C0, DEL, C1, U+2028, U+2029), so it can never break the two-line
 // high-score file; the caret lies between 0 and the text's length in code points.
 #include <cstddef>
@@ -35,8 +36,9 @@ public:
     void setCaret(size_t position);
 
     // The editing operations do nothing while the box is disabled.
-    // Inserts at the caret, skipping invalid UTF-8 and control characters, and stops at the
-    // length limit. Returns the number of characters inserted.
+    // Inserts at the caret, skipping invalid UTF-8, control characters and characters
+    // outside Windows-1250, and stops at the length limit. Returns the number of characters
+    // inserted.
     size_t insertText(std::string_view utf8);
     void backspace();
     void del();

@@ -1,10 +1,14 @@
 #include "ui/LineBuffer.h"
 
+#include "assets/DataFile.h"
 #include "base/GameError.h"
+#include "ui/Cp1250.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -12,51 +16,6 @@
 namespace kobrlin::ui {
 
 namespace {
-
-// Closes a descriptor on every path out of a function unless released.
-class FdGuard {
-public:
-    explicit FdGuard(int fd) : fd_(fd) {}
-    ~FdGuard()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-std::string readWholeFile(const std::string& path)
-{
-    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw GameError("Cannot open file " + path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw GameError("Cannot open file " + path);
-
-    std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw GameError("Cannot open file " + path);
-        }
-        if (got == 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    return bytes;
-}
 
 bool writeAll(SaveFileOps& ops, int fd, const std::string& bytes)
 {
@@ -81,23 +40,117 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Where `path` leads: every symbolic link followed, a relative one from its own folder; the
+// file at the end may be missing. A loop of links ends after 40, as the kernel's does.
+std::string resolveLinks(std::string path)
+{
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target)
+            break;
+        const std::string next(target, static_cast<size_t>(n));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    return path;
+}
+
+// A record whose owner took away every write permission stays as it is, even for root.
+bool writable(const std::string& path, const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string temporaryName(const std::string& target)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device random;
+    std::string name = target + ".tmp-";
+    for (int i = 0; i < 10; ++i)
+        name += digits[random() % 36];
+    return name;
+}
+
+// Rewrites the open file from its start; the old contents go back if that fails.
+void rewriteInPlace(SaveFileOps& ops, int fd, const std::string& path, const std::string& bytes)
+{
+    std::string old;
+    if (readDescriptor(fd, LineBuffer::kMaxFileBytes, old) != DataFileStatus::ok) {
+        ops.close(fd);
+        throw GameError("Cannot create file " + path);
+    }
+    const auto rewrite = [&](const std::string& contents) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && ops.truncate(fd) == 0 && writeAll(ops, fd, contents) &&
+               ops.sync(fd) == 0;
+    };
+    if (rewrite(bytes)) {
+        // Synced already: a late close error loses nothing.
+        ops.close(fd);
+        return;
+    }
+    (void)rewrite(old); // as far as the disk still lets us
+    ops.close(fd);
+    throw GameError("Stream write error");
+}
+
 } // namespace
 
-int SaveFileOps::createTemporary(const std::string& tempPath, const std::string& target)
+int SaveFileOps::createTemporary(const std::string& target, std::string& tempPath)
 {
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat st {};
+    const bool targetExists = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = temporaryName(target);
+        // O_EXCL with O_NOFOLLOW: a name already taken, a planted link included, is never used.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        struct stat made {};
+        // The replaced record keeps its permissions, owner and group, or it is written in place.
+        const bool kept =
+            !targetExists ||
+            (::fchmod(fd, st.st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
+             ((made.st_uid == st.st_uid && made.st_gid == st.st_gid) || ::fchown(fd, st.st_uid, st.st_gid) == 0));
+        if (!kept) {
+            ::close(fd);
+            ::unlink(name.c_str());
+            errno = EPERM;
+            return -1;
+        }
+        tempPath = std::move(name);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int SaveFileOps::openInPlace(const std::string& target)
+{
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    // The rename would otherwise give the record the temporary's fresh permissions.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd, st.st_mode & 07777);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
 long SaveFileOps::write(int fd, const char* data, size_t size)
 {
     return static_cast<long>(::write(fd, data, size));
+}
+
+int SaveFileOps::truncate(int fd)
+{
+    return ::ftruncate(fd, 0);
 }
 
 int SaveFileOps::sync(int fd)
@@ -110,7 +163,7 @@ int SaveFileOps::close(int fd)
     return ::close(fd);
 }
 
-int SaveFileOps::rename(const std::string& from, const std::string& to)
+int SaveFileOps::replaceFile(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str());
 }
@@ -122,7 +175,15 @@ int SaveFileOps::remove(const std::string& path)
 
 void LineBuffer::loadFromFile(const std::string& path)
 {
-    setText(readWholeFile(path));
+    std::string bytes;
+    switch (readDataFile(path, kMaxFileBytes, bytes)) {
+    case DataFileStatus::ok: break;
+    case DataFileStatus::tooLarge: throw GameError(path + " is too large");
+    case DataFileStatus::cannotOpen:
+    case DataFileStatus::notAFile:
+    case DataFileStatus::readError: throw GameError("Cannot open file " + path);
+    }
+    setText(bytes);
 }
 
 void LineBuffer::saveToFile(const std::string& path) const
@@ -134,25 +195,48 @@ void LineBuffer::saveToFile(const std::string& path) const
 void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
 {
     const std::string bytes = text();
-    const std::string tempPath = temporaryPathFor(path);
-    int fd = ops.createTemporary(tempPath, path);
-    if (fd < 0)
+    // The record lands where a link points; the link stays.
+    const std::string target = resolveLinks(path);
+    struct stat st {};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && !writable(target, st))
         throw GameError("Cannot create file " + path);
 
-    bool written = writeAll(ops, fd, bytes) && ops.sync(fd) == 0;
-    // Close even after a failed write, and count a failed close as a failed write: NFS and
-    // full disks report late.
-    written = ops.close(fd) == 0 && written;
-    if (!written || ops.rename(tempPath, path) != 0) {
-        ops.remove(tempPath);
-        throw GameError("Stream write error");
+    // Replacing a file with more than one name would split it from its other names.
+    if (!exists || st.st_nlink == 1) {
+        std::string tempPath;
+        const int fd = ops.createTemporary(target, tempPath);
+        if (fd >= 0) {
+            bool written = writeAll(ops, fd, bytes) && ops.sync(fd) == 0;
+            // Close even after a failed write, and count a failed close as a failed write: NFS
+            // and full disks report late.
+            written = ops.close(fd) == 0 && written;
+            if (!written) {
+                ops.remove(tempPath);
+                throw GameError("Stream write error");
+            }
+            if (ops.replaceFile(tempPath, target) == 0) {
+                // Make the replacement itself durable; the record is already in place, so a
+                // failure here changes nothing the player could act on.
+                const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (folder >= 0) {
+                    (void)::fsync(folder);
+                    ::close(folder);
+                }
+                return;
+            }
+            ops.remove(tempPath);
+            if (!exists)
+                throw GameError("Stream write error");
+        } else if (!exists) {
+            throw GameError("Cannot create file " + path);
+        }
     }
-
-    // Make the rename itself durable; the record is already in place, so a failure here
-    // changes nothing the player could act on.
-    FdGuard folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        (void)::fsync(folder.get());
+    // A folder we cannot write to (a shared install), a file we may write but not replace.
+    const int fd = ops.openInPlace(target);
+    if (fd < 0)
+        throw GameError("Cannot create file " + path);
+    rewriteInPlace(ops, fd, path, bytes);
 }
 
 // Calls emit(begin, length) for every line of `bytes`, already cut at the first NUL.
@@ -177,46 +261,88 @@ void LineBuffer::setText(std::string_view bytes)
     size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
+    if (bytes.size() > UINT32_MAX)
+        throw GameError("List capacity out of bounds");
 
-    // Count first so the vector is allocated once: growing it by doubling could hold twice
-    // the needed size for a file of nothing but line breaks.
+    // Count first so that both are allocated once, at their final size.
     size_t lineCount = 0;
-    forEachLine(bytes, [&](const char*, size_t) { ++lineCount; });
-    std::vector<std::string> lines;
-    lines.reserve(lineCount);
-    forEachLine(bytes, [&](const char* begin, size_t length) { lines.emplace_back(begin, length); });
-    lines_.swap(lines);
+    size_t byteCount = 0;
+    forEachLine(bytes, [&](const char*, size_t length) {
+        ++lineCount;
+        byteCount += length;
+    });
+    std::string stored;
+    stored.reserve(byteCount);
+    std::vector<uint32_t> ends;
+    ends.reserve(lineCount);
+    forEachLine(bytes, [&](const char* begin, size_t length) {
+        stored.append(begin, length);
+        ends.push_back(static_cast<uint32_t>(stored.size()));
+    });
+    bytes_.swap(stored);
+    ends_.swap(ends);
 }
 
 std::string LineBuffer::text() const
 {
-    size_t size = 0;
-    for (const std::string& line : lines_)
-        size += line.size() + 2;
     std::string bytes;
-    bytes.reserve(size);
-    for (const std::string& line : lines_) {
-        bytes += line;
+    bytes.reserve(bytes_.size() + 2 * ends_.size());
+    for (size_t i = 0; i < ends_.size(); ++i) {
+        bytes += at(i);
         bytes += "\r\n";
     }
     return bytes;
 }
 
-const std::string& LineBuffer::line(size_t index) const
+std::string_view LineBuffer::at(size_t index) const
 {
-    if (index >= lines_.size())
-        throw GameError("List index out of bounds (" + std::to_string(index) + ")");
-    return lines_[index];
+    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(bytes_).substr(begin, ends_[index] - begin);
 }
 
-void LineBuffer::setLine(size_t index, const std::string& text)
+std::string LineBuffer::line(size_t index) const
 {
-    if (index == lines_.size())
-        lines_.push_back(text);
-    else if (index < lines_.size())
-        lines_[index] = text;
-    else
+    if (index >= ends_.size())
         throw GameError("List index out of bounds (" + std::to_string(index) + ")");
+    return std::string(at(index));
+}
+
+std::string LineBuffer::lineText(size_t index) const
+{
+    return utf8FromFileLine(line(index));
+}
+
+std::vector<std::string> LineBuffer::lines() const
+{
+    std::vector<std::string> all;
+    all.reserve(ends_.size());
+    for (size_t i = 0; i < ends_.size(); ++i)
+        all.emplace_back(at(i));
+    return all;
+}
+
+void LineBuffer::setLine(size_t index, std::string_view bytes)
+{
+    if (index > ends_.size())
+        throw GameError("List index out of bounds (" + std::to_string(index) + ")");
+    // A line break or NUL would shift every line after it in the file.
+    const std::string_view clean = bytes.substr(0, bytes.find_first_of(std::string_view("\r\n\0", 3)));
+    if (index == ends_.size()) {
+        bytes_.append(clean);
+        ends_.push_back(static_cast<uint32_t>(bytes_.size()));
+        return;
+    }
+    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    const uint32_t oldLength = ends_[index] - begin;
+    bytes_.replace(begin, oldLength, clean);
+    const int64_t shift = static_cast<int64_t>(clean.size()) - oldLength;
+    for (size_t i = index; i < ends_.size(); ++i)
+        ends_[i] = static_cast<uint32_t>(ends_[i] + shift);
+}
+
+void LineBuffer::setLineText(size_t index, std::string_view utf8)
+{
+    setLine(index, cp1250FromUtf8(utf8));
 }
 
 namespace {
@@ -290,11 +416,11 @@ std::optional<int32_t> parseInteger(std::string_view text)
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-int32_t toInteger(const std::string& text)
+int32_t toInteger(std::string_view text)
 {
     std::optional<int32_t> value = parseInteger(text);
     if (!value)
-        throw GameError("'" + text + "' is not a valid integer value");
+        throw GameError("'" + cutText(utf8FromFileLine(text), kMaxQuotedChars) + "' is not a valid integer value");
     return *value;
 }
 
