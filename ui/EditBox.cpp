@@ -47,6 +47,24 @@ void EditBox::setText(std::string_view utf8)
 {
     text_ = filtered(utf8, kMaxLength, length_);
     caret_ = length_;
+    allSelected_ = false;
+}
+
+void EditBox::selectAll()
+{
+    allSelected_ = enabled_ && length_ > 0;
+    caret_ = length_;
+}
+
+bool EditBox::dropSelection()
+{
+    if (!allSelected_)
+        return false;
+    allSelected_ = false;
+    text_.clear();
+    length_ = 0;
+    caret_ = 0;
+    return true;
 }
 
 size_t EditBox::byteOffsetOf(size_t position) const
@@ -70,6 +88,7 @@ size_t EditBox::caretByteOffset() const
 
 void EditBox::setCaret(size_t position)
 {
+    allSelected_ = false;
     caret_ = position < length_ ? position : length_;
 }
 
@@ -78,7 +97,11 @@ size_t EditBox::insertText(std::string_view utf8)
     if (!enabled_)
         return 0;
     size_t taken = 0;
-    std::string piece = filtered(utf8, kMaxLength - length_, taken);
+    // Typing over the selection replaces it; nothing typable leaves it as it was.
+    std::string piece = filtered(utf8, kMaxLength - (allSelected_ ? 0 : length_), taken);
+    if (taken == 0)
+        return 0;
+    dropSelection();
     text_.insert(byteOffsetOf(caret_), piece);
     length_ += taken;
     caret_ += taken;
@@ -87,7 +110,7 @@ size_t EditBox::insertText(std::string_view utf8)
 
 void EditBox::backspace()
 {
-    if (!enabled_ || caret_ == 0)
+    if (!enabled_ || dropSelection() || caret_ == 0)
         return;
     size_t from = byteOffsetOf(caret_ - 1);
     text_.erase(from, byteOffsetOf(caret_) - from);
@@ -97,7 +120,7 @@ void EditBox::backspace()
 
 void EditBox::del()
 {
-    if (!enabled_ || caret_ == length_)
+    if (!enabled_ || dropSelection() || caret_ == length_)
         return;
     size_t from = byteOffsetOf(caret_);
     text_.erase(from, byteOffsetOf(caret_ + 1) - from);
@@ -106,33 +129,44 @@ void EditBox::del()
 
 void EditBox::left()
 {
-    if (enabled_ && caret_ > 0)
+    if (enabled_ && allSelected_) {
+        allSelected_ = false;
+        caret_ = 0;
+    } else if (enabled_ && caret_ > 0)
         --caret_;
 }
 
 void EditBox::right()
 {
-    if (enabled_ && caret_ < length_)
+    if (enabled_ && allSelected_)
+        allSelected_ = false;
+    else if (enabled_ && caret_ < length_)
         ++caret_;
 }
 
 void EditBox::home()
 {
-    if (enabled_)
+    if (enabled_) {
         caret_ = 0;
+        allSelected_ = false;
+    }
 }
 
 void EditBox::end()
 {
-    if (enabled_)
+    if (enabled_) {
         caret_ = length_;
+        allSelected_ = false;
+    }
 }
 
 void EditBox::setEnabled(bool enabled)
 {
     enabled_ = enabled;
-    if (!enabled_)
+    if (!enabled_) {
         focused_ = false;
+        allSelected_ = false;
+    }
 }
 
 } // namespace kobrlin::ui

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -234,7 +235,7 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
     std::mt19937 random(2024);
     EditBox box;
     for (int step = 0; step < 20000; ++step) {
-        switch (random() % 8) {
+        switch (random() % 9) {
         case 0: {
             std::string bytes(random() % 6, '\0');
             for (char& c : bytes)
@@ -248,6 +249,7 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
         case 4: box.left(); break;
         case 5: box.right(); break;
         case 6: box.setCaret(random() % 20); break;
+        case 7: box.selectAll(); break;
         default: box.insertText("ab\ncd"); break;
         }
         size_t codePoints = 0;
@@ -257,6 +259,60 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
         ASSERT_LE(box.caret(), box.length());
         ASSERT_LE(box.caretByteOffset(), box.text().size());
     }
+}
+
+// The dialog opens with the whole name selected: the first key decides what becomes of it.
+TEST(EditBoxSelection, FirstKeyReplacesClearsOrKeepsTheSelectedText)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditBox&)> key;
+        const char* text;
+        size_t caret;
+    };
+    const std::vector<Case> cases{
+        {"typing replaces", [](EditBox& b) { b.insertText("Ola"); }, "Ola", 3},
+        {"untypable keeps", [](EditBox& b) { b.insertText("\n"); }, "jmeno", 5},
+        {"backspace clears", [](EditBox& b) { b.backspace(); }, "", 0},
+        {"delete clears", [](EditBox& b) { b.del(); }, "", 0},
+        {"left keeps, caret first", [](EditBox& b) { b.left(); }, "jmeno", 0},
+        {"right keeps, caret last", [](EditBox& b) { b.right(); }, "jmeno", 5},
+        {"home keeps", [](EditBox& b) { b.home(); }, "jmeno", 0},
+        {"long typing is cut", [](EditBox& b) { b.insertText("abcdefghijklmnopq"); }, "abcdefghijklmno", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBox box;
+        box.setFocused(true);
+        box.selectAll();
+        ASSERT_TRUE(box.allSelected());
+        c.key(box);
+        EXPECT_EQ(box.text(), c.text);
+        EXPECT_EQ(box.caret(), c.caret);
+        EXPECT_EQ(box.allSelected(), std::string(c.name) == "untypable keeps");
+        if (box.length() < EditBox::kMaxLength) { // after the first key, typing inserts at the caret
+            box.insertText("x");
+            EXPECT_EQ(box.text().find('x'), std::min(c.caret, box.length() - 1));
+        }
+    }
+}
+
+TEST(EditBoxSelection, NothingSelectedInAnEmptyOrDisabledBoxOrAfterLosingFocus)
+{
+    EditBox empty("");
+    empty.selectAll();
+    EXPECT_FALSE(empty.allSelected());
+    EditBox disabled;
+    disabled.setEnabled(false);
+    disabled.selectAll();
+    EXPECT_FALSE(disabled.allSelected());
+    EditBox blurred;
+    blurred.setFocused(true);
+    blurred.selectAll();
+    blurred.setFocused(false);
+    EXPECT_FALSE(blurred.allSelected());
+    blurred.insertText("!");
+    EXPECT_EQ(blurred.text(), "jmeno!");
 }
 
 } // namespace
