@@ -9,6 +9,7 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
+#include "platform/SettingsPlace.h"
 
 #include <SDL.h>
 
@@ -53,7 +54,7 @@ int virtualKeyOf(SDL_Keycode key)
 }
 
 // Largest integer scale that leaves room around the window on the desktop.
-int windowScale()
+int largestScale()
 {
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
@@ -78,7 +79,10 @@ public:
         fullscreen_ = !fullscreen_;
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         needDraw_ = true;
+        remember();
     }
+    void nextWindowScale() override;
+    void musicSwitched(bool /*on*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
 
 private:
@@ -88,7 +92,9 @@ private:
     void draw();
     void handle(const SDL_Event& e);
     Micros clock() const;
-    void padKey(int key) { form_->keyDown(key); }
+    void padKey(int key) { form_->padKey(key); }
+    // Stores the settings the player can change, when they changed.
+    void remember();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -103,12 +109,31 @@ private:
     bool needDraw_ = true;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
+    int scale_ = 1;
+    std::unique_ptr<SettingsStore> settingsStore_;
+    std::unique_ptr<RememberedSettings> settings_;
     bool playfieldPresented_ = false;
     std::vector<uint32_t> staged_; // the last presented frame
     bool stagedDirty_ = false;
     Micros lastFrame_ = -1;
     Micros framePeriodUs_ = 16667;
 };
+
+void Game::nextWindowScale()
+{
+    scale_ = scale_ >= largestScale() ? 1 : scale_ + 1;
+    SDL_SetWindowSize(window_, kWidth * scale_, kHeight * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    needDraw_ = true;
+    remember();
+}
+
+void Game::remember()
+{
+    if (!settings_ || !form_)
+        return;
+    settings_->update({form_->musicSwitchOn(), fullscreen_, scale_});
+}
 
 Micros Game::clock() const
 {
@@ -336,9 +361,15 @@ int Game::run()
     auto audio = std::make_unique<audio::AudioSystem>(catalogue->sounds(), openSdlAudioOutput());
     SdlText text;
 
-    const int scale = windowScale();
-    window_ = SDL_CreateWindow("Kobrlin!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                               kHeight * scale, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    settingsStore_ = openSettingsStore();
+    settings_ = std::make_unique<RememberedSettings>(settingsStore_.get());
+    const UserSettings remembered = settings_->current();
+    // A remembered scale the desktop has no room for any more gives way to the largest that fits.
+    scale_ = remembered.scale > 0 ? std::min(remembered.scale, largestScale()) : largestScale();
+    fullscreen_ = remembered.fullscreen;
+    window_ =
+        SDL_CreateWindow("Kobrlin!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale_, kHeight * scale_,
+                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
         SDL_Quit();
@@ -358,6 +389,7 @@ int Game::run()
     pads_ = std::make_unique<SdlGamepads>();
     form_ = std::make_unique<TForm1>(*catalogue, *this, text, audio.get(), millisecondsSinceMidnightUtc());
     form_->FormCreate();
+    form_->setMusicSwitch(remembered.music);
     SDL_ShowWindow(window_);
     std::string failure;
     if (!createRenderer(failure)) {

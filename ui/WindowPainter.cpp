@@ -207,10 +207,8 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
             continue;
         paintControl(tree, child, c.left, c.top, all, over, overlay);
     }
-    if (overlay.paused) {
-        const int playfield = tree.find("DXDraw1");
-        paintPauseSign(over, text_, tree.screenRect(playfield));
-    }
+    if (overlay.paused)
+        paintPauseSign(over, text_, tree.screenRect(ControlId::DXDraw1));
     if (!overlay.hintText.empty()) {
         const Image card = hintCard(text_, overlay.hintText);
         const HintPlace place = placeHint(overlay.hintX, overlay.hintY, card.width, card.height);
