@@ -42,6 +42,7 @@ int virtualKeyOf(SDL_Keycode key)
     case SDLK_END: return vk::end;
     case SDLK_TAB: return vk::tab;
     case SDLK_SPACE: return vk::space;
+    case SDLK_PAUSE: return vk::pause;
     default: break;
     }
     if (key >= SDLK_a && key <= SDLK_z)
@@ -314,7 +315,9 @@ void Game::handle(const SDL_Event& e)
             form_->mouseUp(e.button.x, e.button.y);
         break;
     case SDL_KEYDOWN: {
-        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat)
+        // Switches and the pause must not flicker while their key is held.
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (e.key.repeat && (sym == SDLK_F10 || sym == SDLK_F11 || sym == SDLK_m || sym == SDLK_p || sym == SDLK_PAUSE))
             break;
         const int key = virtualKeyOf(e.key.keysym.sym);
         if (key >= 0)
