@@ -7,14 +7,18 @@
 // Windows-1250 can hold (so the name is as many bytes in the high-score file), and holds no
 // control characters (C0, DEL, C1, U+2028, U+2029), so it can never break the two-line
 // high-score file; the caret lies between 0 and the text's length in code points.
+#include "i18n/Messages.h"
 #include <cstddef>
+
 #include <string>
 #include <string_view>
 
 namespace kobrlin::ui {
 
-// What the name box holds before the player types a name.
-inline constexpr std::string_view kDefaultName = "jmeno";
+// What the name box holds before the player types a name (in Czech; the window shows it
+// through tr()).
+// TRANSLATORS: the name box's first text, saved as the holder's name when left as it is.
+inline constexpr std::string_view kDefaultName = N_("jmeno");
 
 class EditBox {
 public:
