@@ -201,7 +201,7 @@ def main():
         write_png(sheets.grid([sheets.menu_screen(written_en, "napoveda", "help2"),
                                sheets.menu_screen(written_en, "hiskore", "score2"),
                                sheets.menu_screen(written_en, "links", "odkazy2"),
-                               sheets.game_screen(written_en, dialog=True)], 2),
+                               sheets.game_screen(written_en, dialog=True, playfield=field, name="player")], 2),
                   os.path.join(DOCS, "menu-mock-en.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)
