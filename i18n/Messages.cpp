@@ -1,7 +1,7 @@
 #include "i18n/Messages.h"
 
 #include "assets/Embedded.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 #include "i18n/MoFile.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "i18n/MoFile.h"
 
-#include "game/GameError.h"
+#include "base/GameError.h"
 
 namespace kobrlin::i18n {
 

@@ -8,8 +8,8 @@
 // control characters (C0, DEL, C1, U+2028, U+2029), so it can never break the two-line
 // high-score file; the caret lies between 0 and the text's length in code points.
 #include "i18n/Messages.h"
-#include <cstddef>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // embedded catalogue, Czech shows the texts as written, and the .mo reader copes with bad files.
 #include "i18n/Messages.h"
 #include "assets/Embedded.h"
-#include "game/GameError.h"
+#include "base/GameError.h"
 #include "i18n/MoFile.h"
 
 #include <gtest/gtest.h>
