@@ -16,4 +16,5 @@ sed -i -e '1s/.*/# Texts of Kobrlin! that are not pictures: hints, the name box,
     -e 's/^"POT-Creation-Date: .*$/"POT-Creation-Date: 2026-12-16 05:00+0000\\n"/' "$out"
 if [ $# -eq 0 ]; then
     msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap po/en.po po/kobrlin.pot
+    msgattrib --no-obsolete --no-wrap -o po/en.po po/en.po
 fi
