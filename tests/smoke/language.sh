@@ -21,9 +21,10 @@ cat > inner.sh <<'INNER'
 set -u
 game=$1
 source "$KOBRLIN_TEST_LIB/window-steps.sh"
-# shot NAME ENV... [-- ARGS]: the menu of one run of the game, cropped to its window.
+# shot NAME WANT ENV... [-- ARGS]: one run of the game, its window's menu screenshot taken until it
+# shows WANT (a loaded machine may be slow to draw the first frame), then a close request.
 shot() {
-    local name=$1; shift
+    local name=$1 want=$2; shift 2
     local env=() args=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do env+=("$1"); shift; done
     [ $# -gt 0 ] && { shift; args=("$@"); }
@@ -31,18 +32,22 @@ shot() {
         SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" "${args[@]}" > "$name.out" 2> "$name.err" &
     local pid=$!
     waitForWindow
-    import -window root -crop 640x480+$ox+$oy +repage "$name.png"
-    press 180 340 # EXIT
-    for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 1 30); do
+        import -window root -crop 640x480+$ox+$oy +repage "$name.png"
+        [ "$(compare -metric AE "$name.png" "$want" null: 2>&1 | cut -d' ' -f1)" = 0 ] && break
+        sleep 0.5
+    done
+    kill -TERM $pid # SDL turns it into a quit request
+    for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
     kill -0 $pid 2>/dev/null && kill -9 $pid
     wait $pid; echo $? > "$name.exit"
 }
-shot unset
-shot cs LANG=cs_CZ.UTF-8
-shot en LANG=en_GB.UTF-8
-shot language LANGUAGE=en LANG=cs_CZ.UTF-8
-shot forced-cs LANG=en_GB.UTF-8 -- --lang cs
-shot forced-en -- --lang en
+shot unset menu-cs.bmp
+shot cs menu-cs.bmp LANG=cs_CZ.UTF-8
+shot en menu-en.bmp LANG=en_GB.UTF-8
+shot language menu-en.bmp LANGUAGE=en LANG=cs_CZ.UTF-8
+shot forced-cs menu-cs.bmp LANG=en_GB.UTF-8 -- --lang cs
+shot forced-en menu-en.bmp -- --lang en
 INNER
 chmod +x inner.sh
 for attempt in 1 2; do
