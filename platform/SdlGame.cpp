@@ -6,6 +6,7 @@
 #include "audio/AudioSystem.h"
 #include "base/GameError.h"
 #include "game/Seed.h"
+#include "i18n/Messages.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
@@ -66,7 +67,7 @@ int largestScale()
 
 class Game final : public Services {
 public:
-    int run();
+    int run(i18n::Language language);
 
     // Services
     void showError(const std::string& text) override;
@@ -187,13 +188,13 @@ bool Game::createRenderer(std::string& failure)
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
-        failure = "DirectDraw cannot be initialized";
+        failure = i18n::tr("DirectDraw cannot be initialized");
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     if (!createTextures()) {
-        failure = "Surface cannot be made";
+        failure = i18n::tr("Surface cannot be made");
         return false;
     }
     return true;
@@ -342,20 +343,25 @@ void Game::handle(const SDL_Event& e)
     }
 }
 
-int Game::run()
+int Game::run(i18n::Language language)
 {
+    try {
+        i18n::setLanguage(language);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kobrlin: %s\n", e.what()); // and on in Czech, the texts as written
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", "DDraw.dll not loaded.", nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", i18n::tr("DDraw.dll not loaded.").c_str(), nullptr);
         return 1;
     }
     SDL_StopTextInput();
     std::unique_ptr<Catalogue> catalogue;
     try {
-        catalogue = std::make_unique<Catalogue>();
+        catalogue = std::make_unique<Catalogue>(language);
     } catch (const std::exception& e) {
         showError(errorBoxText(e.what()));
         SDL_Quit();
@@ -474,10 +480,10 @@ int Game::run()
 
 } // namespace
 
-int runGame()
+int runGame(i18n::Language language)
 {
     Game game;
-    return game.run();
+    return game.run(language);
 }
 
 } // namespace kobrlin::platform
