@@ -28,6 +28,8 @@ void TForm1::guarded(const std::function<void()>& handler)
         services_.showError(errorBoxText(e.what()));
     } catch (const std::exception& e) {
         services_.showError(errorBoxText(e.what()));
+    } catch (...) {
+        services_.showError(errorBoxText("Unknown exception"));
     }
 }
 
@@ -133,9 +135,9 @@ void TForm1::openGameOverDialog()
     controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
     try {
         state_.bestScore = highScores_.readBest();
-    } catch (const GameError& e) {
-        // No record to compare with: the score is shown, nothing can be saved, the player
-        // leaves with OK, and the round end goes on to stop the catch zone.
+    } catch (const std::exception& e) {
+        // No record to compare with (out of memory included): the score is shown, nothing can
+        // be saved, the player leaves with OK, and the round end goes on to stop the catch zone.
         controls_.setVisible(ControlId::nosave, false);
         nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));
@@ -144,6 +146,7 @@ void TForm1::openGameOverDialog()
     const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
     controls_.setVisible(ControlId::nosave, newBest);
     nameBox_.setEnabled(newBest);
+    keys_.dialogOpened(newBest);
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
@@ -202,6 +205,7 @@ void TForm1::renderFrame()
 
 void TForm1::mouseMove(int x, int y)
 {
+    keys_.mouseTookOver();
     hover_.pointerAt(x, y);
     const int control = controls_.hitTest(x, y);
     if (control >= 0)
@@ -258,14 +262,51 @@ void TForm1::keyDown(int virtualKey)
         services_.toggleFullscreen();
         return;
     }
-    if (nameBox_.keyDown(virtualKey))
+    if (virtualKey == vk::f10) {
+        services_.nextWindowScale();
         return;
+    }
+    if (keys_.dialogInFront()) {
+        guarded([&] { keys_.dialogKey(virtualKey); });
+        return;
+    }
+    // The dialog went under the menu (its in-game button): the name box has lost the keyboard.
+    nameBox_.setFocus(false);
+    if (virtualKey == vk::p || virtualKey == vk::pause) {
+        togglePause();
+        return;
+    }
     // M is the music switch's key, on the game screen where the switch can be clicked.
     if (virtualKey == vk::m && onGameScreen()) {
         toggleMusicSwitch();
         return;
     }
-    guarded([&] { FormKeyDown(state_, virtualKey); });
+    if (pause_.paused())
+        return; // Santa stands still with the rest of the round
+    bool menus = false;
+    if (!onGameScreen())
+        guarded([&] { menus = keys_.menuKey(virtualKey); });
+    if (!menus)
+        guarded([&] { FormKeyDown(state_, virtualKey); });
+}
+
+void TForm1::padKey(int virtualKey)
+{
+    if (keys_.dialogInFront() && nameBox_.padKey(virtualKey))
+        return;
+    keyDown(virtualKey);
+}
+
+void TForm1::togglePause()
+{
+    if (pause_.paused())
+        pause_.resume(timers_);
+    else if (roundRunning())
+        pause_.pause(timers_);
+    else
+        return; // outside a round, and in the game-over dialog, there is nothing to pause
+    services_.allowScreenSaver(pause_.paused());
+    ++pauseRevision_;
 }
 
 void TForm1::textInput(const std::string& utf8)
@@ -354,6 +395,11 @@ void TForm1::nosave2Click()
 void TForm1::menuClick()
 {
     playSound("click");
+    if (pause_.paused()) {
+        // Leaving a paused round leaves it as leaving a running one does.
+        pause_.resume(timers_);
+        ++pauseRevision_;
+    }
     returnToMenu(state_, *this);
 }
 
@@ -391,7 +437,7 @@ void TForm1::openUrl(const char* url)
 
 uint64_t TForm1::layersRevision() const
 {
-    return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + 1;
+    return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + pauseRevision_ + 1;
 }
 
 const Image& TForm1::underLayer()
@@ -407,6 +453,8 @@ const Image& TForm1::overLayer()
     overlay.hintY = hover_.hintY();
     overlay.focusedEdit = nameBox_.focused() ? ui::indexOf(ControlId::Edit1) : -1;
     overlay.caretByte = nameBox_.caretByte();
+    overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
+    overlay.paused = pause_.paused();
     return layers_.over(controls_, overlay, layersRevision());
 }
 

@@ -4,12 +4,12 @@
 // Services, the text rasterizer and the audio system. The game and the scenario runner drive
 // the same object. Window thread only.
 //
-// Every handler runs inside an error boundary: a GameError stops that handler, its message
-// goes to Services::showError and the program goes on. The handlers keep the names of the
-// controls they belong to (start2Click, Image8Click, ...), each a few lines that call the
-// units below.
+// Every handler runs inside an error boundary: any exception stops that handler, its message
+// (cut to a readable length) goes to Services::showError once and the program goes on. The handlers keep the names of
+// the controls they belong to (start2Click, Image8Click, ...), each a few lines that call the units below.
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
+#include "app/KeyNavigation.h"
 #include "app/MenuPanels.h"
 #include "app/MusicSwitch.h"
 #include "app/NameBox.h"
@@ -19,6 +19,7 @@
 #include "audio/AudioSystem.h"
 #include "base/VirtualKeys.h"
 #include "game/GameState.h"
+#include "game/Pause.h"
 #include "game/Round.h"
 #include "game/Timers.h"
 #include "render/Composer.h"
@@ -56,6 +57,9 @@ public:
     void mouseDown(int x, int y);
     void mouseUp(int x, int y);
     void keyDown(int virtualKey);
+    // A key from a game controller (GamepadKeys' virtual keys): as the keyboard's, except while
+    // the name box holds the focus, where the D-pad turns and moves through letters.
+    void padKey(int virtualKey);
     void textInput(const std::string& utf8);
 
     // Delivers the timer ticks due up to `now` (microseconds since window creation).
@@ -63,8 +67,8 @@ public:
     // Delivers only the earliest tick due by `now`; false when none is due.
     bool deliverNextTick(Micros now);
     std::optional<Micros> nextTimerDue() const { return timers_.nextDue(); }
-    // One frame is wanted per display refresh while this holds.
-    bool renderTickRunning() const { return renderTickEnabled_ && active_; }
+    // One frame is wanted per display refresh while this holds; a paused round's frame stands.
+    bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
     // The render tick, DXTimer1Timer.
     void renderFrame();
 
@@ -72,7 +76,7 @@ public:
     const Image& underLayer();
     const Image& overLayer();
     uint64_t layersRevision() const;
-    FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield()); }
+    FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield(), paused()); }
 
     const GameState& state() const { return state_; }
     const TimerEngine& timers() const { return timers_; }
@@ -81,6 +85,17 @@ public:
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return !controls_.isShown(ui::ControlId::main); }
+    // A round is being played: the game screen with no game-over dialog and the render tick on.
+    bool roundRunning() const
+    {
+        return onGameScreen() && !controls_.isShown(ui::ControlId::gameover) && renderTickEnabled_;
+    }
+    bool paused() const { return pause_.paused(); }
+    // The control the keys' highlight is on, -1 for none.
+    int highlighted() const { return keys_.highlighted().value_or(-1); }
+    // The music switch as remembered from an earlier run; before the first activation.
+    void setMusicSwitch(bool on) { music_.setRemembered(on); }
+    bool musicSwitchOn() const { return music_.on(); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();
 
@@ -103,6 +118,7 @@ private:
     void runAction(ui::Action action);
     void showControl(ui::ControlId control, bool shown);
     void openGameOverDialog();
+    void togglePause();
 
     // Click handlers of the menu, panels, dialog and head-up row.
     void start2Click();
@@ -135,6 +151,12 @@ private:
     NameBox nameBox_{controls_, services_};
     MenuPanels panels_{controls_};
     MusicSwitch music_{controls_, services_, audio_};
+    KeyNavigation keys_{
+        controls_,
+        nameBox_,
+        {[this] { playSound("over"); }, [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); }}};
+    RoundPause pause_;
+    uint64_t pauseRevision_ = 0;
     HighScores highScores_;
     WindowLayers layers_;
     std::unique_ptr<render::Surface> surface_;

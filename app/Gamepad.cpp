@@ -11,15 +11,34 @@ std::optional<int> padButtonKey(PadButton button)
     case PadButton::leftShoulder: return vk::left;
     case PadButton::dpadRight:
     case PadButton::rightShoulder: return vk::right;
+    case PadButton::dpadUp: return vk::up;
+    case PadButton::dpadDown: return vk::down;
+    case PadButton::a: return vk::enter;
+    case PadButton::b: return vk::escape;
+    case PadButton::x: return vk::back;
+    case PadButton::start: return vk::pause;
     default: return std::nullopt;
+    }
+}
+
+bool padButtonRepeats(PadButton button)
+{
+    switch (button) {
+    case PadButton::dpadLeft:
+    case PadButton::dpadRight:
+    case PadButton::dpadUp:
+    case PadButton::dpadDown:
+    case PadButton::leftShoulder:
+    case PadButton::rightShoulder: return true;
+    default: return false;
     }
 }
 
 std::optional<int> GamepadKeys::press(int32_t pad, PadButton button, Micros now)
 {
     const std::optional<int> key = padButtonKey(button);
-    if (!key)
-        return std::nullopt;
+    if (!key || !padButtonRepeats(button))
+        return key;
     repeating_ = Held{pad, button, *key};
     nextRepeat_ = now + kPadRepeatDelayUs;
     return key;

@@ -1,11 +1,12 @@
 #pragma once
-// Game controllers as arrow keys: the D-pad's and the shoulders' left and right buttons give the
-// virtual keys of the arrow keys, and a held button repeats the way a keyboard does (a pause,
-// then a steady pace). Knows nothing of SDL: the platform passes buttons and its clock in.
-// Window thread only.
+// Game controllers as keys: the D-pad gives the arrow keys (the shoulders left and right too),
+// A is Enter, B is Escape, X is Backspace and Start is Pause; the window tells a pad's keys
+// from the keyboard's only where it must (naming a record). A held D-pad or shoulder button
+// repeats the way a keyboard does (a pause, then a steady pace); the others never repeat.
+// Knows nothing of SDL: the platform passes buttons and its clock in. Window thread only.
 //
-// Invariants: each press gives exactly one key-down at once; only the button pressed last
-// repeats (as on a keyboard), and only while it is held; a release, a lost pad or lost focus
+// Invariants: each press gives exactly one key-down at once; only the repeating button pressed
+// last repeats (as on a keyboard), and only while it is held; a release, a lost pad or lost focus
 // ends its repeats. Repeats are never replayed after a stall: only one falls due, and the pace
 // restarts from it.
 #include "base/Clock.h"
@@ -41,6 +42,7 @@ constexpr Micros kPadRepeatPeriodUs = 33000;
 
 // The virtual key a button stands for, or nothing for buttons the game does not use.
 std::optional<int> padButtonKey(PadButton button);
+bool padButtonRepeats(PadButton button);
 
 class GamepadKeys {
 public:

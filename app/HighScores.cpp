@@ -18,7 +18,7 @@ void HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& n
     if (!bestRead_ || !isNewBest(score, best))
         return;
     body_.setLine(0, render::decimal(score));
-    body_.setLine(1, name);
+    body_.setLineText(1, name);
     body_.saveToFile(path_);
 }
 

@@ -20,15 +20,17 @@ public:
     // The menu's panel: reads the file; the two lines then come one at a time, so a file
     // with one line shows its score before the missing name fails. All throw GameError.
     void read() { body_.loadFromFile(path_); }
-    const std::string& recordScore() const { return body_.line(0); }
-    const std::string& recordName() const { return body_.line(1); }
+    // As text: the file's Windows-1250 (or a UTF-8 editor's) bytes in UTF-8.
+    std::string recordScore() const { return body_.lineText(0); }
+    std::string recordName() const { return body_.lineText(1); }
 
     // The round's end: the record's score. Throws GameError when the file cannot be read or
     // its first line is no number; nothing can be saved then.
     int32_t readBest();
     static bool isNewBest(int32_t score, int32_t best) { return score >= best; }
-    // OK in the dialog: the score and name replace the record when the score reached the
-    // record read at the round's end. Throws GameError when the file cannot be written.
+    // OK in the dialog: the score and name (UTF-8, saved in Windows-1250) replace the record
+    // when the score reached the record read at the round's end. Throws GameError when the
+    // file cannot be written.
     void saveIfNewBest(int32_t score, int32_t best, const std::string& name);
 
 private:

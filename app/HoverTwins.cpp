@@ -38,7 +38,7 @@ void HoverTwins::hintDue()
     if (hintControl_ >= 0 && controls_.isShown(hintControl_)) {
         hintText_ = controls_.at(hintControl_).hint;
         hintX_ = pointerX_;
-        hintY_ = pointerY_ + kHintBelowPointerPx;
+        hintY_ = pointerY_;
         ++revision_;
     }
 }

@@ -2,8 +2,8 @@
 // The pointer over the window: the image buttons' twins and the tool-tip. Moving onto a
 // normal picture shows its highlighted twin (after the "over" sound) and hides the twins its
 // row lists; clearing controls hide twins. A control's hint shows kHintDelayUs after the
-// pointer came onto it, 20 pixels below the pointer, until the pointer moves to another
-// control, a button goes down or the control is hidden. Window thread only.
+// pointer came onto it, by the pointer (ui/HintBox places it), until the pointer moves to
+// another control, a button goes down or the control is hidden. Window thread only.
 #include "game/Timers.h"
 #include "ui/Controls.h"
 
@@ -31,7 +31,8 @@ public:
     void hintDue();
 
     bool hintShown() const { return !hintText_.empty() && hintControl_ >= 0 && controls_.isShown(hintControl_); }
-    // The tool-tip as the over layer paints it: empty when none shows.
+    // The tool-tip as the over layer paints it: empty when none shows; (hintX, hintY) is where
+    // the pointer was when it came up.
     std::string hintText() const { return hintShown() ? hintText_ : std::string(); }
     int hintX() const { return hintX_; }
     int hintY() const { return hintY_; }
@@ -39,8 +40,6 @@ public:
     uint64_t revision() const { return revision_; }
 
 private:
-    static constexpr int kHintBelowPointerPx = 20;
-
     ui::ControlTree& controls_;
     TimerEngine& timers_;
     std::string hintText_;

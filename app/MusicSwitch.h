@@ -21,7 +21,9 @@ public:
     // zvukoff was clicked: the music starts from its beginning.
     void turnOn();
     bool on() const { return controls_[ui::ControlId::zvukon].visible; }
-    // FormActivate: the music starts, the switch as it stands.
+    // The switch as the player left it in an earlier run; before FormActivate.
+    void setRemembered(bool on);
+    // FormActivate: the music starts, unless the switch stands off.
     void start();
 
 private:

@@ -1,6 +1,7 @@
 #include "app/NameBox.h"
 
 #include "base/VirtualKeys.h"
+#include "ui/PadNameEntry.h"
 
 namespace kobrlin {
 
@@ -36,6 +37,28 @@ bool NameBox::keyDown(int virtualKey)
     }
     syncControl();
     return true;
+}
+
+bool NameBox::padKey(int virtualKey)
+{
+    if (!focused_)
+        return false;
+    switch (virtualKey) {
+    case vk::up: ui::padname::turnLetter(edit_, 1); break;
+    case vk::down: ui::padname::turnLetter(edit_, -1); break;
+    case vk::right: ui::padname::moveOn(edit_); break;
+    case vk::left: ui::padname::moveBack(edit_); break;
+    case vk::back: ui::padname::eraseLetter(edit_); break;
+    default: return false;
+    }
+    syncControl();
+    return true;
+}
+
+void NameBox::selectAll()
+{
+    edit_.selectAll();
+    syncControl();
 }
 
 void NameBox::textInput(const std::string& utf8)

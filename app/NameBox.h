@@ -27,6 +27,12 @@ public:
 
     // A key while the box holds the focus; false when it does not (the key is the game's).
     bool keyDown(int virtualKey);
+    // A controller's key while the box holds the focus (the D-pad turns and moves through
+    // letters, X takes one away); false for the keys it leaves to the dialog.
+    bool padKey(int virtualKey);
+    // The dialog opens for a record: the old name is selected, so typing replaces it.
+    void selectAll();
+    bool allSelected() const { return edit_.allSelected(); }
     void textInput(const std::string& utf8);
 
     const std::string& text() const { return edit_.text(); }

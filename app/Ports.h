@@ -26,8 +26,12 @@ public:
     // Hooks for logging what is heard; the game needs none of them.
     virtual void soundStarted(const std::string& /*name*/) {}
     virtual void musicRequested(bool /*start*/) {}
-    // F11: desktop fullscreen and back. The game's key handler never sees the key.
+    // F11: desktop fullscreen and back; F10: the next window scale. The game's key handler
+    // never sees these keys.
     virtual void toggleFullscreen() {}
+    virtual void nextWindowScale() {}
+    // The player switched the music on or off (to be remembered for the next run).
+    virtual void musicSwitched(bool /*on*/) {}
     // The screensaver is allowed on the menu and held off during a round.
     virtual void allowScreenSaver(bool /*allowed*/) {}
 };

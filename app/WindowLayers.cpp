@@ -2,7 +2,7 @@
 
 namespace kobrlin {
 
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield)
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused)
 {
     FramePlan plan;
     if (controls.isShown(ui::ControlId::main)) {
@@ -10,8 +10,8 @@ FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPla
         return plan;
     }
     plan.playfield = hasPlayfield;
-    // Only what lies above the playfield is blended: the dialog and the tool-tip.
-    if (hintShown)
+    // Only what lies above the playfield is blended: the dialog, the tool-tip, the pause sign.
+    if (hintShown || paused)
         plan.overWhole = true;
     else if (controls.isShown(ui::ControlId::gameover))
         plan.overPart = controls.screenRect(ui::ControlId::gameover);

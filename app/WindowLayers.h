@@ -28,8 +28,8 @@ struct FramePlan {
     std::optional<ui::ScreenRect> overPart;
 };
 
-// The plan for the controls as they stand.
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield);
+// The plan for the controls as they stand. A paused round's sign dims the whole playfield.
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false);
 
 class WindowLayers {
 public:

@@ -1,5 +1,7 @@
 #include "assets/CursorFile.h"
 
+#include "assets/DataFile.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -245,17 +247,10 @@ std::optional<CursorImage> readCursor(std::span<const uint8_t> bytes, int wanted
 std::optional<CursorImage> readCursorFile(const std::string& path)
 {
     try {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
+        std::string bytes;
+        if (readDataFile(path, kMaxFileBytes, bytes) != DataFileStatus::ok)
             return std::nullopt;
-        std::vector<uint8_t> bytes(kMaxFileBytes + 1);
-        size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-        bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed || got > kMaxFileBytes)
-            return std::nullopt;
-        bytes.resize(got);
-        return readCursor(bytes);
+        return readCursor(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     } catch (...) {
         return std::nullopt;
     }

@@ -3,8 +3,64 @@
 #include "audio/SampleConvert.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace kobrlin::audio {
+
+void Limiter::reset(int sampleRate)
+{
+    const double rate = std::max(sampleRate, 1);
+    gain_ = 1.0;
+    attack_ = 1.0 - std::exp(-1.0 / (kAttackSeconds * rate));
+    release_ = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
+}
+
+namespace {
+
+// A soft knee from 0 to 1: rises with slope 1 at 0, flattens to exactly 1 at 3 and stays;
+// never steeper than 1 (its slope is (x^2 - 9)^2 / (9 (x^2 + 3)^2)). Cheaper than tanh.
+double knee(double x)
+{
+    if (x >= 3.0)
+        return 1.0;
+    const double x2 = x * x;
+    return x * (27.0 + x2) / (27.0 + 9.0 * x2);
+}
+
+} // namespace
+
+void Limiter::process(const int32_t* in, int16_t* out, size_t frames, size_t channels)
+{
+    constexpr auto kThresholdD = static_cast<double>(kThreshold);
+    constexpr auto kKnee = static_cast<double>(kCeiling - kThreshold);
+    // From here on no sample in range would change by rounding: unity, exactly.
+    constexpr double kUnity = 1.0 - 1.0 / 65536.0;
+    for (size_t f = 0; f < frames; ++f, in += channels, out += channels) {
+        int32_t loudest = 0;
+        for (size_t c = 0; c < channels; ++c)
+            loudest = std::max(loudest, std::abs(in[c]));
+        const double target = loudest > kThreshold ? kThresholdD / loudest : 1.0;
+        if (target < gain_)
+            gain_ += (target - gain_) * attack_;
+        else if (gain_ < 1.0)
+            gain_ += (target - gain_) * release_;
+        if (target == 1.0 && gain_ >= kUnity)
+            gain_ = 1.0;
+        if (gain_ == 1.0 && loudest <= kThreshold) {
+            for (size_t c = 0; c < channels; ++c)
+                out[c] = static_cast<int16_t>(in[c]);
+            continue;
+        }
+        for (size_t c = 0; c < channels; ++c) {
+            const double v = in[c] * gain_;
+            const double size = std::abs(v);
+            const double bent = size <= kThresholdD ? size : kThresholdD + kKnee * knee((size - kThresholdD) / kKnee);
+            const auto rounded = static_cast<int16_t>(bent + 0.5); // bent < kCeiling
+            out[c] = v < 0 ? static_cast<int16_t>(-rounded) : rounded;
+        }
+    }
+}
 
 Mixer::Mixer(const std::vector<Sound>& sounds) : effects_(sounds.size())
 {
@@ -86,6 +142,7 @@ void Mixer::deviceStarted(const DeviceFormat& format)
         converted_ = true;
         music_.deviceChanged();
     }
+    limiter_.reset(format_.sampleRate);
     running_.store(true, std::memory_order_release);
 }
 
@@ -130,8 +187,7 @@ void Mixer::mixChunk(int16_t* out, size_t frames)
         }
     }
     music_.mixInto(acc, frames, format_);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = saturate16(acc[i]);
+    limiter_.process(acc, out, frames, channels);
 }
 
 } // namespace kobrlin::audio

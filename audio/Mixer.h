@@ -1,6 +1,6 @@
 #pragma once
 // The one mix of the game: every sounding copy of every effect plus the music, summed in 32
-// bits and saturated to the device's 16-bit samples.
+// bits and brought to the device's 16-bit samples by a peak limiter.
 //
 // Threads: playSound, setWindowActive and the queries on the window thread; render on the
 // device thread; deviceStarted/deviceStopped while no render runs. Effects are converted to
@@ -13,6 +13,7 @@
 #include "audio/AudioOutput.h"
 #include "audio/MusicStream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,33 @@
 #include <vector>
 
 namespace kobrlin::audio {
+
+// Peak limiter for the mixed sum. Sums up to kThreshold pass exactly (the music alone never
+// reaches it). Louder ones turn one gain for all channels down until their peaks sit at the
+// threshold: within about kAttackSeconds, so that a sudden sum does not click; it comes back
+// over about kReleaseSeconds. While the gain is still catching up a soft knee bends the peaks
+// towards kCeiling, which they never pass: no sample is pinned at full scale, and the output
+// moves at most as far as the sum did plus maxGainStep() of the sum per frame.
+// Device thread only; reset() while no render runs. No allocation.
+class Limiter {
+public:
+    static constexpr int32_t kThreshold = 26000; // -2.0 dBFS
+    static constexpr int32_t kCeiling = 31800;   // -0.3 dBFS
+    static constexpr double kAttackSeconds = 0.001;
+    static constexpr double kReleaseSeconds = 0.08;
+
+    void reset(int sampleRate);
+    // Limits frames * channels interleaved 32-bit sums into device samples.
+    void process(const int32_t* in, int16_t* out, size_t frames, size_t channels);
+    double gain() const { return gain_; }
+    // The largest change of the gain from one frame to the next.
+    double maxGainStep() const { return std::max(attack_, release_); }
+
+private:
+    double gain_ = 1.0;
+    double attack_ = 1.0;  // share of the gap to the target gain closed per frame, going down
+    double release_ = 0.0; // going up
+};
 
 class Mixer : public AudioSink {
 public:
@@ -69,6 +97,7 @@ private:
     DeviceFormat format_;
     bool converted_ = false;
     std::vector<int32_t> acc_;
+    Limiter limiter_;
     std::atomic<bool> running_{false};
     std::atomic<bool> windowActive_{true};
     MusicStream music_;

@@ -2,8 +2,12 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "assets/DataFile.h"
+
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <unistd.h>
 
 namespace kobrlin::audio {
 
@@ -53,9 +57,16 @@ MusicInput::~MusicInput()
 bool MusicInput::open()
 {
     close();
-    FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file)
+    // A FIFO, a device or a folder in the track's place is no track, and must not block.
+    DataFileStatus status;
+    const int fd = openDataFile(path_, status);
+    if (fd < 0)
         return false;
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
     auto decoder = std::make_unique<Decoder>();
     if (ov_open_callbacks(file, &decoder->file, nullptr, 0, kFileCallbacks) != 0) {
         // On failure vorbisfile leaves the file to us and needs no ov_clear.
@@ -71,12 +82,30 @@ bool MusicInput::open()
     channels_ = info->channels;
     decoder_ = std::move(decoder);
     decodedSinceOpen_ = 0;
+    firstPass_.clear();
+    firstPassClean_ = true;
+    looped_ = 0;
     return true;
 }
 
 void MusicInput::close()
 {
     decoder_.reset();
+    firstPass_.clear();
+    looped_ = 0;
+    looping_ = false;
+}
+
+size_t MusicInput::readLooped(int16_t* out, size_t want)
+{
+    size_t got = 0;
+    while (got < want) {
+        const size_t n = std::min(want - got, firstPass_.size() - looped_);
+        std::copy_n(firstPass_.data() + looped_, n, out + got);
+        got += n;
+        looped_ = (looped_ + n) % firstPass_.size();
+    }
+    return got;
 }
 
 bool MusicInput::reopenAtStart()
@@ -98,6 +127,8 @@ size_t MusicInput::read(int16_t* out, size_t maxSamples)
     if (!decoder_)
         return 0;
     const size_t want = maxSamples - maxSamples % static_cast<size_t>(channels_);
+    if (looping_)
+        return readLooped(out, want);
     const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     auto* bytes = reinterpret_cast<char*>(out);
     size_t got = 0; // bytes
@@ -106,10 +137,25 @@ size_t MusicInput::read(int16_t* out, size_t maxSamples)
         const long n =
             ov_read(&decoder_->file, bytes + got, static_cast<int>(want * 2 - got), bigEndian, 2, 1, &section);
         if (n > 0) {
+            // Keep the first pass while it is short enough to be looped from memory.
+            if (firstPassClean_ && decodedSinceOpen_ + static_cast<size_t>(n) <= kMaxLoopedBytes) {
+                const int16_t* from = out + got / 2;
+                firstPass_.insert(firstPass_.end(), from, from + n / 2);
+            } else if (firstPassClean_) {
+                firstPassClean_ = false;
+                std::vector<int16_t>().swap(firstPass_);
+            }
             got += static_cast<size_t>(n);
             decodedSinceOpen_ += static_cast<size_t>(n);
             continue;
         }
+        if (n == 0 && firstPassClean_ && !firstPass_.empty()) {
+            // A whole pass of a very short track is in memory: reopening the file for every few
+            // samples would cost a core, so it repeats from there.
+            looping_ = true;
+            return (got / 2) + readLooped(out + got / 2, want - got / 2);
+        }
+        firstPassClean_ = false;
         // End of the track (0) or a decoding error (< 0): start over, within this read.
         if (!reopenAtStart()) {
             close();

@@ -1,5 +1,7 @@
 #include "base/FileSystem.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +9,95 @@
 
 namespace kobrlin {
 
-const int kOpenFlags = O_CLOEXEC;
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+int openRegularFile(const std::string& path, OpenFor purpose, bool& notAFile)
+{
+    notAFile = false;
+    // Without O_NONBLOCK opening a FIFO waits for a writer that never comes.
+    const int flags = purpose == OpenFor::reading ? O_RDONLY : O_RDWR | O_NOFOLLOW;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        notAFile = true;
+        errno = EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0)
+        (void)::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+int64_t fileSize(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+int createNewFile(const std::string& path)
+{
+    // O_NOFOLLOW: a planted link in the name's place is never written through.
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+FileFacts inspectFile(const std::string& path)
+{
+    FileFacts facts;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return facts;
+    facts.exists = true;
+    facts.writable = S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    facts.links = static_cast<unsigned>(st.st_nlink);
+    return facts;
+}
+
+// A relative link counts from its own folder. A loop of links ends after 40, as the kernel's does.
+std::string resolveLinks(const std::string& start)
+{
+    std::string path = start;
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target)
+            break;
+        const std::string next(target, static_cast<size_t>(n));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    return path;
+}
+
+bool keepAccessRights(int fd, const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    struct stat made {};
+    return ::fchmod(fd, st.st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
+           ((made.st_uid == st.st_uid && made.st_gid == st.st_gid) || ::fchown(fd, st.st_uid, st.st_gid) == 0);
+}
+
+int truncateFile(int fd)
+{
+    return ::ftruncate(fd, 0);
+}
 
 int syncFile(int fd)
 {
@@ -21,20 +111,16 @@ int replaceFile(const std::string& from, const std::string& to)
 
 void syncFolderOf(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         (void)::fsync(fd);
         ::close(fd);
     }
 }
 
-void copyAccessRights(int fd, const std::string& target)
+int removeFile(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd, st.st_mode & 07777);
+    return ::unlink(path.c_str());
 }
 
 } // namespace kobrlin

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace kobrlin {
@@ -21,9 +22,122 @@ std::wstring widePath(const std::string& path)
     return wide;
 }
 
+std::string utf8Path(const std::wstring& wide)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string path(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, path.data(), size, nullptr, nullptr);
+    path.resize(static_cast<size_t>(size - 1));
+    return path;
+}
+
+DWORD attributesOf(const std::string& path)
+{
+    return GetFileAttributesW(widePath(path).c_str());
+}
+
 } // namespace
 
-const int kOpenFlags = O_BINARY | O_NOINHERIT;
+int openRegularFile(const std::string& path, OpenFor purpose, bool& notAFile)
+{
+    notAFile = false;
+    if (purpose == OpenFor::update) {
+        const DWORD attributes = attributesOf(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            errno = ELOOP;
+            return -1;
+        }
+    }
+    const int access = purpose == OpenFor::reading ? _O_RDONLY : _O_RDWR;
+    const int fd = ::_wopen(widePath(path).c_str(), access | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return -1;
+    // A console, a pipe or a device opens like a file but is none.
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::_close(fd);
+        notAFile = true;
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+int64_t fileSize(int fd)
+{
+    return ::_filelengthi64(fd);
+}
+
+int createNewFile(const std::string& path)
+{
+    return ::_wopen(widePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+}
+
+FileFacts inspectFile(const std::string& path)
+{
+    FileFacts facts;
+    const std::wstring wide = widePath(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
+        return facts;
+    facts.exists = true;
+    facts.writable = !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    facts.links = 1;
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileInformationByHandle(handle, &info))
+            facts.links = info.nNumberOfLinks;
+        CloseHandle(handle);
+    }
+    return facts;
+}
+
+std::string resolveLinks(const std::string& path)
+{
+    // Most files are no link: their path stays as the player gave it.
+    const DWORD attributes = attributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    const HANDLE handle = CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return path;
+    std::wstring resolved(MAX_PATH, L'\0');
+    DWORD size = GetFinalPathNameByHandleW(handle, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+    if (size >= resolved.size()) {
+        resolved.resize(size);
+        size = GetFinalPathNameByHandleW(handle, resolved.data(), static_cast<DWORD>(resolved.size()), 0);
+    }
+    CloseHandle(handle);
+    if (size == 0 || size >= resolved.size())
+        return path;
+    resolved.resize(size);
+    return utf8Path(resolved);
+}
+
+// Windows files carry no POSIX mode or owner: the new file inherits the folder's access list,
+// and the record's own list goes with it when it replaces the record.
+bool keepAccessRights(int, const std::string&)
+{
+    return true;
+}
+
+int truncateFile(int fd)
+{
+    const errno_t error = ::_chsize_s(fd, 0);
+    if (error == 0)
+        return 0;
+    errno = error;
+    return -1;
+}
 
 int syncFile(int fd)
 {
@@ -42,8 +156,9 @@ int replaceFile(const std::string& from, const std::string& to)
 
 void syncFolderOf(const std::string&) {}
 
-// Windows files carry no POSIX mode: the new file inherits the folder's access list, as the
-// old one did.
-void copyAccessRights(int, const std::string&) {}
+int removeFile(const std::string& path)
+{
+    return ::_wunlink(widePath(path).c_str());
+}
 
 } // namespace kobrlin

@@ -3,7 +3,7 @@
 // their own key symbols into these, the scenario runner parses key names into them.
 namespace kobrlin::vk {
 
-constexpr int back = 8, tab = 9, enter = 13, escape = 27, space = 32, end = 35, home = 36, left = 37, up = 38,
-              right = 39, down = 40, del = 46, f1 = 112, f11 = 122, m = 'M';
+constexpr int back = 8, tab = 9, enter = 13, pause = 19, escape = 27, space = 32, end = 35, home = 36, left = 37,
+              up = 38, right = 39, down = 40, del = 46, f1 = 112, f10 = 121, f11 = 122, m = 'M', p = 'P';
 
 } // namespace kobrlin::vk

@@ -29,6 +29,8 @@ struct GameState {
     int32_t popupY = 0;
     int32_t popupAlpha = 0;
     std::string popupValue; // popup sprite is "label" + popupValue
+
+    bool operator==(const GameState&) const = default;
 };
 
 // Calls visit(name, value) for every field of GameState, in declaration order: the one list

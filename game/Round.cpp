@@ -143,7 +143,14 @@ static void roundEndCheck(GameState& s, RoundHost& host)
     host.disableTimer(TimerId::fall);
     host.disableTimer(TimerId::Timer2);
     s.score += s.lives * kBonusPerLife;
-    host.report(RoundEvent::ended);
+    try {
+        host.report(RoundEvent::ended);
+    } catch (...) {
+        // Whatever went wrong is reported once, by the handler's boundary; the round end
+        // must not run again and add the bonus twice.
+        host.disableTimer(TimerId::control);
+        throw;
+    }
     host.disableTimer(TimerId::control);
 }
 

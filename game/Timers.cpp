@@ -1,5 +1,7 @@
 #include "game/Timers.h"
 
+#include <algorithm>
+
 namespace kobrlin {
 
 TimerEngine::TimerEngine()
@@ -18,6 +20,26 @@ void TimerEngine::enable(TimerId id)
         return;
     t.enabled = true;
     t.due = now_ + t.interval;
+    t.left = t.interval;
+}
+
+void TimerEngine::freeze(TimerId id)
+{
+    Timer& t = timers_[index(id)];
+    if (t.frozen)
+        return;
+    t.frozen = true;
+    t.left = t.enabled ? std::max<Micros>(0, t.due - now_) : t.interval;
+}
+
+void TimerEngine::thaw(TimerId id)
+{
+    Timer& t = timers_[index(id)];
+    if (!t.frozen)
+        return;
+    t.frozen = false;
+    if (t.enabled)
+        t.due = now_ + t.left;
 }
 
 void TimerEngine::disable(TimerId id)
@@ -29,7 +51,7 @@ std::optional<Micros> TimerEngine::nextDue() const
 {
     std::optional<Micros> best;
     for (const Timer& t : timers_)
-        if (t.enabled && (!best || t.due < *best))
+        if (t.enabled && !t.frozen && (!best || t.due < *best))
             best = t.due;
     return best;
 }
@@ -48,7 +70,7 @@ void TimerEngine::dropStalledTicks(Micros until)
     // A stall (the loop was held up): ticks overdue by more than the limit are dropped, not
     // replayed; the timer goes on from its next due time after `until`, keeping its phase.
     for (Timer& t : timers_) {
-        if (t.enabled && until - t.due > kStallLimitUs)
+        if (t.enabled && !t.frozen && until - t.due > kStallLimitUs)
             t.due += ((until - t.due) / t.interval + 1) * t.interval;
     }
 }
@@ -61,7 +83,7 @@ bool TimerEngine::advanceOne(Micros until, const std::function<void(TimerId)>& f
     int next = -1;
     for (int i = 0; i < kTimerCount; ++i) {
         const Timer& t = timers_[i];
-        if (t.enabled && t.due <= until && (next < 0 || t.due < timers_[next].due))
+        if (t.enabled && !t.frozen && t.due <= until && (next < 0 || t.due < timers_[next].due))
             next = i;
     }
     if (next < 0)

@@ -5,7 +5,9 @@
 // keeps the settings. Ticks are delivered in time order, each due time at most once; ties go
 // in TimerId order. While ticks are delivered, now() is the due time of the tick in hand, so
 // a timer enabled by a handler counts its period from that instant. Ticks overdue by more
-// than kStallLimitUs (the loop was held up) are dropped instead of replayed.
+// than kStallLimitUs (the loop was held up) are dropped instead of replayed. A frozen timer
+// (a paused round) keeps its enabled flag and the time left to its next tick, delivers
+// nothing and counts no time until it is thawed; the others run on meanwhile.
 #include "base/Clock.h"
 
 #include <array>
@@ -35,6 +37,13 @@ public:
     void disable(TimerId id);
     bool enabled(TimerId id) const { return timers_[index(id)].enabled; }
 
+    // Freezing stops the timer's clock where it stands; thawing restarts it from now(), so the
+    // tick comes as late as the freeze lasted and the period goes on unchanged. Enabling a frozen
+    // timer counts its whole period from the thaw.
+    void freeze(TimerId id);
+    void thaw(TimerId id);
+    bool frozen(TimerId id) const { return timers_[index(id)].frozen; }
+
     Micros now() const { return now_; }
     // Earliest due time of an enabled timer, if any.
     std::optional<Micros> nextDue() const;
@@ -50,6 +59,8 @@ private:
         Micros interval = 0;
         Micros due = 0;
         bool enabled = false;
+        bool frozen = false;
+        Micros left = 0; // while frozen: time from the freeze to the next tick
     };
     void dropStalledTicks(Micros until);
     static size_t index(TimerId id) { return static_cast<size_t>(id); }

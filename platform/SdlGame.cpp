@@ -6,9 +6,11 @@
 #include "audio/AudioSystem.h"
 #include "base/GameError.h"
 #include "game/Seed.h"
+#include "i18n/Messages.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
+#include "platform/SettingsPlace.h"
 
 #include <SDL.h>
 
@@ -41,6 +43,7 @@ int virtualKeyOf(SDL_Keycode key)
     case SDLK_END: return vk::end;
     case SDLK_TAB: return vk::tab;
     case SDLK_SPACE: return vk::space;
+    case SDLK_PAUSE: return vk::pause;
     default: break;
     }
     if (key >= SDLK_a && key <= SDLK_z)
@@ -53,7 +56,7 @@ int virtualKeyOf(SDL_Keycode key)
 }
 
 // Largest integer scale that leaves room around the window on the desktop.
-int windowScale()
+int largestScale()
 {
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
@@ -64,7 +67,7 @@ int windowScale()
 
 class Game final : public Services {
 public:
-    int run();
+    int run(i18n::Language language);
 
     // Services
     void showError(const std::string& text) override;
@@ -78,7 +81,10 @@ public:
         fullscreen_ = !fullscreen_;
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         needDraw_ = true;
+        remember();
     }
+    void nextWindowScale() override;
+    void musicSwitched(bool /*on*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
 
 private:
@@ -88,7 +94,9 @@ private:
     void draw();
     void handle(const SDL_Event& e);
     Micros clock() const;
-    void padKey(int key) { form_->keyDown(key); }
+    void padKey(int key) { form_->padKey(key); }
+    // Stores the settings the player can change, when they changed.
+    void remember();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -103,12 +111,31 @@ private:
     bool needDraw_ = true;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
+    int scale_ = 1;
+    std::unique_ptr<SettingsStore> settingsStore_;
+    std::unique_ptr<RememberedSettings> settings_;
     bool playfieldPresented_ = false;
     std::vector<uint32_t> staged_; // the last presented frame
     bool stagedDirty_ = false;
     Micros lastFrame_ = -1;
     Micros framePeriodUs_ = 16667;
 };
+
+void Game::nextWindowScale()
+{
+    scale_ = scale_ >= largestScale() ? 1 : scale_ + 1;
+    SDL_SetWindowSize(window_, kWidth * scale_, kHeight * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    needDraw_ = true;
+    remember();
+}
+
+void Game::remember()
+{
+    if (!settings_ || !form_)
+        return;
+    settings_->update({form_->musicSwitchOn(), fullscreen_, scale_});
+}
 
 Micros Game::clock() const
 {
@@ -161,13 +188,13 @@ bool Game::createRenderer(std::string& failure)
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
-        failure = "DirectDraw cannot be initialized";
+        failure = i18n::tr("DirectDraw cannot be initialized");
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     if (!createTextures()) {
-        failure = "Surface cannot be made";
+        failure = i18n::tr("Surface cannot be made");
         return false;
     }
     return true;
@@ -289,7 +316,9 @@ void Game::handle(const SDL_Event& e)
             form_->mouseUp(e.button.x, e.button.y);
         break;
     case SDL_KEYDOWN: {
-        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat)
+        // Switches and the pause must not flicker while their key is held.
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (e.key.repeat && (sym == SDLK_F10 || sym == SDLK_F11 || sym == SDLK_m || sym == SDLK_p || sym == SDLK_PAUSE))
             break;
         const int key = virtualKeyOf(e.key.keysym.sym);
         if (key >= 0)
@@ -314,20 +343,25 @@ void Game::handle(const SDL_Event& e)
     }
 }
 
-int Game::run()
+int Game::run(i18n::Language language)
 {
+    try {
+        i18n::setLanguage(language);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kobrlin: %s\n", e.what()); // and on in Czech, the texts as written
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", "DDraw.dll not loaded.", nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", i18n::tr("DDraw.dll not loaded.").c_str(), nullptr);
         return 1;
     }
     SDL_StopTextInput();
     std::unique_ptr<Catalogue> catalogue;
     try {
-        catalogue = std::make_unique<Catalogue>();
+        catalogue = std::make_unique<Catalogue>(language);
     } catch (const std::exception& e) {
         showError(errorBoxText(e.what()));
         SDL_Quit();
@@ -336,9 +370,15 @@ int Game::run()
     auto audio = std::make_unique<audio::AudioSystem>(catalogue->sounds(), openSdlAudioOutput());
     SdlText text;
 
-    const int scale = windowScale();
-    window_ = SDL_CreateWindow("Kobrlin!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                               kHeight * scale, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    settingsStore_ = openSettingsStore();
+    settings_ = std::make_unique<RememberedSettings>(settingsStore_.get());
+    const UserSettings remembered = settings_->current();
+    // A remembered scale the desktop has no room for any more gives way to the largest that fits.
+    scale_ = remembered.scale > 0 ? std::min(remembered.scale, largestScale()) : largestScale();
+    fullscreen_ = remembered.fullscreen;
+    window_ =
+        SDL_CreateWindow("Kobrlin!", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale_, kHeight * scale_,
+                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
         SDL_Quit();
@@ -358,6 +398,7 @@ int Game::run()
     pads_ = std::make_unique<SdlGamepads>();
     form_ = std::make_unique<TForm1>(*catalogue, *this, text, audio.get(), millisecondsSinceMidnightUtc());
     form_->FormCreate();
+    form_->setMusicSwitch(remembered.music);
     SDL_ShowWindow(window_);
     std::string failure;
     if (!createRenderer(failure)) {
@@ -439,10 +480,10 @@ int Game::run()
 
 } // namespace
 
-int runGame()
+int runGame(i18n::Language language)
 {
     Game game;
-    return game.run();
+    return game.run(language);
 }
 
 } // namespace kobrlin::platform

@@ -1,5 +1,7 @@
 #include "platform/SdlText.h"
 
+#include "assets/DataFile.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,6 +17,8 @@ namespace {
 // Over 2,000 pixels at the smallest size any control uses: far wider than the window.
 constexpr size_t kMaxRenderedBytes = 1024;
 constexpr int kMaxRenderedWidth = 65536;
+// The game's face is 135 kB; a font a hundred times that is no font for a few labels.
+constexpr size_t kMaxFontBytes = 16u << 20;
 
 // A relative path is beside the program: the Windows folder carries its own DejaVu.
 const char* const kSansRegular[] = {
@@ -78,17 +82,31 @@ SdlText::~SdlText()
     fonts_.clear();
 }
 
+TTF_Font* SdlText::openThorazin(int pixelHeight)
+{
+    if (thorazin_.empty())
+        return nullptr;
+    // SDL_ttf reads the face lazily: the bytes stay with us for as long as any size is open.
+    SDL_RWops* rw = SDL_RWFromConstMem(thorazin_.data(), static_cast<int>(thorazin_.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, pixelHeight) : nullptr;
+}
+
 bool SdlText::loadThorazin(const std::string& path)
 {
     if (!ready_)
         return false;
-    if (TTF_Font* probe = TTF_OpenFont(path.c_str(), 12)) {
+    // Read once and kept: a FIFO, a device or a huge file in its place stands for a missing font.
+    std::string bytes;
+    if (readDataFile(path, kMaxFontBytes, bytes) != DataFileStatus::ok || bytes.empty())
+        return false;
+    thorazin_.swap(bytes);
+    if (TTF_Font* probe = openThorazin(12)) {
         const bool usable = saneMetrics(probe, 12);
         TTF_CloseFont(probe);
         if (usable)
-            thorazinPath_ = path;
-        return usable;
+            return true;
     }
+    thorazin_.clear();
     return false;
 }
 
@@ -100,8 +118,8 @@ TTF_Font* SdlText::font(const ui::FontSpec& fontSpec)
     if (auto it = fonts_.find(key); it != fonts_.end())
         return it->second;
     TTF_Font* f = nullptr;
-    if (fontSpec.face == ui::FontFace::thorazin && !thorazinPath_.empty())
-        f = TTF_OpenFont(thorazinPath_.c_str(), fontSpec.pixelHeight); // the face is bold already
+    if (fontSpec.face == ui::FontFace::thorazin)
+        f = openThorazin(fontSpec.pixelHeight); // the face is bold already
     if (f && !saneMetrics(f, fontSpec.pixelHeight)) {
         TTF_CloseFont(f);
         f = nullptr;

@@ -24,9 +24,10 @@ public:
 
 private:
     TTF_Font* font(const ui::FontSpec& fontSpec);
+    TTF_Font* openThorazin(int pixelHeight);
 
     bool ready_ = false;
-    std::string thorazinPath_;
+    std::string thorazin_; // the face's bytes; empty when it did not load
     std::map<std::tuple<int, int, bool>, TTF_Font*> fonts_;
 };
 

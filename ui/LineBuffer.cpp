@@ -1,63 +1,19 @@
 #include "ui/LineBuffer.h"
 
+#include "assets/DataFile.h"
 #include "base/FileSystem.h"
 #include "base/GameError.h"
+#include "i18n/Messages.h"
+#include "ui/Cp1250.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <random>
 #include <unistd.h>
 #include <utility>
 
 namespace kobrlin::ui {
 
 namespace {
-
-// Closes a descriptor on every path out of a function unless released.
-class FdGuard {
-public:
-    explicit FdGuard(int fd) : fd_(fd) {}
-    ~FdGuard()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-std::string readWholeFile(const std::string& path)
-{
-    FdGuard fd(::open(path.c_str(), O_RDONLY | kOpenFlags));
-    if (fd.get() < 0)
-        throw GameError("Cannot open file " + path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw GameError("Cannot open file " + path);
-
-    std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw GameError("Cannot open file " + path);
-        }
-        if (got == 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    return bytes;
-}
 
 bool writeAll(SaveFileOps& ops, int fd, const std::string& bytes)
 {
@@ -74,21 +30,78 @@ bool writeAll(SaveFileOps& ops, int fd, const std::string& bytes)
     return true;
 }
 
+std::string temporaryName(const std::string& target)
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device random;
+    std::string name = target + ".tmp-";
+    for (int i = 0; i < 10; ++i)
+        name += digits[random() % 36];
+    return name;
+}
+
+// Rewrites the open file from its start; the old contents go back if that fails.
+void rewriteInPlace(SaveFileOps& ops, int fd, const std::string& path, const std::string& bytes)
+{
+    std::string old;
+    if (readDescriptor(fd, LineBuffer::kMaxFileBytes, old) != DataFileStatus::ok) {
+        ops.close(fd);
+        throw GameError(i18n::tr("Cannot create file %s", path));
+    }
+    const auto rewrite = [&](const std::string& contents) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && ops.truncate(fd) == 0 && writeAll(ops, fd, contents) &&
+               ops.sync(fd) == 0;
+    };
+    if (rewrite(bytes)) {
+        // Synced already: a late close error loses nothing.
+        ops.close(fd);
+        return;
+    }
+    (void)rewrite(old); // as far as the disk still lets us
+    ops.close(fd);
+    throw GameError(i18n::tr("Stream write error"));
+}
+
 } // namespace
 
-int SaveFileOps::createTemporary(const std::string& tempPath, const std::string& target)
+int SaveFileOps::createTemporary(const std::string& target, std::string& tempPath)
 {
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kOpenFlags, 0666);
-    if (fd < 0)
-        return -1;
-    // The rename would otherwise give the record the temporary's fresh permissions.
-    copyAccessRights(fd, target);
-    return fd;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = temporaryName(target);
+        // A name already taken, a planted link included, is never used.
+        const int fd = createNewFile(name);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        // The replaced record keeps its permissions, owner and group, or it is written in place.
+        if (!keepAccessRights(fd, target)) {
+            ::close(fd);
+            removeFile(name);
+            errno = EPERM;
+            return -1;
+        }
+        tempPath = std::move(name);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int SaveFileOps::openInPlace(const std::string& target)
+{
+    bool notAFile = false;
+    return openRegularFile(target, OpenFor::update, notAFile);
 }
 
 long SaveFileOps::write(int fd, const char* data, size_t size)
 {
     return static_cast<long>(::write(fd, data, size));
+}
+
+int SaveFileOps::truncate(int fd)
+{
+    return truncateFile(fd);
 }
 
 int SaveFileOps::sync(int fd)
@@ -101,19 +114,27 @@ int SaveFileOps::close(int fd)
     return ::close(fd);
 }
 
-int SaveFileOps::rename(const std::string& from, const std::string& to)
+int SaveFileOps::replaceFile(const std::string& from, const std::string& to)
 {
-    return replaceFile(from, to);
+    return kobrlin::replaceFile(from, to);
 }
 
 int SaveFileOps::remove(const std::string& path)
 {
-    return ::unlink(path.c_str());
+    return removeFile(path);
 }
 
 void LineBuffer::loadFromFile(const std::string& path)
 {
-    setText(readWholeFile(path));
+    std::string bytes;
+    switch (readDataFile(path, kMaxFileBytes, bytes)) {
+    case DataFileStatus::ok: break;
+    case DataFileStatus::tooLarge: throw GameError(i18n::tr("%s is too large", path));
+    case DataFileStatus::cannotOpen:
+    case DataFileStatus::notAFile:
+    case DataFileStatus::readError: throw GameError(i18n::tr("Cannot open file %s", path));
+    }
+    setText(bytes);
 }
 
 void LineBuffer::saveToFile(const std::string& path) const
@@ -125,23 +146,43 @@ void LineBuffer::saveToFile(const std::string& path) const
 void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
 {
     const std::string bytes = text();
-    const std::string tempPath = temporaryPathFor(path);
-    int fd = ops.createTemporary(tempPath, path);
-    if (fd < 0)
-        throw GameError("Cannot create file " + path);
+    // The record lands where a link points; the link stays.
+    const std::string target = resolveLinks(path);
+    const FileFacts facts = inspectFile(target);
+    if (facts.exists && !facts.writable)
+        throw GameError(i18n::tr("Cannot create file %s", path));
 
-    bool written = writeAll(ops, fd, bytes) && ops.sync(fd) == 0;
-    // Close even after a failed write, and count a failed close as a failed write: NFS and
-    // full disks report late.
-    written = ops.close(fd) == 0 && written;
-    if (!written || ops.rename(tempPath, path) != 0) {
-        ops.remove(tempPath);
-        throw GameError("Stream write error");
+    // Replacing a file with more than one name would split it from its other names.
+    if (!facts.exists || facts.links == 1) {
+        std::string tempPath;
+        const int fd = ops.createTemporary(target, tempPath);
+        if (fd >= 0) {
+            bool written = writeAll(ops, fd, bytes) && ops.sync(fd) == 0;
+            // Close even after a failed write, and count a failed close as a failed write: NFS
+            // and full disks report late.
+            written = ops.close(fd) == 0 && written;
+            if (!written) {
+                ops.remove(tempPath);
+                throw GameError(i18n::tr("Stream write error"));
+            }
+            if (ops.replaceFile(tempPath, target) == 0) {
+                // Make the replacement itself durable; the record is already in place, so a
+                // failure here changes nothing the player could act on.
+                syncFolderOf(target);
+                return;
+            }
+            ops.remove(tempPath);
+            if (!facts.exists)
+                throw GameError(i18n::tr("Stream write error"));
+        } else if (!facts.exists) {
+            throw GameError(i18n::tr("Cannot create file %s", path));
+        }
     }
-
-    // Make the rename itself durable; the record is already in place, so a failure here
-    // changes nothing the player could act on.
-    syncFolderOf(path);
+    // A folder we cannot write to (a shared install), a file we may write but not replace.
+    const int fd = ops.openInPlace(target);
+    if (fd < 0)
+        throw GameError(i18n::tr("Cannot create file %s", path));
+    rewriteInPlace(ops, fd, path, bytes);
 }
 
 // Calls emit(begin, length) for every line of `bytes`, already cut at the first NUL.
@@ -166,46 +207,88 @@ void LineBuffer::setText(std::string_view bytes)
     size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
+    if (bytes.size() > UINT32_MAX)
+        throw GameError(i18n::tr("List capacity out of bounds"));
 
-    // Count first so the vector is allocated once: growing it by doubling could hold twice
-    // the needed size for a file of nothing but line breaks.
+    // Count first so that both are allocated once, at their final size.
     size_t lineCount = 0;
-    forEachLine(bytes, [&](const char*, size_t) { ++lineCount; });
-    std::vector<std::string> lines;
-    lines.reserve(lineCount);
-    forEachLine(bytes, [&](const char* begin, size_t length) { lines.emplace_back(begin, length); });
-    lines_.swap(lines);
+    size_t byteCount = 0;
+    forEachLine(bytes, [&](const char*, size_t length) {
+        ++lineCount;
+        byteCount += length;
+    });
+    std::string stored;
+    stored.reserve(byteCount);
+    std::vector<uint32_t> ends;
+    ends.reserve(lineCount);
+    forEachLine(bytes, [&](const char* begin, size_t length) {
+        stored.append(begin, length);
+        ends.push_back(static_cast<uint32_t>(stored.size()));
+    });
+    bytes_.swap(stored);
+    ends_.swap(ends);
 }
 
 std::string LineBuffer::text() const
 {
-    size_t size = 0;
-    for (const std::string& line : lines_)
-        size += line.size() + 2;
     std::string bytes;
-    bytes.reserve(size);
-    for (const std::string& line : lines_) {
-        bytes += line;
+    bytes.reserve(bytes_.size() + 2 * ends_.size());
+    for (size_t i = 0; i < ends_.size(); ++i) {
+        bytes += at(i);
         bytes += "\r\n";
     }
     return bytes;
 }
 
-const std::string& LineBuffer::line(size_t index) const
+std::string_view LineBuffer::at(size_t index) const
 {
-    if (index >= lines_.size())
-        throw GameError("List index out of bounds (" + std::to_string(index) + ")");
-    return lines_[index];
+    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(bytes_).substr(begin, ends_[index] - begin);
 }
 
-void LineBuffer::setLine(size_t index, const std::string& text)
+std::string LineBuffer::line(size_t index) const
 {
-    if (index == lines_.size())
-        lines_.push_back(text);
-    else if (index < lines_.size())
-        lines_[index] = text;
-    else
-        throw GameError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index >= ends_.size())
+        throw GameError(i18n::tr("List index out of bounds (%d)", index));
+    return std::string(at(index));
+}
+
+std::string LineBuffer::lineText(size_t index) const
+{
+    return utf8FromFileLine(line(index));
+}
+
+std::vector<std::string> LineBuffer::lines() const
+{
+    std::vector<std::string> all;
+    all.reserve(ends_.size());
+    for (size_t i = 0; i < ends_.size(); ++i)
+        all.emplace_back(at(i));
+    return all;
+}
+
+void LineBuffer::setLine(size_t index, std::string_view bytes)
+{
+    if (index > ends_.size())
+        throw GameError(i18n::tr("List index out of bounds (%d)", index));
+    // A line break or NUL would shift every line after it in the file.
+    const std::string_view clean = bytes.substr(0, bytes.find_first_of(std::string_view("\r\n\0", 3)));
+    if (index == ends_.size()) {
+        bytes_.append(clean);
+        ends_.push_back(static_cast<uint32_t>(bytes_.size()));
+        return;
+    }
+    const uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+    const uint32_t oldLength = ends_[index] - begin;
+    bytes_.replace(begin, oldLength, clean);
+    const int64_t shift = static_cast<int64_t>(clean.size()) - oldLength;
+    for (size_t i = index; i < ends_.size(); ++i)
+        ends_[i] = static_cast<uint32_t>(ends_[i] + shift);
+}
+
+void LineBuffer::setLineText(size_t index, std::string_view utf8)
+{
+    setLine(index, cp1250FromUtf8(utf8));
 }
 
 namespace {
@@ -279,11 +362,12 @@ std::optional<int32_t> parseInteger(std::string_view text)
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-int32_t toInteger(const std::string& text)
+int32_t toInteger(std::string_view text)
 {
     std::optional<int32_t> value = parseInteger(text);
     if (!value)
-        throw GameError("'" + text + "' is not a valid integer value");
+        throw GameError(
+            i18n::tr("'%s' is not a valid integer value", cutText(utf8FromFileLine(text), kMaxQuotedChars)));
     return *value;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The hidden list box `body`: a line buffer with the high-score file's reading and writing
-// rules, and the number rules of its first line. Window thread only.
+// rules, and the number rules of its first line. Window thread only (saves of different
+// buffers, even from different processes, may run at once).
 //
-// Invariant: no line holds a CR, an LF or a NUL once it came from setText or a file.
-// A failed load leaves the buffer as it was; a failed save leaves the file as it was.
+// Invariants: no line holds a CR, an LF or a NUL once it came from setText or a file; the
+// lines are stored back to back with their ends, so a file of line breaks costs four bytes
+// a line. A failed load leaves the buffer as it was; a failed save leaves the file as it was.
+// Lines are bytes as in the file (Windows-1250); lineText and setLineText speak UTF-8.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,31 +15,45 @@
 
 namespace kobrlin::ui {
 
-// The file operations a save goes through, so that tests can make any one of them fail.
-// Return values follow POSIX: -1 (with errno set) on failure.
+// The file operations a save goes through, so that tests can make any one of them fail and
+// another platform can replace a file its own way. Return values follow POSIX: -1 (with
+// errno set) on failure.
 class SaveFileOps {
 public:
     virtual ~SaveFileOps() = default;
-    // Creates or truncates `tempPath` for writing, with the permissions of `target` when it exists.
-    virtual int createTemporary(const std::string& tempPath, const std::string& target);
+    // Creates a new file with a fresh name beside `target` (never an existing file, never
+    // through a link) with the permissions of `target`; its path goes to `tempPath`.
+    virtual int createTemporary(const std::string& target, std::string& tempPath);
+    // Opens the existing regular file `target` for reading and writing, not through a link.
+    virtual int openInPlace(const std::string& target);
     virtual long write(int fd, const char* data, size_t size);
+    virtual int truncate(int fd);
     virtual int sync(int fd);
     virtual int close(int fd);
-    virtual int rename(const std::string& from, const std::string& to);
+    // Puts the file `from` in the place of `to` in one step, so that readers see one or the
+    // other and never a mix.
+    virtual int replaceFile(const std::string& from, const std::string& to);
     virtual int remove(const std::string& path);
 };
 
 class LineBuffer {
 public:
-    // Replaces all lines by the file's lines. Throws GameError("Cannot open file <path>").
+    // A real record is a few bytes: a bigger file is damaged or hostile.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+
+    // Replaces all lines by the file's lines. Throws GameError("Cannot open file <path>") for
+    // a missing or unreadable file or anything but a regular file, and
+    // GameError("<path> is too large") above kMaxFileBytes.
     void loadFromFile(const std::string& path);
-    // Writes every line followed by CR LF. The new contents go to a temporary file beside
-    // `path` that is renamed over it, so the file holds the old or the new record, never a
-    // torn one. Throws GameError("Cannot create file <path>") or GameError("Stream write error").
+    // Writes every line followed by CR LF where `path` leads (through symbolic links). The new
+    // contents go to a fresh temporary file beside the file that replaces it in one step, so
+    // the file holds the old or the new record, never a torn one. Where no temporary file can
+    // be made or put in place (a read-only folder), the file is rewritten in place and its old
+    // contents put back if that fails. A file that cannot be written (read-only, not a regular
+    // file) is left alone. Throws GameError("Cannot create file <path>") or
+    // GameError("Stream write error").
     void saveToFile(const std::string& path) const;
     void saveToFile(const std::string& path, SaveFileOps& ops) const;
-    // Where saveToFile puts the new contents before the rename.
-    static std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
     // Cuts text into lines: CR LF, lone CR, lone LF; no extra line for a final break;
     // a NUL ends the text; empty text has no lines.
@@ -44,21 +61,30 @@ public:
     // The bytes saveToFile writes.
     std::string text() const;
 
-    size_t count() const { return lines_.size(); }
-    // Throws GameError("List index out of bounds (<index>)").
-    const std::string& line(size_t index) const;
+    size_t count() const { return ends_.size(); }
+    // The line's bytes. Throws GameError("List index out of bounds (<index>)").
+    std::string line(size_t index) const;
+    // The line as UTF-8 text, read as the file's code page (or UTF-8, where it is that).
+    std::string lineText(size_t index) const;
     // Replacing the line just past the end appends it.
-    void setLine(size_t index, const std::string& text);
-    const std::vector<std::string>& lines() const { return lines_; }
+    void setLine(size_t index, std::string_view bytes);
+    // Sets the line to UTF-8 text, stored in the file's code page.
+    void setLineText(size_t index, std::string_view utf8);
+    std::vector<std::string> lines() const;
 
 private:
-    std::vector<std::string> lines_;
+    std::string_view at(size_t index) const;
+
+    std::string bytes_;          // every line's bytes, back to back
+    std::vector<uint32_t> ends_; // where each line ends in bytes_
 };
 
 // The first line's number: leading spaces, one sign, decimal digits to the end; without a
 // sign also hexadecimal after "$", "x", "X", "0x", "0X"; signed 32-bit range. nullopt otherwise.
 std::optional<int32_t> parseInteger(std::string_view text);
-// Throws GameError("'<text>' is not a valid integer value") where parseInteger fails.
-int32_t toInteger(const std::string& text);
+// Throws GameError("'<text>' is not a valid integer value") where parseInteger fails, the
+// text read as lineText reads it and cut to kMaxQuotedChars.
+int32_t toInteger(std::string_view text);
+inline constexpr size_t kMaxQuotedChars = 200;
 
 } // namespace kobrlin::ui

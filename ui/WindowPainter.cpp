@@ -1,6 +1,9 @@
 #include "ui/WindowPainter.h"
 
 #include "render/Surface.h"
+#include "ui/HintBox.h"
+#include "ui/Lettering.h"
+#include "ui/PauseSign.h"
 
 #include <algorithm>
 
@@ -12,9 +15,8 @@ constexpr uint32_t kWindowFace = 0xFFF0F0F0u;
 constexpr uint32_t kEditFrame = 0xFF7A7A7Au;
 constexpr uint32_t kDisabledText = 0xFF8D8D8Du;
 constexpr uint32_t kDisabledFace = 0xFFF0F0F0u;
-constexpr uint32_t kHintFace = 0xFFFFFFE1u;
-constexpr uint32_t kHintFrame = 0xFF000000u;
-constexpr FontSpec kHintFont{FontFace::sansSerif, 12, false};
+constexpr uint32_t kSelection = 0xFF0080C0u; // the dialog's blue
+constexpr uint32_t kSelectedText = 0xFFFFFFFFu;
 
 void ensureSize(Image& image, int w, int h)
 {
@@ -139,14 +141,18 @@ void WindowPainter::paintControl(const ControlTree& tree, int index, int x, int 
         const uint32_t face = c.enabled ? c.fillColour : kDisabledFace;
         fillRect(target, x, y, c.width, c.height, kEditFrame, inner.x0, inner.y0, inner.x1, inner.y1);
         fillRect(target, x + 1, y + 1, c.width - 2, c.height - 2, face, inner.x0, inner.y0, inner.x1, inner.y1);
-        const uint32_t colour = c.enabled ? c.textColour : kDisabledText;
+        const bool selected = overlay.focusedEdit == index && overlay.editSelected && c.enabled;
+        const uint32_t colour = selected ? kSelectedText : c.enabled ? c.textColour : kDisabledText;
         const Image& img = textImage(c, index, c.text, colour);
         const int tx = x + 3;
         const int ty = y + (c.height - img.height) / 2;
         Clip textClip{std::max(inner.x0, x + 1), std::max(inner.y0, y + 1), std::min(inner.x1, x + c.width - 1),
                       std::min(inner.y1, y + c.height - 1)};
+        if (selected)
+            fillRect(target, tx - 1, y + 2, text_.textWidth(c.font, c.text) + 2, c.height - 4, kSelection, textClip.x0,
+                     textClip.y0, textClip.x1, textClip.y1);
         blit(target, img, tx, ty, textClip.x0, textClip.y0, textClip.x1, textClip.y1);
-        if (overlay.focusedEdit == index && c.enabled) {
+        if (overlay.focusedEdit == index && c.enabled && !selected) {
             const size_t caretByte = std::min(overlay.caretByte, c.text.size());
             const int cx = tx + text_.textWidth(c.font, c.text.substr(0, caretByte));
             fillRect(target, cx, y + 3, 1, c.height - 6, c.textColour, textClip.x0, textClip.y0, textClip.x1,
@@ -201,15 +207,12 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
             continue;
         paintControl(tree, child, c.left, c.top, all, over, overlay);
     }
+    if (overlay.paused)
+        paintPauseSign(over, text_, tree.screenRect(ControlId::DXDraw1));
     if (!overlay.hintText.empty()) {
-        const Image& img = text_.render(kHintFont, overlay.hintText, 0xFF000000u);
-        const int w = img.width + 8;
-        const int h = std::max(img.height + 4, 16);
-        const int x = std::clamp(overlay.hintX, 0, std::max(0, kClientWidth - w));
-        const int y = std::clamp(overlay.hintY, 0, std::max(0, kClientHeight - h));
-        fillRect(over, x, y, w, h, kHintFrame, 0, 0, kClientWidth, kClientHeight);
-        fillRect(over, x + 1, y + 1, w - 2, h - 2, kHintFace, 0, 0, kClientWidth, kClientHeight);
-        blit(over, img, x + 4, y + (h - img.height) / 2, 0, 0, kClientWidth, kClientHeight);
+        const Image card = hintCard(text_, overlay.hintText);
+        const HintPlace place = placeHint(overlay.hintX, overlay.hintY, card.width, card.height);
+        blendImage(over, card, place.x, place.y);
     }
 }
 

@@ -15,10 +15,12 @@
 namespace kobrlin::ui {
 
 struct Overlay {
-    int focusedEdit = -1;     // control index of the edit box with the keyboard focus
-    size_t caretByte = 0;     // caret position as a byte offset into its text
-    std::string hintText;     // tool-tip; empty: none
-    int hintX = 0, hintY = 0; // tool-tip's top-left corner
+    int focusedEdit = -1;      // control index of the edit box with the keyboard focus
+    size_t caretByte = 0;      // caret position as a byte offset into its text
+    bool editSelected = false; // its whole text is selected
+    bool paused = false;       // the round is paused: the playfield is dimmed under "PAUZA"
+    std::string hintText;      // tool-tip; empty: none
+    int hintX = 0, hintY = 0;  // the pointer when the tool-tip came up; HintBox places it
 };
 
 class WindowPainter {

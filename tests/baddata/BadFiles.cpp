@@ -5,6 +5,8 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kobrlin::baddata {
 
@@ -141,6 +143,49 @@ Bytes highScoreWithLongFirstLine(size_t digits)
     for (char c : std::string("\r\nSanta\r\n"))
         b.push_back(static_cast<uint8_t>(c));
     return b;
+}
+
+std::string hostileName(Hostile kind)
+{
+    switch (kind) {
+    case Hostile::hugeLine: return "huge_line";
+    case Hostile::lineBreaks: return "line_breaks";
+    case Hostile::sparseGigabyte: return "sparse_1GB";
+    case Hostile::fifo: return "fifo";
+    case Hostile::devZero: return "dev_zero";
+    case Hostile::folder: return "folder";
+    }
+    return "?";
+}
+
+namespace {
+
+// In small pieces: the test forks the runner, and the runner's peak memory counts whatever
+// the test holds at that moment.
+bool writeRepeated(const std::string& path, char byte, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string piece(64 * 1024, byte);
+    for (size_t done = 0; done < size && out; done += piece.size())
+        out.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - done)));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+void placeHostile(Hostile kind, const std::string& path)
+{
+    bool made = true;
+    switch (kind) {
+    case Hostile::hugeLine: made = writeRepeated(path, '9', kHugeLineBytes); break;
+    case Hostile::lineBreaks: made = writeRepeated(path, '\n', kLineBreakBytes); break;
+    case Hostile::sparseGigabyte: made = writeAll(path, {}) && ::truncate(path.c_str(), off_t{1} << 30) == 0; break;
+    case Hostile::fifo: made = ::mkfifo(path.c_str(), 0644) == 0; break;
+    case Hostile::devZero: made = ::symlink("/dev/zero", path.c_str()) == 0; break;
+    case Hostile::folder: made = ::mkdir(path.c_str(), 0755) == 0; break;
+    }
+    if (!made)
+        throw std::runtime_error("cannot make " + path);
 }
 
 } // namespace kobrlin::baddata

@@ -30,6 +30,17 @@ Bytes hugeHighScore(size_t size);
 // A first line of `digits` nines, then a name.
 Bytes highScoreWithLongFirstLine(size_t digits);
 
+// Hostile things in a data file's place: one line of digits, nothing but line breaks, a
+// sparse gigabyte, a FIFO nobody writes to, a link to /dev/zero, a folder.
+enum class Hostile { hugeLine, lineBreaks, sparseGigabyte, fifo, devZero, folder };
+inline constexpr Hostile kHostiles[] = {Hostile::hugeLine, Hostile::lineBreaks, Hostile::sparseGigabyte,
+                                        Hostile::fifo,     Hostile::devZero,    Hostile::folder};
+inline constexpr size_t kHugeLineBytes = 24u << 20;
+inline constexpr size_t kLineBreakBytes = 10u << 20;
+std::string hostileName(Hostile kind);
+// Makes the thing at `path`, where nothing may be yet.
+void placeHostile(Hostile kind, const std::string& path);
+
 // Ogg's page checksum (polynomial 0x04c11db7, no reflection, initial value 0).
 uint32_t oggCrc(const uint8_t* data, size_t size);
 

@@ -1,6 +1,7 @@
-// Broken music files through the music input and the player as the game runs them (here on
-// the test's thread: turns and device pulls by hand). The player never reports anything, so
-// what counts is that nothing crashes or hangs, a cut track still loops, and a stop ends.
+// Broken music files, hostile things in their place and tracks of a few samples, through the
+// music input and the player as the game runs them (here on the test's thread: turns and
+// device pulls by hand). The player never reports anything, so what counts is that nothing
+// crashes or hangs, a cut track still loops, and a stop ends.
 #include "BadFiles.h"
 
 #include "audio/AudioOutput.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace kobrlin::baddata {
 namespace {
@@ -23,7 +25,8 @@ const std::string kMusic = std::string(KOBRLIN_SOURCE_DIR) + "/data/music.ogg";
 
 struct MusicCase {
     std::string name;
-    std::function<Bytes(const Bytes& good)> make;
+    std::function<Bytes(const Bytes& good)> make; // the file's bytes, or
+    std::optional<Hostile> hostile = {};          // something else in its place
 };
 
 void PrintTo(const MusicCase& c, std::ostream* os)
@@ -40,6 +43,12 @@ std::vector<MusicCase> musicCases()
     all.push_back({"random", [](const Bytes& good) { return randomBytes(good.size(), 1224); }});
     all.push_back({"channels255", [](const Bytes& good) { return oggWithChannels(good, 255); }});
     all.push_back({"channels0", [](const Bytes& good) { return oggWithChannels(good, 0); }});
+    for (const char* tiny : {"one-sample", "ten-frames"})
+        all.push_back({std::string(tiny) == "one-sample" ? "one_sample" : "ten_frames", [tiny](const Bytes&) {
+                           return readAll(std::string(KOBRLIN_SOURCE_DIR) + "/tests/data/music-" + tiny + ".ogg");
+                       }});
+    for (Hostile kind : kHostiles)
+        all.push_back({hostileName(kind), {}, kind});
     return all;
 }
 
@@ -65,7 +74,11 @@ protected:
         const fs::path dir = fs::path(KOBRLIN_BADDATA_WORK) / "music";
         fs::create_directories(dir);
         path_ = (dir / (GetParam().name + ".ogg")).string();
-        ASSERT_TRUE(writeAll(path_, GetParam().make(readAll(kMusic))));
+        fs::remove_all(path_);
+        if (GetParam().hostile)
+            placeHostile(*GetParam().hostile, path_);
+        else
+            ASSERT_TRUE(writeAll(path_, GetParam().make(readAll(kMusic))));
     }
     std::string path_;
 };
@@ -123,6 +136,26 @@ TEST_P(BadMusicFile, PlayerPlaysOrStaysSilentAndStops)
         EXPECT_FALSE(player.busy());
     }
     output.connect(nullptr);
+}
+
+// A track of a few samples repeats from memory: it goes on even once its file is gone, where
+// reopening the file for every pass would cost a whole core.
+TEST(TinyMusic, LoopsWithoutReopeningTheFile)
+{
+    for (const char* tiny : {"one-sample", "ten-frames"}) {
+        const fs::path dir = fs::path(KOBRLIN_BADDATA_WORK) / "music";
+        fs::create_directories(dir);
+        const std::string path = (dir / (std::string("gone-") + tiny + ".ogg")).string();
+        ASSERT_TRUE(writeAll(path, readAll(std::string(KOBRLIN_SOURCE_DIR) + "/tests/data/music-" + tiny + ".ogg")));
+        audio::MusicInput input(path);
+        ASSERT_TRUE(input.open()) << tiny;
+        std::vector<int16_t> block(4096);
+        ASSERT_EQ(input.read(block.data(), block.size()), block.size()) << tiny;
+        fs::remove(path);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_EQ(input.read(block.data(), block.size()), block.size()) << tiny;
+        EXPECT_TRUE(input.isOpen());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, BadMusicFile, ::testing::ValuesIn(musicCases()),

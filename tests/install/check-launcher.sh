@@ -95,4 +95,26 @@ launch XDG_DATA_HOME="$work/blocked" 2>"$work/blocked.err"
 grep -q "kobrlin/data" "$work/blocked.err" || fail "no message about the data folder"
 grep -qx mine "$work/blocked/kobrlin/data" || fail "the player's file was touched"
 
+# 5. Eight first starts at once: each starts the game, none complains, the folder is whole.
+race="$work/race"
+for i in 1 2 3 4 5 6 7 8; do
+    env -i PATH=/usr/bin:/bin XDG_DATA_HOME="$race" "$prefix/bin/kobrlin" >"$work/race.$i.out" 2>"$work/race.$i.err" &
+done
+raceStatus=0
+for job in $(jobs -p); do wait "$job" || [ $? -eq 7 ] || raceStatus=1; done
+[ "$raceStatus" -eq 0 ] || fail "a racing first start did not start the game"
+[ -z "$(cat "$work"/race.*.err)" ] || fail "racing first starts complained: $(cat "$work"/race.*.err | sort -u)"
+for name in cursor.cur thorazin.ttf music.ogg; do expectLinked "$race/kobrlin" "$name"; done
+cmp -s -- "$race/kobrlin/data/data.dat" "$shared/data.dat" || fail "racing first starts lost the record"
+[ -z "$(find "$race/kobrlin/data" -name '.data.dat.*')" ] || fail "racing first starts left a partial copy"
+
+# 6. A broken link the player left dangling is made again; a link the player pointed
+# elsewhere on purpose is a file of theirs and stays.
+mine="$work/mine"
+mkdir -p -- "$mine/kobrlin/data"
+ln -s -- "$work/record" "$mine/kobrlin/data/music.ogg"
+launch XDG_DATA_HOME="$mine"
+expectReady "$mine/kobrlin"
+[ "$(readlink -- "$mine/kobrlin/data/music.ogg")" = "$work/record" ] || fail "the player's own link was replaced"
+
 [ "$failures" -eq 0 ] && echo "launcher OK" || exit 1

@@ -1,9 +1,10 @@
 // The name box: typing in code points, the 15-character limit, and no character that could
-// break the two-line high-score file.
+// break the two-line high-score file or that its code page, Windows-1250, cannot hold.
 #include "ui/EditBox.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -88,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InsertCase{"AtTheEnd", "Eva", 3, "n", "Evan", 4}, InsertCase{"AtTheStart", "va", 0, "E", "Eva", 1},
                     InsertCase{"InTheMiddle", "Ea", 1, "v", "Eva", 2},
                     InsertCase{"AfterMultiByte", "\xC5\x98\xC3\xAD", 1, "x", "\xC5\x98x\xC3\xAD", 2},
-                    InsertCase{"FourByteCharacter", "a", 1, "\xF0\x9F\x8E\x85", "a\xF0\x9F\x8E\x85", 2},
+                    InsertCase{"ThreeByteEuroKept", "a", 1, "\xE2\x82\xAC", "a\xE2\x82\xAC", 2},
+                    InsertCase{"FourByteCharacterRefused", "a", 1, "\xF0\x9F\x8E\x85", "a", 1},
+                    InsertCase{"OutsideWindows1250Refused", "", 0, "\xC3\xB1\xE4\xB8\xAD\xC3\xB8\xC5\x91", "\xC5\x91",
+                               1}, // ñ 中 ø refused, ő kept
                     InsertCase{"LineBreaksDropped", "", 0, "Ad\r\nam\n\r", "Adam", 4},
                     InsertCase{"TabAndEscapeDropped", "", 0,
                                "a\tb\x1B"
@@ -134,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xF4\x90\x80\x80"
                                "a\xF8\x88\x80\x80\x80",
                                "a", 1},
-                    InsertCase{"LastCodePointKept", "", 0, "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 1},
+                    InsertCase{"LastCodePointRefused", "", 0, "\xF4\x8F\xBF\xBF", "", 0},
                     InsertCase{"StopsAtFifteen", "0123456789", 10, "abcdefgh", "0123456789abcde", 15},
                     InsertCase{"StopsInTheMiddle", "0123456789", 5, "abcdefgh", "01234abcde56789", 10},
                     InsertCase{"FullBoxTakesNothing", "0123456789abcde", 3, "x", "0123456789abcde", 3},
@@ -149,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditBox, DeletingRemovesWholeCharacters)
 {
     EditBox box("a\xC5\x99"
-                "b\xF0\x9F\x8E\x85"); // a ř b 🎅
+                "b\xE2\x82\xAC"); // a ř b €
     box.setCaret(2);
     box.backspace();
-    EXPECT_EQ(box.text(), "ab\xF0\x9F\x8E\x85");
+    EXPECT_EQ(box.text(), "ab\xE2\x82\xAC");
     EXPECT_EQ(box.caret(), 1u);
     box.right();
     box.del();
@@ -174,8 +178,8 @@ TEST(EditBox, DeletingRemovesWholeCharacters)
 TEST(EditBox, CaretMovesByCharactersAndStaysInside)
 {
     EditBox box("\xC5\x98"
-                "a\xF0\x9F\x8E\x85"); // Ř a 🎅: 2 + 1 + 4 bytes
-    const size_t byteOffsets[] = {0, 2, 3, 7};
+                "a\xE2\x82\xAC"); // Ř a €: 2 + 1 + 3 bytes
+    const size_t byteOffsets[] = {0, 2, 3, 6};
     box.home();
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(box.caret(), i);
@@ -186,7 +190,7 @@ TEST(EditBox, CaretMovesByCharactersAndStaysInside)
     box.left(), box.left(), box.left(), box.left();
     EXPECT_EQ(box.caret(), 0u) << "left stops at the start";
     box.end();
-    EXPECT_EQ(box.caretByteOffset(), 7u);
+    EXPECT_EQ(box.caretByteOffset(), 6u);
     box.setCaret(99);
     EXPECT_EQ(box.caret(), 3u);
 }
@@ -231,7 +235,7 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
     std::mt19937 random(2024);
     EditBox box;
     for (int step = 0; step < 20000; ++step) {
-        switch (random() % 8) {
+        switch (random() % 9) {
         case 0: {
             std::string bytes(random() % 6, '\0');
             for (char& c : bytes)
@@ -245,6 +249,7 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
         case 4: box.left(); break;
         case 5: box.right(); break;
         case 6: box.setCaret(random() % 20); break;
+        case 7: box.selectAll(); break;
         default: box.insertText("ab\ncd"); break;
         }
         size_t codePoints = 0;
@@ -254,6 +259,60 @@ TEST(EditBox, RandomEditingKeepsTheInvariants)
         ASSERT_LE(box.caret(), box.length());
         ASSERT_LE(box.caretByteOffset(), box.text().size());
     }
+}
+
+// The dialog opens with the whole name selected: the first key decides what becomes of it.
+TEST(EditBoxSelection, FirstKeyReplacesClearsOrKeepsTheSelectedText)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditBox&)> key;
+        const char* text;
+        size_t caret;
+    };
+    const std::vector<Case> cases{
+        {"typing replaces", [](EditBox& b) { b.insertText("Ola"); }, "Ola", 3},
+        {"untypable keeps", [](EditBox& b) { b.insertText("\n"); }, "jmeno", 5},
+        {"backspace clears", [](EditBox& b) { b.backspace(); }, "", 0},
+        {"delete clears", [](EditBox& b) { b.del(); }, "", 0},
+        {"left keeps, caret first", [](EditBox& b) { b.left(); }, "jmeno", 0},
+        {"right keeps, caret last", [](EditBox& b) { b.right(); }, "jmeno", 5},
+        {"home keeps", [](EditBox& b) { b.home(); }, "jmeno", 0},
+        {"long typing is cut", [](EditBox& b) { b.insertText("abcdefghijklmnopq"); }, "abcdefghijklmno", 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBox box;
+        box.setFocused(true);
+        box.selectAll();
+        ASSERT_TRUE(box.allSelected());
+        c.key(box);
+        EXPECT_EQ(box.text(), c.text);
+        EXPECT_EQ(box.caret(), c.caret);
+        EXPECT_EQ(box.allSelected(), std::string(c.name) == "untypable keeps");
+        if (box.length() < EditBox::kMaxLength) { // after the first key, typing inserts at the caret
+            box.insertText("x");
+            EXPECT_EQ(box.text().find('x'), std::min(c.caret, box.length() - 1));
+        }
+    }
+}
+
+TEST(EditBoxSelection, NothingSelectedInAnEmptyOrDisabledBoxOrAfterLosingFocus)
+{
+    EditBox empty("");
+    empty.selectAll();
+    EXPECT_FALSE(empty.allSelected());
+    EditBox disabled;
+    disabled.setEnabled(false);
+    disabled.selectAll();
+    EXPECT_FALSE(disabled.allSelected());
+    EditBox blurred;
+    blurred.setFocused(true);
+    blurred.selectAll();
+    blurred.setFocused(false);
+    EXPECT_FALSE(blurred.allSelected());
+    blurred.insertText("!");
+    EXPECT_EQ(blurred.text(), "jmeno!");
 }
 
 } // namespace

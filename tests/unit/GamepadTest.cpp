@@ -26,27 +26,30 @@ std::vector<std::pair<Micros, int>> pollRepeats(GamepadKeys& pad, Micros from, M
 struct ButtonCase {
     PadButton button;
     std::optional<int> key;
+    bool repeats;
 };
 
 class GamepadButtonTest : public ::testing::TestWithParam<ButtonCase> {};
 
-TEST_P(GamepadButtonTest, PressGivesOneKeyDownAndOnlyTurningButtonsRepeat)
+TEST_P(GamepadButtonTest, PressGivesOneKeyDownAndOnlyDirectionButtonsRepeat)
 {
     GamepadKeys pad;
     EXPECT_EQ(pad.press(0, GetParam().button, 0), GetParam().key);
     const auto repeats = pollRepeats(pad, 0, 499 * kMs);
     EXPECT_TRUE(repeats.empty());
-    EXPECT_EQ(pad.nextRepeat().has_value(), GetParam().key.has_value());
+    EXPECT_EQ(pad.nextRepeat().has_value(), GetParam().repeats);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, GamepadButtonTest,
-    ::testing::Values(ButtonCase{PadButton::dpadLeft, vk::left}, ButtonCase{PadButton::leftShoulder, vk::left},
-                      ButtonCase{PadButton::dpadRight, vk::right}, ButtonCase{PadButton::rightShoulder, vk::right},
-                      ButtonCase{PadButton::dpadUp, std::nullopt}, ButtonCase{PadButton::dpadDown, std::nullopt},
-                      ButtonCase{PadButton::a, std::nullopt}, ButtonCase{PadButton::b, std::nullopt},
-                      ButtonCase{PadButton::start, std::nullopt}, ButtonCase{PadButton::guide, std::nullopt},
-                      ButtonCase{PadButton::leftStick, std::nullopt}, ButtonCase{PadButton::other, std::nullopt}));
+    ::testing::Values(
+        ButtonCase{PadButton::dpadLeft, vk::left, true}, ButtonCase{PadButton::leftShoulder, vk::left, true},
+        ButtonCase{PadButton::dpadRight, vk::right, true}, ButtonCase{PadButton::rightShoulder, vk::right, true},
+        ButtonCase{PadButton::dpadUp, vk::up, true}, ButtonCase{PadButton::dpadDown, vk::down, true},
+        ButtonCase{PadButton::a, vk::enter, false}, ButtonCase{PadButton::b, vk::escape, false},
+        ButtonCase{PadButton::x, vk::back, false}, ButtonCase{PadButton::start, vk::pause, false},
+        ButtonCase{PadButton::y, std::nullopt, false}, ButtonCase{PadButton::guide, std::nullopt, false},
+        ButtonCase{PadButton::leftStick, std::nullopt, false}, ButtonCase{PadButton::other, std::nullopt, false}));
 
 TEST(GamepadKeysTest, HeldButtonRepeatsAtTheKeyboardsPaceUntilReleased)
 {

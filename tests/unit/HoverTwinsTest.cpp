@@ -47,7 +47,7 @@ TEST_F(HoverTwinsTest, AClearingControlHidesTwinsWithoutASound)
     EXPECT_FALSE(controls[ControlId::menu].visible);
 }
 
-TEST_F(HoverTwinsTest, AHintShowsAfterTheDelayBelowThePointerUntilThePointerMovesOn)
+TEST_F(HoverTwinsTest, AHintShowsAfterTheDelayByThePointerUntilThePointerMovesOn)
 {
     hover.pointerAt(250, 450);
     hover.rest(indexOf(ControlId::Image4));
@@ -57,7 +57,7 @@ TEST_F(HoverTwinsTest, AHintShowsAfterTheDelayBelowThePointerUntilThePointerMove
     pass(1);
     ASSERT_TRUE(hover.hintShown());
     EXPECT_EQ(hover.hintText(), "Skóre");
-    EXPECT_EQ(std::pair(hover.hintX(), hover.hintY()), std::pair(250, 470));
+    EXPECT_EQ(std::pair(hover.hintX(), hover.hintY()), std::pair(250, 450));
     EXPECT_GT(hover.revision(), before);
     EXPECT_FALSE(timers.enabled(TimerId::hint)) << "one hint per rest";
 

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/Catalogue.h"
+
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 
 namespace kobrlin::audio {
 namespace {
@@ -99,25 +104,157 @@ TEST(MixerTest, ABurstNeverMakesMoreCopiesThanEverSoundedAtOnce)
     EXPECT_EQ(rig.mixer.copyCount(0), mostSounding);
 }
 
-TEST(MixerTest, SumsInThirtyTwoBitsAndSaturates)
+// Three steady effects sounding together: the first 10 ms of output, which must be steady too.
+int16_t steadySum(int16_t a, int16_t b, int16_t c)
+{
+    Rig rig({constantSound("a", {1, 44100, 16}, 4410, a), constantSound("b", {1, 44100, 16}, 4410, b),
+             constantSound("c", {1, 44100, 16}, 4410, c)});
+    for (size_t i = 0; i < 3; ++i)
+        rig.mixer.playSound(i);
+    std::vector<int16_t> out(kPeriod * 2);
+    rig.output.pull(out.data(), kPeriod);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [&](int16_t s) { return s == out[0]; }))
+        << a << " + " << b << " + " << c;
+    return out[0];
+}
+
+TEST(MixerTest, SumsInThirtyTwoBitsAndPassesSumsUpToTheThresholdUntouched)
 {
     const struct {
         int16_t a, b, c;
         int16_t expected;
     } cases[] = {
-        {10000, -3000, 0, 7000},  {20000, 20000, -10000, 30000}, // the intermediate overflow of 16 bits is harmless
-        {20000, 20000, 0, 32767}, {-20000, -20000, 0, -32768},   {32767, 32767, -32768, 32766},
+        {10000, -3000, 0, 7000},
+        {20000, 20000, -15000, 25000}, // the intermediate overflow of 16 bits is harmless
+        {-20000, -20000, 15000, -25000},
+        {32767, -32768, 25000, 24999},
+        {13000, 13000, 0, Limiter::kThreshold},
+        {-13000, -13000, 0, -Limiter::kThreshold},
     };
-    for (const auto& c : cases) {
-        Rig rig({constantSound("a", {1, 44100, 16}, 4410, c.a), constantSound("b", {1, 44100, 16}, 4410, c.b),
-                 constantSound("c", {1, 44100, 16}, 4410, c.c)});
-        for (size_t i = 0; i < 3; ++i)
-            rig.mixer.playSound(i);
-        std::vector<int16_t> out(kPeriod * 2);
-        rig.output.pull(out.data(), kPeriod);
-        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [&](int16_t s) { return s == c.expected; }))
-            << c.a << " + " << c.b << " + " << c.c << " gave " << out[0];
+    for (const auto& c : cases)
+        EXPECT_EQ(steadySum(c.a, c.b, c.c), c.expected) << c.a << " + " << c.b << " + " << c.c;
+}
+
+TEST(MixerTest, SteadySumsAboveTheThresholdSettleAtItWithoutEverReachingFullScale)
+{
+    const int16_t louder[][3] = {
+        {13001, 13000, 0}, {20000, 10000, 0}, {20000, 20000, 0}, {32767, 32767, 0}, {32767, 32767, 32767},
+    };
+    int previousFirst = Limiter::kThreshold;
+    for (const auto& s : louder) {
+        for (int sign : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << sign * (s[0] + s[1] + s[2]));
+            Rig rig({constantSound("a", {1, 44100, 16}, 4410, static_cast<int16_t>(sign * s[0])),
+                     constantSound("b", {1, 44100, 16}, 4410, static_cast<int16_t>(sign * s[1])),
+                     constantSound("c", {1, 44100, 16}, 4410, static_cast<int16_t>(sign * s[2]))});
+            for (size_t i = 0; i < 3; ++i)
+                rig.mixer.playSound(i);
+            std::vector<int16_t> out(kPeriod * 2);
+            rig.output.pull(out.data(), kPeriod);
+            for (int16_t v : out) {
+                ASSERT_GE(sign * v, Limiter::kThreshold - 1);
+                ASSERT_LE(sign * v, Limiter::kCeiling);
+            }
+            // A louder sum starts no quieter, then the gain brings it to the threshold.
+            if (sign > 0)
+                EXPECT_GE(out[0], previousFirst);
+            previousFirst = sign > 0 ? out[0] : previousFirst;
+            EXPECT_NEAR(sign * out.back(), Limiter::kThreshold, Limiter::kThreshold / 1000);
+        }
     }
+}
+
+// Music at its loudest as the playback thread leaves it (already at 130/255): a full-scale
+// square wave of 128-frame periods, one block after another.
+struct LoudMusic {
+    explicit LoudMusic(MusicStream& stream) : stream(stream)
+    {
+        stream.open(44100, 2);
+        for (MusicBlock& block : blocks) {
+            for (size_t i = 0; i < block.samples.size(); ++i)
+                block.samples[i] = sampleAt(i / 2);
+            block.sampleCount = block.samples.size();
+            stream.queue(&block);
+        }
+    }
+    // Keeps the queue full, as the playback thread would.
+    void refill()
+    {
+        while (MusicBlock* block = stream.takeFinished())
+            stream.queue(block);
+    }
+    static int16_t sampleAt(size_t frame) { return scaleMusicSample((frame / 64) % 2 ? -32768 : 32767); }
+
+    MusicStream& stream;
+    std::array<MusicBlock, MusicStream::kCapacity> blocks{};
+};
+
+TEST(MixerTest, TheLoudestMusicAlonePassesSampleForSample)
+{
+    Rig rig({kThank});
+    LoudMusic music(rig.mixer.music());
+    std::vector<int16_t> out(kPeriod * 2);
+    for (size_t p = 0; p < 200; ++p) {
+        rig.output.pull(out.data(), kPeriod);
+        music.refill();
+        for (size_t j = 0; j < out.size(); ++j)
+            ASSERT_EQ(out[j], LoudMusic::sampleAt((p * kPeriod * 2 + j) / 2)) << "sample " << p * kPeriod * 2 + j;
+    }
+}
+
+TEST(MixerTest, TheWorstCaseNeverPinsAndStepsNoMoreThanTheLimiterAllows)
+{
+    // Every effect of the game four times over, started 10 ms apart, on top of the loudest music.
+    const Catalogue catalogue;
+    Rig rig(catalogue.sounds());
+    LoudMusic music(rig.mixer.music());
+    const size_t effects = catalogue.sounds().size();
+    constexpr size_t kCopies = 4;
+    constexpr size_t kPeriods = 500; // 5 s: everything has ended and the gain has recovered
+    std::vector<int16_t> out(kPeriods * kPeriod * 2);
+    for (size_t p = 0; p < kPeriods; ++p) {
+        if (p < kCopies)
+            for (size_t i = 0; i < effects; ++i)
+                rig.mixer.playSound(i);
+        rig.output.pull(out.data() + p * kPeriod * 2, kPeriod);
+        music.refill();
+    }
+    // What the sum was before the limiter.
+    std::vector<int64_t> in(out.size());
+    for (size_t j = 0; j < in.size(); ++j)
+        in[j] = LoudMusic::sampleAt(j / 2);
+    for (size_t i = 0; i < effects; ++i) {
+        const std::vector<int16_t>& wave = rig.mixer.converted(i);
+        for (size_t copy = 0; copy < kCopies; ++copy)
+            for (size_t j = 0; j < wave.size() && copy * kPeriod * 2 + j < in.size(); ++j)
+                in[copy * kPeriod * 2 + j] += wave[j];
+    }
+    const auto loudestIn =
+        *std::max_element(in.begin(), in.end(), [](int64_t a, int64_t b) { return std::abs(a) < std::abs(b); });
+    ASSERT_GT(std::abs(loudestIn), 3 * 32768) << "the case is not loud enough to show anything";
+
+    Limiter limiter;
+    limiter.reset(44100);
+    const double gainStep = limiter.maxGainStep();
+    size_t pinned = 0;
+    size_t badSteps = 0;
+    for (size_t j = 0; j < out.size(); ++j) {
+        pinned += std::abs(out[j]) > Limiter::kCeiling ? 1 : 0;
+        if (j < 2)
+            continue;
+        // The knee never steepens a step; the gain changes by at most gainStep per frame.
+        const double allowed =
+            static_cast<double>(std::abs(in[j] - in[j - 2])) + gainStep * static_cast<double>(std::abs(in[j])) + 1.0;
+        if (std::abs(out[j] - out[j - 2]) > allowed && ++badSteps < 5)
+            ADD_FAILURE() << "sample " << j << ": " << out[j - 2] << " -> " << out[j] << " for " << in[j - 2] << " -> "
+                          << in[j];
+    }
+    EXPECT_EQ(pinned, 0u);
+    EXPECT_EQ(badSteps, 0u);
+    // Once the effects are over and the gain has come back, the music passes exactly.
+    const size_t lastSecond = out.size() - 44100 * 2;
+    for (size_t j = lastSecond; j < out.size(); ++j)
+        ASSERT_EQ(out[j], in[j]) << "sample " << j;
 }
 
 TEST(MixerTest, EffectsRunSilentlyWhileTheWindowIsInactive)

@@ -25,5 +25,20 @@ TEST(MusicSwitch, TheTopPictureShowsWhatTheNextClickDoes)
     EXPECT_EQ(services.music, (std::vector<bool>{true, false, true}));
 }
 
+TEST(MusicSwitch, SwitchedOffInAnEarlierRunTheMusicWaitsForTheSwitch)
+{
+    ui::ControlTree controls;
+    ServicesLog services;
+    MusicSwitch music(controls, services, nullptr);
+    music.setRemembered(false);
+    music.start();
+    EXPECT_FALSE(music.on());
+    EXPECT_TRUE(controls[ControlId::zvukoff].visible);
+    EXPECT_TRUE(services.music.empty());
+    music.turnOn();
+    EXPECT_EQ(services.music, (std::vector<bool>{true}));
+    EXPECT_EQ(services.switched, (std::vector<bool>{true})) << "a change to remember";
+}
+
 } // namespace
 } // namespace kobrlin

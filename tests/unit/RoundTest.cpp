@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,7 +20,12 @@ public:
     void enableTimer(TimerId id) override { enabled.insert(id); }
     void disableTimer(TimerId id) override { enabled.erase(id); }
     void setRenderTick(bool on) override { renderTick = on; }
-    void report(RoundEvent event) override { events.push_back(event); }
+    void report(RoundEvent event) override
+    {
+        events.push_back(event);
+        if (event == RoundEvent::ended && endThrows)
+            throw std::bad_alloc();
+    }
     void livesChanged(int32_t n) override { lives.push_back(n); }
     int32_t drawGiftType() override { return nextType; }
 
@@ -28,6 +34,7 @@ public:
     std::vector<RoundEvent> events;
     std::vector<int32_t> lives;
     bool renderTick = true;
+    bool endThrows = false; // the window's part of the round end runs out of memory
     int32_t nextType = 0;
 };
 
@@ -224,6 +231,20 @@ TEST(RoundEnd, TimeOutAddsTheLivesBonusAndLastLifeAddsNone)
         EXPECT_EQ(host.lives, std::vector<int32_t>{0});
         EXPECT_EQ(host.events, std::vector<RoundEvent>{RoundEvent::ended});
     }
+}
+
+TEST(RoundEnd, AnyFailureInTheDialogStillEndsTheRoundOnce)
+{
+    GameState s = startState();
+    s.timeLeft = -1;
+    FakeHost host;
+    host.enabled = {TimerId::control, TimerId::fall, TimerId::Timer2};
+    host.endThrows = true;
+    EXPECT_THROW(controlTimer(s, host), std::bad_alloc); // for the handler's boundary to report
+    EXPECT_EQ(s.score, 300);
+    EXPECT_EQ(host.events, std::vector<RoundEvent>{RoundEvent::ended});
+    EXPECT_TRUE(host.enabled.empty()) << "the round end would run again on the next tick";
+    EXPECT_FALSE(host.renderTick);
 }
 
 TEST(Clock, HeartbeatOnTheTicksThatLeaveTenToZero)

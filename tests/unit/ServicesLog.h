@@ -15,9 +15,11 @@ public:
     void setCursor(const std::optional<CursorImage>&) override {}
     void presentPlayfield(const render::Surface&) override {}
     void musicRequested(bool start) override { music.push_back(start); }
+    void musicSwitched(bool on) override { switched.push_back(on); }
 
     std::vector<bool> textInput;
     std::vector<bool> music;
+    std::vector<bool> switched;
 };
 
 } // namespace kobrlin

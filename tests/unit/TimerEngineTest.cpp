@@ -130,5 +130,44 @@ TEST_F(TimerEngineTest, ShortDelaysAreCaughtUpButAStallIsDropped)
     EXPECT_EQ(count(TimerId::fall), 1);
 }
 
+TEST_F(TimerEngineTest, FrozenTimerResumesWithTheTimeItHadLeft)
+{
+    engine.enable(TimerId::Timer2);
+    advance(400000);
+    engine.freeze(TimerId::Timer2);
+    EXPECT_EQ(engine.nextDue(), std::nullopt);
+    advance(400000 + 5000000); // far longer than a stall: nothing replayed, nothing dropped
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_TRUE(engine.enabled(TimerId::Timer2));
+    engine.thaw(TimerId::Timer2);
+    EXPECT_EQ(engine.nextDue(), 5400000 + kClockTickUs - 400000);
+    for (Micros t = 5400000; t <= 5400000 + 2 * kClockTickUs; t += 10000)
+        advance(t);
+    EXPECT_EQ(ticks, (std::vector<Tick>{{TimerId::Timer2, 5400000 + kClockTickUs - 400000},
+                                        {TimerId::Timer2, 5400000 + 2 * kClockTickUs - 400000}}));
+}
+
+TEST_F(TimerEngineTest, TimersNotFrozenRunOnMeanwhile)
+{
+    engine.enable(TimerId::fall);
+    engine.enable(TimerId::hint);
+    engine.freeze(TimerId::fall);
+    advance(kHintDelayUs);
+    EXPECT_EQ(ticks, (std::vector<Tick>{{TimerId::hint, kHintDelayUs}}));
+}
+
+TEST_F(TimerEngineTest, EnablingAFrozenTimerCountsItsPeriodFromTheThaw)
+{
+    engine.freeze(TimerId::Timer1);
+    engine.enable(TimerId::Timer1);
+    advance(1000000);
+    EXPECT_TRUE(ticks.empty());
+    engine.thaw(TimerId::Timer1);
+    EXPECT_EQ(engine.nextDue(), 1000000 + kTimer1Us);
+    engine.freeze(TimerId::fall); // a disabled timer stays disabled through a freeze
+    engine.thaw(TimerId::fall);
+    EXPECT_FALSE(engine.enabled(TimerId::fall));
+}
+
 } // namespace
 } // namespace kobrlin

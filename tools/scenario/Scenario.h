@@ -33,6 +33,8 @@ public:
     void execute(const std::string& line) { command(line, 0); }
     const GameState& state() const { return form_.state(); }
     const TForm1& form() const { return form_; }
+    // For input the script language has no words for (a controller's buttons).
+    TForm1& form() { return form_; }
     Micros now() const { return now_; }
     bool finished() const { return finished_; }
     // The whole client area as it would be on screen, and the round's state when the

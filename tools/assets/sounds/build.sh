@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rebuilds the game's sound effects, music, label font, first high-score file and credits.
 # Reproducible: a second run writes byte-identical files.
-# Needs (Debian): espeak-ng sox libsox-fmt-base vorbis-tools python3-numpy python3-fonttools
-#                 fonts-comfortaa imagemagick fonts-dejavu-core
+# Needs (Debian): espeak-ng festival festvox-us-slt-hts rubberband-cli sox
+#                 libsox-fmt-base vorbis-tools python3-numpy python3-fonttools fonts-comfortaa
+#                 imagemagick fonts-dejavu-core
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)

@@ -1,4 +1,4 @@
-"""Synthesised effects: click, over, sex2 (wolf whistle), tep (heartbeat), kasel (cough).
+"""Synthesised effects: click, over, sex1 (giggle), sex2 (wolf whistle), tep (heartbeat), kasel (cough).
 
 Each function returns a float array (frames, channels) at the effect's own rate;
 wavio.finish() then fits it to the exact byte count and cleans it up.
@@ -27,11 +27,72 @@ def click(rate, frames):
 
 
 def over(rate, frames):
-    """A tiny rising blip under one Hann window, so it needs no extra fade."""
+    """A tiny rising blip: a 3 ms attack, then a decay that reaches silence by the last frame."""
     t = np.arange(frames) / rate
-    sweep = 1500 + 900 * t / t[-1]
+    u = t / t[-1]
+    sweep = 1500 + 900 * u
     phase = 2 * np.pi * np.cumsum(sweep) / rate
-    return np.sin(phase) * np.hanning(frames) ** 0.7
+    envelope = np.minimum(1.0, t / 0.003) * (1 - u) ** 2.5
+    return np.sin(phase) * envelope
+
+
+def voicedBurst(rate, length, f0Start, f0End, vowel, breathiness, rng):
+    """One "hee" of a laugh: a glottal tone with jitter through vowel formants, led by an "h"."""
+    t = seconds(rate, length)
+    u = t / length
+    f0 = f0Start + (f0End - f0Start) * u
+    f0 = f0 * (1 + 0.012 * dsp.lowPass(rng.standard_normal(len(t)), rate, 40) / 0.2)
+    phase = np.cumsum(f0) / rate
+    tone = np.zeros(len(t))
+    for k in range(1, 40):
+        if k * f0Start > 6000:
+            break
+        tone += np.sin(2 * np.pi * k * phase) / k ** 1.3
+    formants = [(f, w, g) for f, w, g in vowel]
+    voiced = dsp.bandShape(tone, rate, formants, floor=0.02)
+    noise = dsp.bandShape(rng.standard_normal(len(t)), rate, [(f, 2 * w, g) for f, w, g in formants], floor=0.05)
+    voiced /= np.abs(voiced).max() + 1e-12
+    noise /= np.abs(noise).max() + 1e-12
+    onset = np.exp(-t / 0.025)  # the "h" before the vowel
+    rise = np.minimum(1.0, t / 0.02)
+    body = rise * np.clip((1 - u) / 0.35, 0, 1) ** 1.5
+    voicedEnv = np.clip((t - 0.012) / 0.02, 0, 1) * np.clip((1 - u) / 0.45, 0, 1) ** 1.2
+    return voicedEnv * voiced + (breathiness * body + 0.5 * onset * rise) * noise
+
+
+def sex1(rate, frames):
+    """A playful giggle: two phrases of "hee"s, quick then slowing, falling in pitch, a gasp between."""
+    rng = np.random.RandomState(41)
+    out = np.zeros(frames)
+    # Vowels between "ee" and "eh", a little different each time.
+    vowels = [[(420, 70, 1.0), (2300, 160, 0.55), (3000, 220, 0.3)],
+              [(520, 80, 1.0), (2000, 160, 0.5), (2800, 220, 0.3)],
+              [(380, 60, 1.0), (2500, 170, 0.5), (3200, 240, 0.25)]]
+    start = 0.03
+    phrases = ((7, 560, 380, 1.0), (4, 500, 360, 0.7))
+    for p, (count, high, low, level) in enumerate(phrases):
+        for i in range(count):
+            share = i / max(1, count - 1)
+            f0 = (high + (low - high) * share) * (1 + 0.05 * rng.standard_normal())
+            length = 0.075 + 0.05 * share + 0.015 * rng.rand()
+            burst = voicedBurst(rate, length, f0 * 1.04, f0 * 0.93, vowels[rng.randint(len(vowels))],
+                                0.15 + 0.25 * share, rng)
+            gain = level * (1 - 0.35 * share) * (0.85 + 0.3 * rng.rand())
+            k = int(start * rate)
+            n = min(len(burst), frames - k)
+            if n > 0:
+                out[k : k + n] += gain * burst[:n]
+            # Quick at first, then slowing down as the breath runs out.
+            start += length + 0.035 + 0.05 * share ** 2 + 0.02 * rng.rand()
+        if p == 0:
+            # A short gasp in.
+            t = seconds(rate, 0.22)
+            gasp = dsp.bandShape(rng.standard_normal(len(t)), rate, [(1800, 700, 1.0), (3500, 900, 0.6)])
+            gasp *= 0.12 * np.sin(np.pi * t / t[-1]) ** 2 / (np.abs(gasp).max() + 1e-12)
+            k = int((start + 0.04) * rate)
+            out[k : k + len(t)] += gasp
+            start += 0.36
+    return dsp.addReverb(out, rate, wet=0.15, seconds=0.4, decay=0.08, seed=43)[:, 0]
 
 
 def glide(rate, points):
@@ -69,23 +130,34 @@ def sex2(rate, frames):
     return dsp.addReverb(out, rate, wet=0.12, seconds=0.5, decay=0.12, seed=23)[:, 0]
 
 
-def thump(rate, f0, f1, decay, length):
+def thump(rate, f0, f1, decay, knock, seed, length):
+    """One heart sound: a low body, and the valve's knock that small speakers can carry."""
     t = seconds(rate, length)
     f = f1 + (f0 - f1) * np.exp(-t / 0.03)
     phase = 2 * np.pi * np.cumsum(f) / rate
     env = np.minimum(1, t / 0.006) * np.exp(-t / decay)
-    # A few harmonics make a low beat audible on small speakers.
-    return (np.sin(phase) + 0.45 * np.sin(2 * phase) + 0.2 * np.sin(3 * phase)) * env
+    body = sum(a * np.sin(k * phase) for k, a in ((1, 1.0), (2, 0.6), (3, 0.45), (4, 0.3), (5, 0.2), (6, 0.12)))
+    body = body * env
+    # The knock: a damped chest resonance and a short muffled noise burst, 250 Hz - 1.5 kHz.
+    ring = np.sin(2 * np.pi * knock * t) * np.exp(-t / 0.028) * np.minimum(1, t / 0.002)
+    ring += 0.5 * np.sin(2 * np.pi * 1.9 * knock * t) * np.exp(-t / 0.016) * np.minimum(1, t / 0.002)
+    noise = dsp.bandShape(np.random.RandomState(seed).standard_normal(len(t)), rate,
+                          [(knock, 150, 1.0), (2.2 * knock, 300, 0.6)])
+    noise *= np.exp(-t / 0.012) * np.minimum(1, t / 0.002) / (np.abs(noise).max() + 1e-12)
+    return body + 1.3 * ring + 0.8 * noise
 
 
 def tep(rate, frames):
     """Heartbeat "lub-dub", all within the first half so consecutive beats stay apart."""
     out = np.zeros(frames)
-    for start, level, f0, f1, decay in ((0.02, 1.0, 90, 52, 0.07), (0.29, 0.7, 105, 62, 0.05)):
-        beat = thump(rate, f0, f1, decay, 0.35)
+    for start, level, f0, f1, decay, knock, seed in ((0.02, 1.0, 90, 52, 0.07, 330, 51),
+                                                      (0.29, 0.7, 105, 62, 0.05, 440, 52)):
+        beat = thump(rate, f0, f1, decay, knock, seed, 0.35)
         i = int(start * rate)
         out[i : i + len(beat)] += level * beat
-    out = dsp.lowPass(out, rate, 900)
+    # Driven a little into saturation: denser (louder for its peak), with more overtones.
+    out = np.tanh(1.8 * out / np.abs(out).max())
+    out = dsp.lowPass(out, rate, 2500)
     return np.stack([out, out], axis=1)
 
 

@@ -1,4 +1,4 @@
-"""Builds assets/sounds/*.wav, docs/sounds.md and docs/waveforms.png.
+"""Builds assets/sounds/*.wav, docs/sounds.md, docs/waveforms.png and docs/spectrograms.png.
 
 Usage: make_sounds.py <repository root>
 """
@@ -10,6 +10,8 @@ from pathlib import Path
 import numpy as np
 
 import effects
+import spectrograms
+import measure
 import voices
 import wavio
 from wavio import Format
@@ -32,15 +34,20 @@ SOUNDS = [
 SYNTHESISED = {
     "click": effects.click,
     "over": effects.over,
+    "sex1": effects.sex1,
     "sex2": effects.sex2,
     "tep": effects.tep,
     "kasel": effects.kasel,
 }
 
 
-# Pure tones sound far louder than speech at the same peak: the whistle and the blip
-# (heard on every hover) sit lower so that no effect jumps out of the mix.
-PEAK_DB = {"sex2": -5.0, "over": -8.0}
+# Balanced by loudness (measure.py's K-weighted figure), not by peak: the music sits at about
+# -24 in the mix, the effects about 7 dB above it. The scream may stand out a little; the
+# interface sounds, heard all the time, stay below the rest. No peak goes above -3 dBFS, so
+# that an effect alone never reaches the mixer's limiter (-2 dBFS).
+LOUDNESS = {"screem": -15.0, "click": -20.0, "over": -21.0}
+LOUDNESS_DEFAULT = -17.0
+PEAK_LIMIT_DB = -3.0
 
 
 def make(name, fmt, workDir):
@@ -51,7 +58,9 @@ def make(name, fmt, workDir):
     else:
         signal = voices.speak(name, fmt, workDir)
         fades = (3.0, 30.0)
-    return wavio.finish(signal, fmt, PEAK_DB.get(name, -1.0), *fades)
+    signal = wavio.finish(signal, fmt, PEAK_LIMIT_DB, *fades)
+    gain = 10 ** ((LOUDNESS.get(name, LOUDNESS_DEFAULT) - measure.loudness(signal, fmt.rate)) / 20)
+    return signal * min(gain, 10 ** (PEAK_LIMIT_DB / 20) / np.abs(signal).max())
 
 
 def describe(signal, fmt):
@@ -70,13 +79,20 @@ def describe(signal, fmt):
 
 def writeTable(path, rows):
     lines = ["# Sound effects", "",
-             "Made by tools/assets/sounds/build.sh; peak and RMS in dB below full scale.", "",
-             "| name | what it is | format | data bytes | length | peak | RMS |",
-             "|---|---|---|---|---|---|---|"]
+             "Made by tools/assets/sounds/build.sh; measured by tools/assets/sounds/measure.py. Peak and RMS in",
+             "dB below full scale; loudness is a K-weighted RMS over the sounding part (LUFS-like; the music",
+             "plays at about -24 on the same scale); bands are shares of the energy; f0 is the pitch track",
+             "of the voices (5th percentile, median, 95th percentile). Spectrograms: "
+             "[spectrograms.png](spectrograms.png), waveforms: [waveforms.png](waveforms.png).", "",
+             "| name | what it is | format | data bytes | length | peak | RMS | loudness | <200 Hz | 200 Hz-2 kHz | f0 (Hz) |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
     for name, fmt, what, stats in rows:
         kind = f"{fmt.channels} ch, {fmt.rate} Hz, {fmt.bits} bit"
+        f0 = stats["f0"]
+        pitch = f"{np.percentile(f0, 5):.0f} / {np.median(f0):.0f} / {np.percentile(f0, 95):.0f}" if len(f0) else ""
         lines.append(f"| {name} | {what} | {kind} | {fmt.dataBytes} | {stats['seconds']:.3f} s "
-                     f"| {stats['peakDb']:.1f} dB | {stats['rmsDb']:.1f} dB |")
+                     f"| {stats['peakDb']:.1f} dB | {stats['rmsDb']:.1f} dB | {stats['loud']:.1f} "
+                     f"| {100 * stats['low']:.0f} % | {100 * stats['mid']:.0f} % | {pitch} |")
     Path(path).write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
@@ -92,7 +108,7 @@ def plot(path, rows, workDir):
         mid = top + strip // 2
         image[top, :] = (180, 180, 180)
         image[mid, label:] = (220, 220, 220)
-        for db in (-1.0,):
+        for db in (PEAK_LIMIT_DB,):
             offset = int(round(10 ** (db / 20) * (strip // 2 - 4)))
             image[mid - offset, label:] = (255, 200, 200)
             image[mid + offset, label:] = (255, 200, 200)
@@ -129,14 +145,19 @@ def main(root):
             wavio.writeWav(path, signal, fmt)
             decoded, rate = wavio.readWav(path)
             stats = describe(decoded, fmt)
+            measured = measure.measure(path)[0]
+            stats.update(loud=measured["loud"], low=measured["low"], mid=measured["mid"],
+                         f0=measure.pitchTrack(decoded, fmt.rate) if name in measure.VOICED else [])
             assert path.stat().st_size == fmt.dataBytes + 44
             assert stats["peak"] < 1.0 and stats["dc"] < 1e-3 and stats["edge"] < 0.01, (name, stats)
+            assert measured["tail"] < -40, (name, "ends abruptly")
             rows.append((name, fmt, what, stats))
             plotted.append((name, fmt, what, decoded))
             print(f"{name:7s} {stats['seconds']:.3f} s  peak {stats['peakDb']:.2f} dB  "
                   f"rms {stats['rmsDb']:.1f} dB  dc {stats['dc']:.5f}")
         writeTable(root / "docs" / "sounds.md", rows)
         plot(root / "docs" / "waveforms.png", plotted, work)
+    spectrograms.main(root)
 
 
 if __name__ == "__main__":

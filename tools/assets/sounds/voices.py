@@ -1,13 +1,21 @@
-"""Spoken effects: espeak-ng speaks, sox shapes (trim, pitch gesture, reverb, fades, -1 dBFS).
+"""Spoken effects: a speech synthesiser speaks, then the voice is shaped into a character.
 
-Each voice row names the espeak voice+variant, pitch (0-99), speed (words per minute),
-the text, and the sox effects that give the character its gesture (a bend is
-delay,cents,duration in seconds, each delay counted from the end of the bend before).
+espeak-ng rows name the voice+variant, pitch (0-99), speed (words per minute), the text, and
+the sox effects that give the character its gesture (a bend is delay,cents,duration in
+seconds, each delay counted from the end of the bend before).
+
+Festival rows (the natural HTS voice "slt") give the text, a duration stretch,
+and a pitch gesture for rubberband: (place in the word 0..1, semitones) points, smoothly
+joined, with formants kept. The old woman then gets an elderly voice (a slow tremor in
+pitch and level, breath in the voice); the young man gets a man's lower formants.
 """
 import subprocess
 import tempfile
 from pathlib import Path
 
+import numpy as np
+
+import dsp
 import wavio
 
 # name: (voice, pitch, speed, text, character effects)
@@ -16,31 +24,126 @@ VOICES = {
     "screem": ("en+f4", 99, 130, "Aaaaaah!",
                ["tempo", "-s", "0.72", "pitch", "300",
                 "bend", ".05,+350,.3", ".2,-900,.45", "tremolo", "9", "35"]),
-    # Playful giggle: quick bright "hee hee" that bounces in pitch.
-    "sex1": ("en+f2", 88, 205, "Hee hee hee hee hee!  Hee hee hee!",
-             ["pitch", "250", "tremolo", "14", "25"]),
     # Disappointed "uh": low, slow, sagging at the end.
     "uh": ("en+m1", 25, 110, "Uhh.",
            ["bend", ".12,-350,.18"]),
-    # Young man, delighted: a stretched "wow" that rises and falls.
-    "wow": ("en+m3", 65, 120, "Wow!",
-            ["tempo", "-s", "0.8", "bend", ".08,+250,.22", ".15,-350,.35"]),
-    # Old woman, disapproving "uh-oh": spoken at ease, then hurried to fit, the "oh" falling.
-    "oo": ("en+grandma", 38, 200, "Uh oh.",
-           ["tempo", "-s", "1.25", "bend", ".16,-250,.2"]),
-    # Old woman's warm Czech thank-you.
-    "thank": ("cs+grandma", 55, 150, "Děkuji!",
-              []),
 }
 
 
+class Festival:
+    def __init__(self, voice, text, stretch, gesture, character, tempo=1.0, formants=1.0, lexicon=()):
+        self.voice = voice          # festival's voice function
+        self.lexicon = lexicon      # festival lexicon entries for words it does not know
+        self.text = text
+        self.stretch = stretch      # festival's Duration_Stretch
+        self.gesture = gesture      # [(place 0..1, semitones)]
+        self.character = character  # "elder" or "man"
+        self.tempo = tempo          # rubberband's time ratio (> 1: slower)
+        self.formants = formants    # resampling factor that moves formants (and pitch) down
+
+
+# The old woman is Czech; her voice is festival's US "slt" (freely licensed, unlike the Czech
+# voices, which are GPL), taught the Czech word, a little higher and slower, with her gestures
+# (semitones against the voice's own pitch).
+DEKUJI = """("dyekuyi" nil (((d y eh) 1) ((k uw) 0) ((y ih) 0)))"""
+FESTIVAL = {
+    # Warm "DĚ-ku-ji!": the stressed first syllable lifted, the rest settling down.
+    "thank": Festival("voice_cmu_us_slt_arctic_hts", "dyekuyi!", 1.0,
+                      [(0.0, 3.5), (0.2, 5.0), (0.55, 5.0), (0.8, 4.0), (1.0, 1.5)], "elder", tempo=1.05,
+                      lexicon=[DEKUJI]),
+    # Disapproving "uh-oh": a short higher "uh", then the "oh" falling away.
+    "oo": Festival("voice_cmu_us_slt_arctic_hts", "Uh oh.", 1.0,
+                   [(0.0, 3.5), (0.3, 4.5), (0.5, 4.0), (1.0, 3.5)], "elder"),
+    # Young man, delighted: a drawn-out "wooow!" that climbs and then falls.
+    "wow": Festival("voice_cmu_us_slt_arctic_hts", "Wow!", 1.0,
+                    [(0.0, -10.0), (0.1, -9.0), (0.35, 3.0), (0.55, 0.5), (1.0, -8.5)], "man",
+                    tempo=2.3, formants=0.86),
+}
+
+
+def festivalSpeak(name, row, work):
+    """Festival's speech, trimmed of silence, with the gesture and tempo applied by rubberband."""
+    text = work / f"{name}.txt"
+    text.write_text(row.text, encoding="ascii")
+    raw = work / f"{name}-festival.wav"
+    lexicon = [arg for entry in row.lexicon for arg in ("-eval", f"(lex.add.entry '{entry})")]
+    subprocess.run(["text2wave", "-eval", f"({row.voice})", *lexicon,
+                    "-eval", f"(Parameter.set 'Duration_Stretch {row.stretch})",
+                    "-o", str(raw), str(text)], check=True, stderr=subprocess.DEVNULL)
+    trimmed = work / f"{name}-trimmed.wav"
+    subprocess.run(["sox", "-D", "-V1", str(raw), str(trimmed),
+                    "silence", "1", "0.004", "0.3%", "reverse", "silence", "1", "0.004", "0.3%", "reverse"],
+                   check=True)
+    signal, rate = wavio.readWav(trimmed)
+    frames = len(signal)
+    places = np.array([p for p, _ in row.gesture])
+    semitones = np.array([s for _, s in row.gesture])
+    pitchMap = work / f"{name}.pitchmap"
+    lines = []
+    for frame in range(0, frames, 128):
+        u = frame / frames
+        k = min(len(places) - 2, int(np.searchsorted(places, u, side="right")) - 1)
+        w = (u - places[k]) / (places[k + 1] - places[k])
+        w = 0.5 - 0.5 * np.cos(np.pi * w)
+        lines.append(f"{frame} {semitones[k] + (semitones[k + 1] - semitones[k]) * w:.3f}")
+    pitchMap.write_text("\n".join(lines) + "\n")
+    shaped = work / f"{name}-rubberband.wav"
+    subprocess.run(["rubberband", "-q", "-3", "-F", "-t", str(row.tempo), "--pitchmap", str(pitchMap),
+                    str(trimmed), str(shaped)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    signal, rate = wavio.readWav(shaped)
+    signal = wavio.fade(signal, rate, 5.0, 40.0).mean(axis=1)
+    if row.character == "elder":
+        signal = elder(signal, rate, seed=sum(map(ord, name)))
+    out = work / f"{name}-voice.wav"
+    if row.formants != 1.0:
+        # Played slower: formants and pitch go down together, the length grows.
+        rate = int(round(rate * row.formants))
+    writeFloat(out, signal, rate)
+    return out
+
+
+def elder(signal, rate, seed):
+    """An elderly voice: a 5.5 Hz tremor in pitch and level, a little jitter, breath."""
+    rng = np.random.RandomState(seed)
+    n = len(signal)
+    t = np.arange(n) / rate
+    wobble = dsp.lowPass(rng.standard_normal(n), rate, 12)
+    wobble /= np.abs(wobble).max() + 1e-12
+    # Pitch deviation is the delay's slope: 0.9 ms at 5.5 Hz gives about +-3 %.
+    delay = 0.0009 * np.sin(2 * np.pi * 5.5 * t) + 0.0004 * wobble
+    shaky = np.interp(t - delay, t, signal, left=0.0, right=0.0)
+    shaky *= 1 + 0.12 * np.sin(2 * np.pi * 5.5 * t + 0.8)
+    # The synthetic voice has a heavy fundamental: thin it a little and lift its presence.
+    shaky = dsp.filterTime(shaky, rate, lambda f: (f / 150.0) ** 2 / (1 + (f / 150.0) ** 2)
+                           * (1 + 0.8 * np.exp(-0.5 * ((f - 2600) / 900) ** 2)))
+    envelope = dsp.lowPass(np.abs(shaky), rate, 30)
+    breath = dsp.bandShape(rng.standard_normal(n), rate, [(2800, 900, 1.0), (4500, 1200, 0.4)])
+    breath *= envelope / (np.sqrt((breath ** 2).mean()) + 1e-12)
+    return shaky + 0.05 * breath
+
+
+def writeFloat(path, signal, rate):
+    """A mono 16-bit file for sox, scaled to -3 dBFS peak."""
+    import wave
+    pcm = np.round(signal / (np.abs(signal).max() + 1e-12) * 0.7 * 32767).astype("<i2")
+    with wave.open(str(path), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(pcm.tobytes())
+
+
 def speak(name, fmt, workDir):
-    voice, pitch, speed, text, character = VOICES[name]
     work = Path(workDir)
-    raw = work / f"{name}-espeak.wav"
     shaped = work / f"{name}-sox.wav"
-    subprocess.run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", str(raw), text],
-                   check=True, stderr=subprocess.DEVNULL)
+    if name in FESTIVAL:
+        raw = festivalSpeak(name, FESTIVAL[name], work)
+        character = []
+    else:
+        voice, pitch, speed, text, character = VOICES[name]
+        raw = work / f"{name}-espeak.wav"
+        subprocess.run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", str(raw), text],
+                       check=True, stderr=subprocess.DEVNULL)
     # rate and channels stand before pad and trim so that these count frames of the final format.
     # The padding only lets the reverb ring out; trim usually ends the chain inside it (-V1 hides
     # sox's warning about the unused rest).

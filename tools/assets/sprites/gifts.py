@@ -13,6 +13,10 @@ BLUE = "#3d6fb8"
 BLUE_SHADE = "#27497e"
 BROWN = "#8a5530"
 BROWN_SHADE = "#5e3619"
+PURPLE = "#8d4fa8"
+PURPLE_SHADE = "#673680"
+SCREEN = "#bfe6ff"
+SCREEN_SHADE = "#7fb4dc"
 
 
 def part(shapes, fill, shade=None, shift=1.4, ink=1.0, transform=None):
@@ -40,12 +44,14 @@ def text(x, y, size, content, fill, anchor="middle", spacing=0.0):
 
 
 def mobil():
-    body = part(rect(13, 8, 15, 27, 4), GREY, GREY_SHADE, shift=1.8)
-    antenna = part([rect(23.5, 3, 3, 7, 1.2), circle(25, 3.6, 2.0)], BLACK, BLACK_SHADE, shift=0.8)
-    screen = part(rect(15.5, 11, 10, 9, 1.5), GLASS, GLASS_SHADE, shift=1.2, ink=0.9)
-    glint = line(17.5, 13, 20, 13, SNOW, 1.0)
-    keys = "".join(f'<rect x="{16 + 3.3 * c:.1f}" y="{22.5 + 3 * r}" width="2" height="1.6" rx="0.4" '
-                   f'fill="{SNOW}" stroke="{GREY_SHADE}" stroke-width="0.5"/>' for r in range(3) for c in range(3))
+    # A night-blue handset: the dark body stands out from the grey cobbles as from the snow, and the
+    # lit screen and white keys give it a face.
+    body = part(rect(12.5, 8, 16, 27, 4), BLUE, BLUE_SHADE, shift=1.8)
+    antenna = part([rect(23.5, 3.5, 3, 6, 1.2), circle(25, 4.2, 2.0)], RED, DARK_RED, shift=0.8)
+    screen = part(rect(15, 11, 11, 9, 1.5), SCREEN, SCREEN_SHADE, shift=1.2, ink=0.9)
+    glint = line(17, 13, 20, 13, SNOW, 1.0)
+    keys = "".join(f'<rect x="{15.6 + 3.6 * c:.1f}" y="{22.3 + 3 * r}" width="2.4" height="1.8" rx="0.4" '
+                   f'fill="{SNOW}"/>' for r in range(3) for c in range(3))
     return f'<g transform="rotate(-12 20.5 19)">{antenna}{body}{screen}{glint}{keys}</g>'
 
 
@@ -62,7 +68,7 @@ def tele():
     return rods + tips + base + legs + box + screen + glint + knobs + grille
 
 
-def plet():
+def plet(word="PLET"):
     needles = (line(10, 4, 24, 22, INK, 2.2) + line(10, 4, 24, 22, GREY, 1.0)
                + line(31, 3, 18, 22, INK, 2.2) + line(31, 3, 18, 22, GREY, 1.0))
     needleTips = part([circle(10, 4, 1.8), circle(31, 3, 1.8)], RED, DARK_RED, shift=0.6, ink=0.8)
@@ -75,10 +81,10 @@ def plet():
     basket = part(path("M3,21 H38 L35,34.5 Q34.6,35.5 33.5,35.5 H7.5 Q6.4,35.5 6,34.5 Z"), WOOD_LIGHT, WOOD, shift=1.6)
     rim = part(rect(2, 19.5, 37, 4, 2), BROWN, BROWN_SHADE, shift=0.8)
     weave = "".join(line(8 + 5 * i, 24.5, 8.5 + 5 * i, 34.5, WOOD, 0.7) for i in range(6))
-    label = text(20.5, 33, 9, "PLET", SNOW, spacing=0.3)
+    label = text(20.5, 33, 9, word, SNOW, spacing=0.3)
     labelInk = (f'<text x="20.5" y="33" font-family="{FONT_FAMILY}" font-weight="bold" font-size="9" '
                 f'text-anchor="middle" letter-spacing="0.3" fill="{INK}" stroke="{INK}" stroke-width="2" '
-                f'stroke-linejoin="round">PLET</text>')
+                f'stroke-linejoin="round">{word}</text>')
     return needles + needleTips + balls + threads + basket + rim + weave + labelInk + label
 
 
@@ -122,15 +128,20 @@ def gel():
 
 
 def vibr():
-    body = part(path("M9,31 Q5,27 9,23 L24,8 Q30,2 35,6 Q39,11 33,17 L18,32 Q13,35 9,31 Z"),
+    # A curved massager with a rounded head, a purple base with buttons, and buzz lines around it:
+    # the shaking is what tells it from a lipstick.
+    body = part(path("M8.5,31.5 Q5,28 8,24.5 L20,13.5 Q22,11.5 22.5,9 Q24,4.5 28.5,4 Q33.5,4 34.5,9 "
+                     "Q35.5,13.5 31.5,15.5 Q28.5,17 26.5,19.5 L15.5,32 Q12,35 8.5,31.5 Z"),
                 PINK, PINK_SHADE, shift=2.0)
-    base = part(path("M9,31 Q5,27 9,23 L12.5,20.5 L20.5,28.5 L18,32 Q13,35 9,31 Z"), BROWN, BROWN_SHADE, shift=1.4)
-    band = part(path("M12,20 L21,29 L23,27 L14,18 Z"), GOLD, GOLD_SHADE, shift=0.6, ink=0.8)
-    button = part(circle(14, 27.5, 1.6), PINK, None, ink=0.8)
-    glint = f'<path d="M25,10.5 Q29,6.5 32,7.5" fill="none" stroke="#fde0ec" stroke-width="1.4" stroke-linecap="round"/>'
-    hearts = (f'<path d="M34,27 c-1.6,-1.4 -3,-2.4 -3,-3.6 a1.5,1.5 0 0 1 3,-0.3 a1.5,1.5 0 0 1 3,0.3 '
-              f'c0,1.2 -1.4,2.2 -3,3.6 z" fill="{RED}" stroke="{INK}" stroke-width="0.8"/>')
-    return body + base + band + button + glint + hearts
+    ridge = f'<path d="M20.5,14.5 Q25,18.5 28,16.5" fill="none" stroke="{PINK_SHADE}" stroke-width="1.2"/>'
+    base = part(path("M8.5,31.5 Q5,28 8,24.5 L10.5,22.2 L17.8,29.5 L15.5,32 Q12,35 8.5,31.5 Z"),
+                PURPLE, PURPLE_SHADE, shift=1.2)
+    buttons = "".join(f'<circle cx="{x}" cy="{y}" r="1.1" fill="{SNOW}"/>' for x, y in ((10.5, 28.5), (13, 31)))
+    glint = f'<path d="M25,8.5 Q27,5.6 30,5.8" fill="none" stroke="#fde0ec" stroke-width="1.4" stroke-linecap="round"/>'
+    buzz = "".join(f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="1.5" stroke-linecap="round"/>'
+                   for d in ("M36.5,3.5 Q39.5,8 37.5,12.5", "M37,16 Q38.5,19.5 36,22",
+                             "M23.5,2 Q19,2 16,5.5", "M13.5,10.5 Q11,12 10,15"))
+    return buzz + body + ridge + base + buttons + glint
 
 
 def prkno():
@@ -212,5 +223,6 @@ GIFTS = {
 }
 
 
-def giftSvg(name):
-    return svgDocument(WIDTH, HEIGHT, GIFTS[name]())
+def giftSvg(name, word=None):
+    """`word`: the lettering of a gift that carries one (the English twin's)."""
+    return svgDocument(WIDTH, HEIGHT, GIFTS[name](word) if word else GIFTS[name]())

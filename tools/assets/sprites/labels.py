@@ -1,19 +1,39 @@
-"""Score popups and the miss marker: heavy white lettering with a night-blue outline, 80x30."""
-from common import FONT_FAMILY, NIGHT_BLUE, SNOW, renderSvg, svgDocument
+"""Score popups and the miss marker, 80x30: heavy lettering, gains white on night blue, losses and the
+miss red on dark red, each ringed with a thin snow-white rim so it reads over dark trees as over snow."""
+from common import DARK_RED, FONT_FAMILY, NIGHT_BLUE, RED, SNOW, renderSvg, svgDocument
 
 WIDTH, HEIGHT = 80, 30
 FONT_SIZE = 16.5
-OUTLINE = 4.2  # stroke width; half of it lies outside the letters
+OUTLINE = 3.4  # stroke width; half of it lies outside the letters
+RIM = 2.4      # the light rim around the outline, on top of its width
+LOSS_INK = "#4a0a0a"
 
 LABELS = {
     "label00": "VEDLE!", "label10": "10 !!", "label20": "20 !!", "label40": "40 !!", "label50": "50 !!",
     "label100": "100 !!", "label-20": "-20 !!", "label-50": "-50 !!",
 }
+# The English twins of the labels that carry words, with the size that keeps them inside the box;
+# the score popups are numbers and stay as they are.
+ENGLISH = {"label00": ("MISSED!", 15.5)}
+# The English lettering of the gifts that carry a Czech word.
+ENGLISH_GIFTS = {"plet": "KNIT"}
+
+
+def isLoss(content):
+    return content.startswith("-") or not content[0].isdigit()
 
 
 def labelSvg(content, size=FONT_SIZE):
-    # paint-order puts the stroke under the fill, so the letters keep their full weight.
-    body = (f'<text x="{WIDTH / 2}" y="{HEIGHT / 2 + size * 0.36:.2f}" font-family="{FONT_FAMILY}" '
-            f'font-weight="bold" font-size="{size}" text-anchor="middle" fill="{SNOW}" stroke="{NIGHT_BLUE}" '
-            f'stroke-width="{OUTLINE}" stroke-linejoin="round" paint-order="stroke">{content}</text>')
+    fill, ink = (RED, LOSS_INK) if isLoss(content) else (SNOW, NIGHT_BLUE)
+    common = (f'x="{WIDTH / 2}" y="{HEIGHT / 2 + size * 0.36:.2f}" font-family="{FONT_FAMILY}" '
+              f'font-weight="bold" font-size="{size}" text-anchor="middle" stroke-linejoin="round"')
+    # Three layers, widest first: the light rim, the dark outline, the letters at full weight.
+    body = (f'<text {common} fill="{SNOW}" stroke="{SNOW}" stroke-width="{OUTLINE + RIM}">{content}</text>'
+            f'<text {common} fill="{ink}" stroke="{ink}" stroke-width="{OUTLINE}">{content}</text>'
+            f'<text {common} fill="{fill}">{content}</text>')
+    if isLoss(content):
+        # A darker lower half gives the red letters the same one step of shade as the rest.
+        body += (f'<clipPath id="lower"><rect x="0" y="{HEIGHT / 2 + 1}" width="{WIDTH}" height="{HEIGHT}"/>'
+                 f'</clipPath><text {common} fill="{DARK_RED}" clip-path="url(#lower)" opacity="0.45">'
+                 f'{content}</text>')
     return svgDocument(WIDTH, HEIGHT, body)

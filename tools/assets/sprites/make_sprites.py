@@ -1,19 +1,24 @@
-"""Builds every playfield sprite into assets/sprites/*.bmp and the two review pictures in docs/."""
+"""Builds every playfield sprite into assets/sprites/*.bmp, the English twins of the lettered ones into
+assets/sprites/en/, and the two review pictures in docs/."""
 import os
 import sys
 
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
 
 from common import KEY, flattenKeyed, readBmp, renderSvg, writeBmp, writePng
 from gifts import GIFTS, HEIGHT as GIFT_H, WIDTH as GIFT_W, giftSvg
-from labels import HEIGHT as LABEL_H, LABELS, WIDTH as LABEL_W, labelSvg
+from labels import ENGLISH as LABELS_EN, ENGLISH_GIFTS, HEIGHT as LABEL_H, LABELS, WIDTH as LABEL_W, labelSvg
 from milenci import SIZE as MILENCI_SIZE, milenciSvg
 from namesti import HEIGHT as FIELD_H, WIDTH as FIELD_W, namestiSvg
 from santa import KICKS, STANCES, renderSanta
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 OUT = os.path.join(ROOT, "assets", "sprites")
+OUT_EN = os.path.join(OUT, "en")
 DOCS = os.path.join(ROOT, "docs")
+SHEET_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
+SANTA_AT = (170, 190)      # where the game draws Santa on the playfield
+GIFT_X, GIFT_KICK_Y = 190, 200  # the gifts' column and the row they are kicked along
 
 
 def buildAll():
@@ -27,6 +32,14 @@ def buildAll():
     pictures["milenci"] = flattenKeyed(renderSvg(milenciSvg(), MILENCI_SIZE, MILENCI_SIZE), outline=False)
     for name, content in LABELS.items():
         pictures[name] = flattenKeyed(renderSvg(labelSvg(content), LABEL_W, LABEL_H), outline=False)
+    return pictures
+
+
+def buildEnglish():
+    pictures = {name: flattenKeyed(renderSvg(giftSvg(name, word), GIFT_W, GIFT_H))
+                for name, word in ENGLISH_GIFTS.items()}
+    for name, (content, size) in LABELS_EN.items():
+        pictures[name] = flattenKeyed(renderSvg(labelSvg(content, size), LABEL_W, LABEL_H), outline=False)
     return pictures
 
 
@@ -93,16 +106,84 @@ def playfieldMock(pictures):
     return frame.resize((frame.width * 2, frame.height * 2), Image.NEAREST)
 
 
+def onGround(ground, sprite, x, y, scale):
+    """A crop of the playfield at (x, y) the sprite's size, with the sprite on it, enlarged."""
+    tile = ground.crop((x, y, x + sprite.width, y + sprite.height))
+    blit(tile, sprite, 0, 0)
+    return tile.resize((tile.width * scale, tile.height * scale), Image.NEAREST)
+
+
+def caption(sheet, x, y, words):
+    font = ImageFont.truetype(SHEET_FONT, 12)
+    ImageDraw.Draw(sheet).text((x, y), words, font=font, fill=(240, 244, 250))
+
+
+def groundSheet(ground, pictures, names, places, titles, perRow3):
+    """Each sprite on the playfield where the game shows it: one row at 1x, then rows at 3x."""
+    pad, label = 8, 16
+    one = [onGround(ground, pictures[n], *places[n], 1) for n in names]
+    font = ImageFont.truetype(SHEET_FONT, 12)
+    slots = [max(t.width, int(font.getlength(title)) + 4) for t, title in zip(one, titles)]
+    three = [onGround(ground, pictures[n], *places[n], 3) for n in names]
+    rows3 = [three[i:i + perRow3] for i in range(0, len(three), perRow3)]
+    width = max(sum(s + pad for s in slots) + pad,
+                max(sum(t.width + pad for t in row) + pad for row in rows3))
+    height = pad + one[0].height + label + pad + sum(t[0].height + label + pad for t in rows3)
+    sheet = Image.new("RGB", (width, height), (90, 100, 120))
+    x, y = pad, pad
+    for tile, title, slot in zip(one, titles, slots):
+        sheet.paste(tile, (x, y))
+        caption(sheet, x, y + tile.height + 1, title)
+        x += slot + pad
+    y += one[0].height + label + pad
+    k = 0
+    for row in rows3:
+        x = pad
+        for tile in row:
+            sheet.paste(tile, (x, y))
+            caption(sheet, x + 2, y + tile.height + 1, titles[k])
+            x += tile.width + pad
+            k += 1
+        y += row[0].height + label + pad
+    return sheet
+
+
+def stanceSheet(pictures):
+    names = list(STANCES) + list(KICKS)
+    titles = [f"{n} ({i + 1})" for i, n in enumerate(STANCES)] + ["kick left", "kick right", "kick up"]
+    places = {n: (SANTA_AT[0], SANTA_AT[1]) for n in names}
+    return groundSheet(pictures["namesti"], pictures, names, places, titles, 4)
+
+
+def giftSheet(pictures):
+    # Every gift where it falls past the cobbles, and once more on the snow at the kick row.
+    names = list(GIFTS)
+    places = {n: (GIFT_X, 120) for n in names}
+    over = groundSheet(pictures["namesti"], pictures, names, places, names, 6)
+    places = {n: (40, GIFT_KICK_Y) for n in names}
+    snow = groundSheet(pictures["namesti"], pictures, names, places, names, 6)
+    sheet = Image.new("RGB", (max(over.width, snow.width), over.height + snow.height), (90, 100, 120))
+    sheet.paste(over, (0, 0))
+    sheet.paste(snow, (0, over.height))
+    return sheet
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     os.makedirs(DOCS, exist_ok=True)
+    os.makedirs(OUT_EN, exist_ok=True)
     pictures = buildAll()
     for name, picture in pictures.items():
         writeBmp(picture, os.path.join(OUT, name + ".bmp"))
+    for name, picture in buildEnglish().items():
+        requireMargin(name, picture)
+        writeBmp(picture, os.path.join(OUT_EN, name + ".bmp"))
     # Review pictures are made from the written files, so they show exactly what ships.
     shipped = {name: readBmp(os.path.join(OUT, name + ".bmp")) for name in pictures}
     writePng(contactSheet(shipped), os.path.join(DOCS, "contact-sprites.png"))
     writePng(playfieldMock(shipped), os.path.join(DOCS, "playfield-mock.png"))
+    writePng(stanceSheet(shipped), os.path.join(DOCS, "stances.png"))
+    writePng(giftSheet(shipped), os.path.join(DOCS, "gifts.png"))
     print(f"{len(pictures)} sprites written to {OUT}")
 
 

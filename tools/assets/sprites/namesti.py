@@ -1,5 +1,8 @@
 """The village square from above, 425x296, opaque: paved circle, Christmas tree, the couple's house,
-the green car by the fence. The middle stays calm: Santa stands there and the gifts fall through it."""
+the green car by the fence. The middle stays calm: Santa stands there and the gifts fall through it.
+
+The picture sits in the window's garland frame: nothing is cut by its edges except the two trodden
+paths, which leave at the kick row on either side and go on, outside, to the other two houses."""
 import math
 import random
 
@@ -7,11 +10,14 @@ from common import (DARK_RED, GOLD, GOLD_SHADE, INK, NIGHT_BLUE, PINE, PINE_DARK
                     WOOD_LIGHT, svgDocument)
 
 WIDTH, HEIGHT = 425, 296
-PLAZA = (212, 205, 128)           # centre x, centre y, radius of the paved circle
+PLAZA = (212, 186, 140, 100)      # centre x, centre y, half width, half height of the paved circle
+PATH_Y = (200, 240)               # the paths out, top and bottom: the row a kicked gift slides along
 STONE = "#cfd6e2"
 STONE_LINE = "#aeb9cc"
 CAR = "#2f8f4e"
 CAR_SHADE = "#1f6b3a"
+PATH = "#dfe7f4"
+PATH_EDGE = "#bccbe2"
 SHADOW = "#21406e"
 
 
@@ -32,33 +38,58 @@ def ground(rng):
 
 
 def plaza(rng):
-    cx, cy, r = PLAZA
-    parts = [f'<circle cx="{cx}" cy="{cy + 4}" r="{r + 2}" fill="{SNOW_SHADOW}"/>',
-             f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{STONE}" stroke="{INK}" stroke-width="2"/>',
-             f'<circle cx="{cx}" cy="{cy}" r="{r - 7}" fill="none" stroke="{STONE_LINE}" stroke-width="1.2"/>']
+    """The paved circle, seen from above at the same slant as the figures, so it is an ellipse."""
+    cx, cy, rx, ry = PLAZA
+    k = ry / rx
+    parts = [f'<ellipse cx="{cx}" cy="{cy + 4}" rx="{rx + 2}" ry="{ry + 2}" fill="{SNOW_SHADOW}"/>',
+             f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{STONE}" stroke="{INK}" stroke-width="2"/>',
+             f'<ellipse cx="{cx}" cy="{cy}" rx="{rx - 7}" ry="{(rx - 7) * k:.1f}" fill="none" stroke="{STONE_LINE}" '
+             f'stroke-width="1.2"/>']
     # Rings of flat stones; faint, so the figures stay the loudest thing in the middle.
     for ring in range(1, 9):
-        rr = r - 7 - ring * 14
-        if rr <= 6:
+        rr = rx - 7 - ring * 15
+        if rr <= 8:
             break
-        parts.append(f'<circle cx="{cx}" cy="{cy}" r="{rr}" fill="none" stroke="{STONE_LINE}" stroke-width="0.9"/>')
-        count = max(6, int(2 * math.pi * rr / 16))
+        parts.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rr}" ry="{rr * k:.1f}" fill="none" stroke="{STONE_LINE}" '
+                     f'stroke-width="0.9"/>')
+        count = max(6, int(2 * math.pi * rr / 17))
         offset = rng.uniform(0, math.pi)
-        for k in range(count):
-            a = offset + 2 * math.pi * k / count
-            x1, y1 = cx + rr * math.cos(a), cy + rr * math.sin(a)
-            x2, y2 = cx + (rr + 14) * math.cos(a), cy + (rr + 14) * math.sin(a)
+        for n in range(count):
+            a = offset + 2 * math.pi * n / count
+            x1, y1 = cx + rr * math.cos(a), cy + rr * k * math.sin(a)
+            x2, y2 = cx + (rr + 15) * math.cos(a), cy + (rr + 15) * k * math.sin(a)
             parts.append(f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{y2:.1f}" stroke="{STONE_LINE}" '
                          f'stroke-width="0.9"/>')
     # Snow blown over the stones at the edges.
     for _ in range(18):
         a = rng.uniform(0, 2 * math.pi)
-        d = rng.uniform(r - 30, r - 4)
-        parts.append(f'<ellipse cx="{cx + d * math.cos(a):.1f}" cy="{cy + d * math.sin(a):.1f}" '
-                     f'rx="{rng.uniform(8, 18):.1f}" ry="{rng.uniform(3, 6):.1f}" fill="{SNOW}" opacity="0.8"/>')
+        d = rng.uniform(0.78, 0.95)
+        parts.append(f'<ellipse cx="{cx + d * rx * math.cos(a):.1f}" cy="{cy + d * ry * math.sin(a):.1f}" '
+                     f'rx="{rng.uniform(8, 16):.1f}" ry="{rng.uniform(3, 5):.1f}" fill="{SNOW}" opacity="0.8"/>')
     # Santa's spot: his shadow falls to the lower right of his feet.
     parts.append(f'<ellipse cx="216" cy="266" rx="21" ry="5.5" fill="{SHADOW}" opacity="0.18"/>')
     return "".join(parts)
+
+
+def paths():
+    """Two trodden paths from the paving out through the frame, where kicked gifts leave."""
+    top, bottom = PATH_Y
+    mid = (top + bottom) / 2
+    cx, cy, rx, ry = PLAZA
+    out = []
+    for x0, x1 in ((-4, cx - rx + 30), (cx + rx - 30, WIDTH + 4)):
+        shape = (f'<path d="M{x0},{top + 3} Q{(x0 + x1) / 2:.1f},{top - 3} {x1},{top + 1} L{x1},{bottom - 1} '
+                 f'Q{(x0 + x1) / 2:.1f},{bottom + 3} {x0},{bottom - 3} Z"/>')
+        out.append(shape.replace("/>", f' fill="{PATH}"/>'))
+        out.append(shape.replace("/>", f' fill="none" stroke="{PATH_EDGE}" stroke-width="1.5"/>'))
+    # Footprints along both, as if someone walks them every day.
+    for i in range(16):
+        x = 6 + i * 9.5 if i < 8 else 348 + (i - 8) * 10
+        if 85 < x < 340:
+            continue
+        y = mid + (-5 if i % 2 else 5)
+        out.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="2.6" ry="1.8" fill="{SNOW_SHADOW}"/>')
+    return "".join(out)
 
 
 def firTree(cx, cy, r, lights=False, rng=None):
@@ -106,7 +137,7 @@ def firTree(cx, cy, r, lights=False, rng=None):
 
 def house():
     # Roof seen from above with its eaves; the front wall with the door shows below it.
-    x0, x1, top, eave = 96, 212, -6, 64
+    x0, x1, top, eave = 96, 212, 3, 64
     wall = (f'<rect x="{x0 + 6}" y="{eave - 4}" width="{x1 - x0 - 12}" height="20" fill="#e9d2b0" stroke="{INK}" '
             f'stroke-width="2"/>'
             f'<rect x="{x0 + 6}" y="{eave + 10}" width="{x1 - x0 - 12}" height="6" fill="#c9ab86"/>'
@@ -131,12 +162,19 @@ def house():
 
 
 def fence():
+    """The fence along the right, open where the path goes through, a post on either side."""
     x = 404
-    posts = "".join(f'<rect x="{x - 3}" y="{y}" width="8" height="8" rx="1.5" fill="{WOOD_LIGHT}" stroke="{INK}" stroke-width="1.6"/>'
-                    f'<rect x="{x - 2}" y="{y}" width="6" height="3" fill="{SNOW}"/>' for y in range(78, 286, 22))
-    rails = (f'<rect x="{x - 1}" y="80" width="4" height="204" fill="{WOOD}" stroke="{INK}" stroke-width="1.4"/>'
-             f'<line x1="{x + 1}" y1="80" x2="{x + 1}" y2="284" stroke="{SNOW}" stroke-width="1.2"/>')
-    return castShadow(f'<rect x="{x - 3}" y="80" width="8" height="204"/>', dx=6, dy=3) + rails + posts
+    top, bottom = PATH_Y
+    out = castShadow(f'<rect x="{x - 3}" y="80" width="8" height="{top - 84}"/>', dx=6, dy=3)
+    out += castShadow(f'<rect x="{x - 3}" y="{bottom + 4}" width="8" height="{284 - bottom - 4}"/>', dx=6, dy=3)
+    for y0, y1 in ((80, top - 4), (bottom + 4, 284)):
+        out += (f'<rect x="{x - 1}" y="{y0}" width="4" height="{y1 - y0}" fill="{WOOD}" stroke="{INK}" stroke-width="1.4"/>'
+                f'<line x1="{x + 1}" y1="{y0}" x2="{x + 1}" y2="{y1}" stroke="{SNOW}" stroke-width="1.2"/>')
+    posts = [y for y in range(78, top - 8, 22)] + [top - 10, bottom + 2] + [y for y in range(bottom + 22, 286, 22)]
+    for y in posts:
+        out += (f'<rect x="{x - 3}" y="{y}" width="8" height="8" rx="1.5" fill="{WOOD_LIGHT}" stroke="{INK}" stroke-width="1.6"/>'
+                f'<rect x="{x - 2}" y="{y}" width="6" height="3" fill="{SNOW}"/>')
+    return out
 
 
 def car():
@@ -167,16 +205,6 @@ def lampPost(x, y):
             + f'<circle cx="{x - 1}" cy="{y - 1}" r="3" fill="#ffe7a0"/>')
 
 
-def footprints(rng):
-    out = []
-    for i in range(9):
-        t = i / 8
-        x = 120 - 70 * t + (3 if i % 2 else -3)
-        y = 280 - 30 * t + (2 if i % 2 else -2)
-        out.append(f'<ellipse cx="{x:.1f}" cy="{y:.1f}" rx="2.6" ry="1.8" fill="{SNOW_SHADOW}"/>')
-    return "".join(out)
-
-
 def snowman(x, y):
     return (castShadow(f'<circle cx="{x}" cy="{y}" r="12"/>', dx=6, dy=5, opacity=0.2)
             + f'<circle cx="{x}" cy="{y}" r="12" fill="{SNOW}" stroke="{INK}" stroke-width="2"/>'
@@ -188,10 +216,10 @@ def snowman(x, y):
 
 def namestiSvg():
     rng = random.Random(2024)
-    body = (ground(rng) + plaza(rng) + footprints(rng) + fence() + car()
-            + firTree(18, 250, 22) + firTree(300, 20, 20) + firTree(252, 44, 14) + firTree(405, 28, 22)
+    body = (ground(rng) + paths() + plaza(rng) + fence() + car()
+            + firTree(30, 272, 19) + firTree(300, 28, 18) + firTree(252, 48, 12) + firTree(384, 36, 20)
             + house()
             + firTree(58, 66, 46, lights=True, rng=rng)
-            + lampPost(96, 150) + lampPost(330, 265) + lampPost(330, 110)
+            + lampPost(84, 150) + lampPost(318, 262) + lampPost(330, 118)
             + snowman(45, 175))
     return svgDocument(WIDTH, HEIGHT, body)

@@ -355,7 +355,22 @@ def catmull(p0, p1, p2, p3, t):
                   + (-p0 + 3 * p1 - 3 * p2 + p3) * t * t * t)
 
 
-STANCES = {f"santa0{i + 1}": Pose(45 * i) for i in range(8)}
+STANCES = {
+    "santa01": Pose(0),
+    # The half turns stay nearer the front or back than a true 45 degrees, so face and buckle (or the
+    # sack) still show and they never pass for the profiles at actual size.
+    "santa02": Pose(36),
+    # The three kicking stances face their house squarely with the near leg drawn back, its sole
+    # showing, ready to kick: a stride no other stance has.
+    "santa03": Pose(90, leftSwing=-45, leftKnee=70, rightSwing=10, rightKnee=20, leftArm=50, rightArm=-50,
+                    lean=-6),
+    "santa04": Pose(144),
+    "santa05": Pose(180, leftSwing=-50, leftKnee=70, leftArmLift=12, rightArmLift=12),
+    "santa06": Pose(216),
+    "santa07": Pose(270, rightSwing=-45, rightKnee=70, leftSwing=10, leftKnee=20, rightArm=50, leftArm=-50,
+                    lean=6),
+    "santa08": Pose(324),
+}
 KICKS = {
     # Profile kicks: the near leg swung up high in front, arms flung the other way, body leaning back.
     "santakopl01": Pose(90, leftSwing=115, leftArm=-55, rightArm=50, lean=8),

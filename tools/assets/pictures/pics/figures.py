@@ -118,16 +118,34 @@ def santa_standing(sw=3.0):
 
 # ---------------------------------------------------------------- inhabitants
 
-def portrait_frame(inner, sw=1.0):
-    """46 x 46: a red rounded frame on white with blue snow dots around `inner`."""
-    b = flat(rect(1, 1, 44, 44, 9), RED, INK, sw)
-    b += flat(rect(4.5, 4.5, 37, 37, 6), "#ffffff", RED_DARK, sw * 0.8)
+def portrait_frame(inner, sw=1.0, box=(1, 1, 44, 44)):
+    """A red rounded frame on white with blue snow dots around `inner`.
+
+    `inner` is drawn for the 46 x 46 picture, its window 5..41; it is scaled to fit the frame's box
+    (x, y, width, height), so a portrait can be smaller than its picture and keep clear of neighbours.
+    """
+    x, y, w, h = box
+    b = flat(rect(x, y, w, h, 9 * w / 44), RED, INK, sw)
+    wx, wy, ww, wh = x + 3.5, y + 3.5, w - 7, h - 7
+    b += flat(rect(wx, wy, ww, wh, 6 * w / 44), "#ffffff", RED_DARK, sw * 0.8)
     dots = [(9, 10), (37, 9), (14, 20), (34, 22), (8, 31), (39, 35), (22, 8), (28, 15)]
-    b += f'<g fill="{ICE}">' + "".join(circ(x, y, 1.3) for x, y in dots) + "</g>"
-    cid = "portraitclip"
-    b += f'<clipPath id="{cid}">{rect(5, 5, 36, 36, 5.5)}</clipPath><g clip-path="url(#{cid})">{inner}</g>'
-    b += f'<g fill="none" stroke="{RED_DARK}" stroke-width="{sw * 0.8}">{rect(4.5, 4.5, 37, 37, 6)}</g>'
+    b += f'<g fill="{ICE}">' + "".join(circ(x - 1 + (dx - 1) * w / 44, y - 1 + (dy - 1) * h / 44, 1.3)
+                                       for dx, dy in dots) + "</g>"
+    s = (ww - 1) / 36
+    tx, ty = wx + 0.5 - 5 * s, wy + 0.5 + (wh - 1 - 36 * s) / 2 - 5 * s
+    cid = uid_clip()
+    b += (f'<clipPath id="{cid}">{rect(wx + 0.5, wy + 0.5, ww - 1, wh - 1, 5.5 * w / 44)}</clipPath>'
+          f'<g clip-path="url(#{cid})">{at(round(tx, 3), round(ty, 3), round(s, 4), inner)}</g>')
+    b += f'<g fill="none" stroke="{RED_DARK}" stroke-width="{sw * 0.8}">{rect(wx, wy, ww, wh, 6 * w / 44)}</g>'
     return b
+
+
+_clips = [0]
+
+
+def uid_clip():
+    _clips[0] += 1
+    return f"portraitclip{_clips[0]}"
 
 
 def young_man(sw=1.0):

@@ -1,0 +1,112 @@
+// The window object driven in-process: a controller naming a record, the pause sign over the
+// frozen playfield, and the highlight the keys move.
+#include "tools/scenario/Scenario.h"
+
+#include "ui/PauseSign.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kobrlin {
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class KeysTest : public ::testing::Test {
+protected:
+    // Each test plays in a folder of its own (ctest runs them side by side).
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        const std::filesystem::path work =
+            home / (std::string("keys-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work / "data");
+        std::filesystem::current_path(work);
+        std::ofstream("data/data.dat", std::ios::binary) << "-10\r\nSanta\r\n";
+    }
+    void TearDown() override { std::filesystem::current_path(home); }
+
+    std::filesystem::path home;
+    Catalogue catalogue;
+    ui::NullTextRasterizer text;
+    std::ostringstream log;
+    scenario::Runner runner{catalogue, text, nullptr, 1, log};
+};
+
+TEST_F(KeysTest, ControllerNamesARecordLetterByLetterAndSavesWithA)
+{
+    runner.execute("click 150 180");
+    runner.execute("until lives == 0 15000");
+    ASSERT_TRUE(runner.form().controls().isShown(ui::ControlId::gameover));
+    TForm1& form = runner.form();
+    for (int key : {vk::up, vk::up, vk::up, vk::right, vk::down, vk::right, vk::up, vk::back})
+        form.padKey(key);
+    EXPECT_EQ(form.controls()[ui::ControlId::Edit1].text, "C.");
+    form.padKey(vk::enter);
+    EXPECT_FALSE(form.controls().isShown(ui::ControlId::gameover));
+    EXPECT_EQ(readFile("data/data.dat"), "0\r\nC.\r\n");
+}
+
+TEST_F(KeysTest, ControllerBLeavesTheDialogWithoutSaving)
+{
+    runner.execute("click 150 180");
+    runner.execute("until lives == 0 15000");
+    runner.form().padKey(vk::up);
+    runner.form().padKey(vk::escape);
+    EXPECT_TRUE(runner.form().controls().isShown(ui::ControlId::main));
+    EXPECT_EQ(readFile("data/data.dat"), "-10\r\nSanta\r\n");
+}
+
+TEST_F(KeysTest, ControllerDPadDrivesTheMenuAndStartPauses)
+{
+    TForm1& form = runner.form();
+    form.padKey(vk::down);
+    EXPECT_EQ(form.highlighted(), ui::indexOf(ui::ControlId::start2));
+    form.padKey(vk::enter);
+    ASSERT_TRUE(form.roundRunning());
+    form.padKey(vk::pause);
+    EXPECT_TRUE(form.paused());
+    form.padKey(vk::pause);
+    EXPECT_FALSE(form.paused());
+}
+
+TEST_F(KeysTest, PausedPlayfieldIsDimmedOverTheFrozenFrame)
+{
+    runner.execute("click 150 180");
+    runner.execute("wait 1500");
+    const Image before = runner.screen();
+    runner.execute("key p");
+    runner.execute("wait 500");
+    const Image paused = runner.screen();
+    for (auto [x, y] : {std::pair{72, 33}, std::pair{300, 200}, std::pair{496, 328}}) {
+        const uint32_t frame = before.at(x, y);
+        const uint32_t a = ui::kPauseDim >> 24;
+        uint32_t want = 0xFF000000u;
+        for (int shift : {16, 8, 0}) {
+            const uint32_t s = (ui::kPauseDim >> shift) & 0xFF, d = (frame >> shift) & 0xFF;
+            want |= ((s * a + d * (255 - a)) / 255) << shift;
+        }
+        EXPECT_NEAR(static_cast<int>(paused.at(x, y) & 0xFF), static_cast<int>(want & 0xFF), 1) << x << "," << y;
+        EXPECT_NEAR(static_cast<int>((paused.at(x, y) >> 16) & 0xFF), static_cast<int>((want >> 16) & 0xFF), 1);
+    }
+    // Outside the playfield nothing changes: the head-up row and the houses stay bright.
+    EXPECT_EQ(paused.at(10, 10), before.at(10, 10));
+    EXPECT_EQ(paused.at(300, 460), before.at(300, 460));
+    runner.execute("key p");
+    runner.execute("wait 20");
+    EXPECT_EQ(runner.screen().at(10, 10), before.at(10, 10));
+    EXPECT_NE(runner.screen().at(300, 200), paused.at(300, 200));
+}
+
+} // namespace
+} // namespace kobrlin

@@ -1,0 +1,125 @@
+#include "app/UserSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace kobrlin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("kobrlin-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        path = dir / "kobrlin" / "settings.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write(const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string read() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    RememberedSettings open(SettingsStore* store)
+    {
+        return RememberedSettings(store, [this](const std::string& w) { warnings.push_back(w); });
+    }
+
+    fs::path dir, path;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsQuietlyAndAChangeMakesItsFolder)
+{
+    SettingsFile file(path);
+    RememberedSettings settings = open(&file);
+    EXPECT_EQ(settings.current(), UserSettings{});
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(fs::exists(path));
+    settings.update({false, true, 2});
+    EXPECT_EQ(read(), "# Kobrlin! remembers these between runs.\nmusic=off\nfullscreen=on\nscale=2\n");
+    EXPECT_FALSE(fs::exists(path.string() + ".new"));
+    EXPECT_EQ(open(&file).current(), (UserSettings{false, true, 2}));
+}
+
+TEST_F(SettingsFileTest, ReadsWhatItWroteAndSkipsUnknownKeysAndComments)
+{
+    write("# mine\r\n  music = off \r\n\r\nvolume=11\r\nscale=3\r\n");
+    SettingsFile file(path);
+    EXPECT_EQ(open(&file).current(), (UserSettings{false, false, 3}));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SettingsFileTest, DamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextChange)
+{
+    const std::vector<std::string> damaged{
+        "music=maybe\n", "fullscreen\n",         "scale=-1\n",
+        "scale=17\n",    "scale=999999999999\n", std::string("music=on\0\n", 10),
+        "scale=\n",      std::string(5000, 'x'),
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 40));
+        warnings.clear();
+        write(text);
+        SettingsFile file(path);
+        RememberedSettings settings = open(&file);
+        EXPECT_EQ(settings.current(), UserSettings{});
+        ASSERT_EQ(warnings.size(), 1u);
+        settings.update(UserSettings{}); // the same values: the bad file is replaced all the same
+        EXPECT_EQ(read(), formatSettings(UserSettings{}));
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+TEST_F(SettingsFileTest, UnwritablePlaceWarnsAndTheGameGoesOn)
+{
+    // A folder where the file should be (the rename fails) and a place under /proc, which no
+    // one can write, root included.
+    for (const fs::path& where : {path, fs::path("/proc/kobrlin-no-such-dir/settings.ini")}) {
+        SCOPED_TRACE(where.string());
+        warnings.clear();
+        if (where == path)
+            fs::create_directories(path / "taken");
+        SettingsFile file(where);
+        RememberedSettings settings = open(&file);
+        settings.update({false, false, 1});
+        EXPECT_EQ(settings.current(), (UserSettings{false, false, 1}));
+        EXPECT_EQ(warnings.size(), where == path ? 2u : 1u); // the folder also cannot be read as a file
+        EXPECT_FALSE(fs::exists(where.string() + ".new"));
+    }
+}
+
+TEST_F(SettingsFileTest, UnchangedSettingsAreNotWrittenAgain)
+{
+    write(formatSettings({false, true, 2}));
+    SettingsFile file(path);
+    RememberedSettings settings = open(&file);
+    fs::remove(path);
+    settings.update({false, true, 2});
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(RememberedSettings, WithoutAStoreTheSettingsStillChange)
+{
+    RememberedSettings settings(nullptr, [](const std::string&) { FAIL(); });
+    settings.update({true, true, 4});
+    EXPECT_EQ(settings.current(), (UserSettings{true, true, 4}));
+}
+
+} // namespace
+} // namespace kobrlin
