@@ -7,6 +7,7 @@
 #include "base/GameError.h"
 #include "game/Seed.h"
 #include "i18n/Messages.h"
+#include "platform/EventWait.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
@@ -115,7 +116,7 @@ private:
     std::unique_ptr<SettingsStore> settingsStore_;
     std::unique_ptr<RememberedSettings> settings_;
     bool playfieldPresented_ = false;
-    std::vector<uint32_t> staged_; // the last presented frame
+    std::vector<uint32_t> staged_; // the last frame presented while it could not be seen
     bool stagedDirty_ = false;
     Micros lastFrame_ = -1;
     Micros framePeriodUs_ = 16667;
@@ -170,11 +171,20 @@ void Game::setCursor(const std::optional<CursorImage>& cursor)
 
 void Game::presentPlayfield(const render::Surface& surface)
 {
-    // Kept aside and uploaded when the playfield can be seen: under the menu panel a frame
-    // costs no upload and no present.
+    const bool seen = !form_->framePlan().overOnly;
+    // A frame that can be seen goes straight into the texture. Under the menu panel it is kept
+    // aside and uploaded when the playfield can be seen again: there a frame costs no upload
+    // and no present.
+    if (seen && playfield_ &&
+        SDL_UpdateTexture(playfield_, nullptr, surface.pixels(), render::kPlayfieldWidth * 4) == 0) {
+        playfieldPresented_ = true;
+        stagedDirty_ = false;
+        needDraw_ = true;
+        return;
+    }
     staged_.assign(surface.pixels(), surface.pixels() + static_cast<size_t>(surface.width()) * surface.height());
     stagedDirty_ = true;
-    if (!form_->framePlan().overOnly)
+    if (seen)
         needDraw_ = true;
 }
 
@@ -436,7 +446,7 @@ int Game::run(i18n::Language language)
         // A held pad button repeats on its own clock: wake for it.
         if (auto due = pads_->nextRepeat())
             wait = std::clamp<Micros>(*due - before, 0, wait);
-        bool got = wait > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000)) : SDL_PollEvent(&e);
+        bool got = wait > 0 ? waitEvent(e, static_cast<int>((wait + 999) / 1000)) : SDL_PollEvent(&e);
         while (got) {
             handle(e);
             got = SDL_PollEvent(&e);

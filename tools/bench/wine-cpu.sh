@@ -28,12 +28,16 @@ set -eu
 build=$1 seconds=$2
 hz=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-# The processes of our Wine prefix: the game, the server and Wine's own services.
+# The processes of our Wine prefix: the game, the server and Wine's own services (Xvfb and
+# this script carry the prefix's variable too, but run no Wine binary).
 winePids() {
     for p in /proc/[0-9]*; do
+        case "$(readlink "$p/exe" 2>/dev/null)" in */wine/*) ;; *) continue ;; esac
         { tr "\0" "\n" <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
     done
 }
+# The X server draws what either build presents: its share is counted beside each.
+xserver=$(pgrep -n -x Xvfb || true)
 sumCpu() { local t=0 p; for p in "$@"; do t=$((t + $(cpu "$p"))); done; echo $t; }
 percent() { echo "scale=1; 100 * ($2 - $1) / $hz / $seconds" | bc; }
 window() { xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480; }
@@ -49,9 +53,9 @@ SDL_AUDIODRIVER=dummy "$build/kobrlin" 2>/dev/null & pid=$!
 for _ in $(seq 1 100); do window && break; sleep 0.1; done
 sleep 1
 startRound
-a=$(cpu $pid); sleep "$seconds"; b=$(cpu $pid)
+a=$(cpu $pid); xa=$(cpu "$xserver"); sleep "$seconds"; b=$(cpu $pid); xb=$(cpu "$xserver")
 linux=$(percent $a $b)
-echo "Linux build, round playing:           $linux % of a core"
+echo "Linux build, round playing:           $linux % of a core (X server $(percent $xa $xb) %)"
 kill -TERM $pid; wait $pid || true
 sleep 1
 
@@ -61,10 +65,11 @@ for _ in $(seq 1 600); do window && break; sleep 0.1; done
 sleep 2
 startRound
 pids=$(winePids | sort -u)
-a=$(cpu $pid); at=$(sumCpu $pids); sleep "$seconds"; b=$(cpu $pid); bt=$(sumCpu $pids)
+a=$(cpu $pid); at=$(sumCpu $pids); xa=$(cpu "$xserver"); sleep "$seconds"
+b=$(cpu $pid); bt=$(sumCpu $pids); xb=$(cpu "$xserver")
 game=$(percent $a $b)
 total=$(percent $at $bt)
-echo "kobrlin.exe under Wine, the game:     $game % of a core"
+echo "kobrlin.exe under Wine, the game:     $game % of a core (X server $(percent $xa $xb) %)"
 echo "kobrlin.exe under Wine, with Wine's:  $total % of a core ($(wc -w <<<"$pids") processes)"
 echo "ratio to Linux: $(echo "scale=2; $game / $linux" | bc) (game), $(echo "scale=2; $total / $linux" | bc) (with Wine's)"
 xdotool key alt+F4
