@@ -31,3 +31,9 @@ add_test(NAME wine.music_reaches_output
             ${KOBRLIN_WINE_WORK}/music)
 set_tests_properties(wine.music_reaches_output PROPERTIES LABELS wine TIMEOUT 600 RUN_SERIAL TRUE
                      FIXTURES_REQUIRED "kobrlin_exe;wine_prefix")
+
+add_test(NAME wine.language
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/language.sh ${KOBRLIN_WINDOWS_FOLDER}
+            $<TARGET_FILE:kobrlin-scenario> ${KOBRLIN_WINE_PREFIX} ${KOBRLIN_WINE_WORK}/language)
+set_tests_properties(wine.language PROPERTIES LABELS wine TIMEOUT 600 RUN_SERIAL TRUE
+                     FIXTURES_REQUIRED "kobrlin_exe;wine_prefix")

@@ -82,7 +82,8 @@ name=$1
 source "$KOBRLIN_TEST_LIB/window-steps.sh"
 shot() { import -window root "$1"; }
 xdotool mousemove 0 0
-(cd kobrlin && SDL_AUDIODRIVER=dummy wine kobrlin.exe >../game.out 2>../game.err; echo $? >../exit.txt) &
+# Czech, as the runner plays; the system's language under Wine is language.sh's test.
+(cd kobrlin && SDL_AUDIODRIVER=dummy wine kobrlin.exe --lang cs >../game.out 2>../game.err; echo $? >../exit.txt) &
 # Wine's first start in a prefix takes a while on a busy machine.
 for _ in $(seq 1 600); do
     xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480 && break

@@ -49,7 +49,7 @@ startRound() {
 }
 
 xdotool mousemove 0 0
-SDL_AUDIODRIVER=dummy "$build/kobrlin" 2>/dev/null & pid=$!
+SDL_AUDIODRIVER=dummy "$build/kobrlin" --lang cs 2>/dev/null & pid=$!
 for _ in $(seq 1 100); do window && break; sleep 0.1; done
 sleep 1
 startRound
@@ -60,7 +60,7 @@ kill -TERM $pid; wait $pid || true
 sleep 1
 
 xdotool mousemove 0 0
-(cd kobrlin && SDL_AUDIODRIVER=dummy exec wine kobrlin.exe >/dev/null 2>&1) & pid=$!
+(cd kobrlin && SDL_AUDIODRIVER=dummy exec wine kobrlin.exe --lang cs >/dev/null 2>&1) & pid=$!
 for _ in $(seq 1 600); do window && break; sleep 0.1; done
 sleep 2
 startRound
