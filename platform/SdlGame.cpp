@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -81,10 +82,15 @@ public:
     {
         fullscreen_ = !fullscreen_;
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        needDraw_ = true;
+        redrawAll();
         remember();
     }
     void nextWindowScale() override;
+    void redrawAll()
+    {
+        needDraw_ = true;
+        wholeDirty_ = true;
+    }
     void musicSwitched(bool /*on*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
 
@@ -93,6 +99,7 @@ private:
     bool createTextures();
     void uploadLayers(bool force);
     void draw();
+    void present(const FramePlan& plan);
     void handle(const SDL_Event& e);
     Micros clock() const;
     void padKey(int key) { form_->padKey(key); }
@@ -110,6 +117,10 @@ private:
     Uint64 start_ = 0;
     uint64_t uploadedRevision_ = 0;
     bool needDraw_ = true;
+    // Something beside the playfield changed since the last present, or the window was redrawn.
+    bool wholeDirty_ = true;
+    bool software_ = false; // the renderer draws into the window's surface
+    FramePlan presentedPlan_;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     int scale_ = 1;
@@ -127,7 +138,7 @@ void Game::nextWindowScale()
     scale_ = scale_ >= largestScale() ? 1 : scale_ + 1;
     SDL_SetWindowSize(window_, kWidth * scale_, kHeight * scale_);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    needDraw_ = true;
+    redrawAll();
     remember();
 }
 
@@ -148,7 +159,7 @@ void Game::showError(const std::string& text)
 {
     std::fprintf(stderr, "kobrlin: %s\n", text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", text.c_str(), window_);
-    needDraw_ = true;
+    redrawAll();
 }
 
 void Game::setCursor(const std::optional<CursorImage>& cursor)
@@ -201,6 +212,8 @@ bool Game::createRenderer(std::string& failure)
         failure = i18n::tr("DirectDraw cannot be initialized");
         return false;
     }
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     if (!createTextures()) {
@@ -240,7 +253,7 @@ void Game::uploadLayers(bool force)
     SDL_UpdateTexture(under_, nullptr, under.pixels.data(), under.width * 4);
     SDL_UpdateTexture(over_, nullptr, over.pixels.data(), over.width * 4);
     uploadedRevision_ = revision;
-    needDraw_ = true;
+    redrawAll();
 }
 
 void Game::draw()
@@ -294,8 +307,38 @@ void Game::draw()
             SDL_RenderCopy(renderer_, over_, &rect, &rect);
         }
     }
-    SDL_RenderPresent(renderer_);
+    present(plan);
     needDraw_ = false;
+}
+
+bool samePlan(const FramePlan& a, const FramePlan& b)
+{
+    const auto part = [](const FramePlan& p) {
+        return p.overPart ? std::array{1, p.overPart->x, p.overPart->y, p.overPart->w, p.overPart->h}
+                          : std::array{0, 0, 0, 0, 0};
+    };
+    return a.overOnly == b.overOnly && a.playfield == b.playfield && a.overWhole == b.overWhole && part(a) == part(b);
+}
+
+void Game::present(const FramePlan& plan)
+{
+    // While a round plays, most frames change the playfield alone. The software renderer draws
+    // into the window's own surface, so only that rectangle needs to reach the screen: under
+    // Wine every presented pixel is copied once more into the window before X sees it.
+    const bool playfieldOnly = !wholeDirty_ && software_ && plan.playfield && !plan.overOnly &&
+                               samePlan(plan, presentedPlan_) && SDL_RenderFlush(renderer_) == 0;
+    wholeDirty_ = false;
+    presentedPlan_ = plan;
+    if (playfieldOnly) {
+        int x0, y0, x1, y1;
+        SDL_RenderLogicalToWindow(renderer_, render::kPlayfieldLeft, render::kPlayfieldTop, &x0, &y0);
+        SDL_RenderLogicalToWindow(renderer_, render::kPlayfieldLeft + render::kPlayfieldWidth,
+                                  render::kPlayfieldTop + render::kPlayfieldHeight, &x1, &y1);
+        const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+        if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void Game::handle(const SDL_Event& e)
@@ -312,7 +355,7 @@ void Game::handle(const SDL_Event& e)
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED: needDraw_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED: redrawAll(); break;
         default: break;
         }
         break;
@@ -341,7 +384,7 @@ void Game::handle(const SDL_Event& e)
         // Textures may be gone: make them again and upload everything.
         if (renderer_ && createTextures())
             uploadLayers(true);
-        needDraw_ = true;
+        redrawAll();
         break;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED: handleSdlAudioEvent(e); break;
