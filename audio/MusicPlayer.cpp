@@ -1,6 +1,7 @@
 #include "audio/MusicPlayer.h"
 
 #include "audio/SampleConvert.h"
+#include "base/ThreadSleep.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -63,7 +64,7 @@ std::chrono::nanoseconds MusicPlayer::threadCpuTime()
 void MusicPlayer::run()
 {
     while (!quit_.load()) {
-        std::this_thread::sleep_for(kTurn);
+        sleepFor(kTurn);
         if (quit_.load())
             break;
         turn();
