@@ -37,7 +37,7 @@ winePids() {
     done
 }
 # The X server draws what either build presents: its share is counted beside each.
-xserver=$(pgrep -n -x Xvfb || true)
+xserver=$(pgrep -f "^Xvfb $DISPLAY " | head -1 || true)
 sumCpu() { local t=0 p; for p in "$@"; do t=$((t + $(cpu "$p"))); done; echo $t; }
 percent() { echo "scale=1; 100 * ($2 - $1) / $hz / $seconds" | bc; }
 window() { xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480; }
