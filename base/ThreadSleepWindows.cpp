@@ -1,7 +1,7 @@
 #include "base/ThreadSleep.h"
 
-// kernel32's Sleep, declared here so that this file needs no system header.
-extern "C" __declspec(dllimport) void __stdcall Sleep(unsigned long milliseconds);
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 namespace kobrlin {
 
@@ -9,7 +9,7 @@ void sleepFor(std::chrono::milliseconds duration)
 {
     // sleep_for waits on the thread's cancellation event (winpthreads), which under Wine is a
     // round trip to its server every turn; a plain Sleep stays inside the process.
-    Sleep(static_cast<unsigned long>(duration.count() > 0 ? duration.count() : 1));
+    ::Sleep(static_cast<DWORD>(duration.count() > 0 ? duration.count() : 1));
 }
 
 } // namespace kobrlin
