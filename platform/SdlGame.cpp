@@ -77,8 +77,15 @@ int windowScale()
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kInBrowser = true;
+// The page's framebuffer holds R, G, B, A bytes (SDL's XBGR8888); the core's pixels are ARGB.
+constexpr Uint32 kPlayfieldFormat = SDL_PIXELFORMAT_XBGR8888;
+constexpr Uint32 kUnderFormat = SDL_PIXELFORMAT_XBGR8888;
+constexpr Uint32 kOverFormat = SDL_PIXELFORMAT_ABGR8888;
 #else
 constexpr bool kInBrowser = false;
+constexpr Uint32 kPlayfieldFormat = SDL_PIXELFORMAT_RGB888;
+constexpr Uint32 kUnderFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr Uint32 kOverFormat = SDL_PIXELFORMAT_ARGB8888;
 #endif
 
 std::unique_ptr<audio::AudioOutput> openAudioOutput()
@@ -121,6 +128,8 @@ public:
 private:
     bool createRenderer(std::string& failure);
     bool createTextures();
+    // Pixels in the core's ARGB order, as large as the texture.
+    bool upload(SDL_Texture* texture, const uint32_t* pixels, int width, int height);
     void uploadLayers(bool force);
     void draw();
     void handle(const SDL_Event& e);
@@ -153,6 +162,7 @@ private:
     bool fullscreen_ = false;
     bool playfieldPresented_ = false;
     std::vector<uint32_t> staged_; // the last presented frame
+    std::vector<uint32_t> swizzled_;
     bool stagedDirty_ = false;
     Micros lastFrame_ = -1;
     Micros framePeriodUs_ = 16667;
@@ -252,10 +262,10 @@ bool Game::createTextures()
     for (SDL_Texture* t : {playfield_, under_, over_})
         if (t)
             SDL_DestroyTexture(t);
-    playfield_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   render::kPlayfieldWidth, render::kPlayfieldHeight);
-    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-    over_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    playfield_ = SDL_CreateTexture(renderer_, kPlayfieldFormat, SDL_TEXTUREACCESS_STREAMING, render::kPlayfieldWidth,
+                                   render::kPlayfieldHeight);
+    under_ = SDL_CreateTexture(renderer_, kUnderFormat, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    over_ = SDL_CreateTexture(renderer_, kOverFormat, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
     if (under_)
         SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     if (over_)
@@ -263,6 +273,23 @@ bool Game::createTextures()
     uploadedRevision_ = 0;
     playfieldPresented_ = false;
     return playfield_ && under_ && over_;
+}
+
+bool Game::upload(SDL_Texture* texture, const uint32_t* pixels, int width, int height)
+{
+#ifdef __EMSCRIPTEN__
+    // The canvas's byte order, so that each blit onto the page's framebuffer is a plain copy.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    swizzled_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        swizzled_[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+    pixels = swizzled_.data();
+#else
+    (void)height;
+#endif
+    return SDL_UpdateTexture(texture, nullptr, pixels, width * 4) == 0;
 }
 
 void Game::uploadLayers(bool force)
@@ -274,8 +301,8 @@ void Game::uploadLayers(bool force)
         return;
     const Image& under = form_->underLayer();
     const Image& over = form_->overLayer();
-    SDL_UpdateTexture(under_, nullptr, under.pixels.data(), under.width * 4);
-    SDL_UpdateTexture(over_, nullptr, over.pixels.data(), over.width * 4);
+    upload(under_, under.pixels.data(), under.width, under.height);
+    upload(over_, over.pixels.data(), over.width, over.height);
     uploadedRevision_ = revision;
     needDraw_ = true;
 }
@@ -310,7 +337,7 @@ void Game::draw()
         }
         if (playfield) {
             if (stagedDirty_ && !staged_.empty() &&
-                SDL_UpdateTexture(playfield_, nullptr, staged_.data(), render::kPlayfieldWidth * 4) == 0) {
+                upload(playfield_, staged_.data(), render::kPlayfieldWidth, render::kPlayfieldHeight)) {
                 playfieldPresented_ = true;
                 stagedDirty_ = false;
             }
@@ -493,6 +520,7 @@ bool Game::step(bool wait)
             waitUs = std::clamp<Micros>(*due - before, 0, waitUs);
     }
     bool got = waitUs > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>((waitUs + 999) / 1000)) : SDL_PollEvent(&e);
+    [[maybe_unused]] const bool hadEvents = got;
     while (got) {
         handle(e);
         got = SDL_PollEvent(&e);
@@ -515,7 +543,8 @@ bool Game::step(bool wait)
         draw();
 #ifdef __EMSCRIPTEN__
     audio_->decodeMusicSlice();
-    kept_.keepChanges();
+    if (hadEvents)
+        kept_.keepChanges(); // the game saves only in answer to the player
     web::pumpAudio();
 #else
     const Uint64 nowTicks = SDL_GetTicks64();

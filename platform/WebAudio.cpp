@@ -12,8 +12,9 @@ namespace kobrlin::platform::web {
 
 namespace {
 
-constexpr double kLeadSeconds = 0.1;    // queued ahead: survives a late frame or two
-constexpr double kMaxPushSeconds = 0.2; // after a long stall, no more than this at once
+constexpr double kLeadSeconds = 0.1;     // queued ahead: survives a late frame or two
+constexpr double kMaxPushSeconds = 0.2;  // after a long stall, no more than this at once
+constexpr int64_t kMinPushFrames = 2048; // each message costs the main thread far more than its bytes
 constexpr int kChannels = 2;
 
 // clang-format off
@@ -120,7 +121,7 @@ public:
         const double rate = format_.sampleRate;
         const auto queued = static_cast<int64_t>(sent_ - static_cast<int64_t>(played));
         const int64_t wanted = static_cast<int64_t>(kLeadSeconds * rate) - queued;
-        if (wanted < 128 || !sink_)
+        if (wanted < kMinPushFrames || !sink_)
             return;
         const auto frames =
             static_cast<size_t>(std::min<int64_t>(wanted, static_cast<int64_t>(kMaxPushSeconds * rate)));
