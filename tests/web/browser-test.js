@@ -308,7 +308,7 @@ async function main() {
         check(roundEntries.length === 0, `the console stays clean during a round${roundEntries.length ? ":\n  " + roundEntries.join("\n  ") : ""}`);
 
         // A reload reads the record back: the high-score panel as the runner draws it from that file.
-        await page.send("Page.reload");
+        await page.reload();
         await waitForState(page, (s) => s.running === 1, 20000, "the game after the reload");
         await clickToPlay(page);
         await press(page, 180, 260); // the high-score panel

@@ -108,7 +108,8 @@ class Page {
     async waitFor(expression, timeoutMs = 10000, what = expression) {
         const until = Date.now() + timeoutMs;
         for (;;) {
-            const value = await this.evaluate(expression);
+            // A page on its way (a reload) may not have the elements yet: look again.
+            const value = await this.evaluate(expression).catch(() => null);
             if (value) return value;
             if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
             await sleep(25);
@@ -118,6 +119,12 @@ class Page {
     async navigate(url) {
         const loaded = new Promise((resolve) => this.on("Page.loadEventFired", resolve));
         await this.send("Page.navigate", { url });
+        await loaded;
+    }
+
+    async reload() {
+        const loaded = new Promise((resolve) => this.on("Page.loadEventFired", resolve));
+        await this.send("Page.reload");
         await loaded;
     }
 
