@@ -9,4 +9,6 @@ dist=${1:-$repo/dist/web}
 for f in index.html kobrlin.js kobrlin.wasm kobrlin.data favicon.png; do
     printf '%10d bytes %10d gzip  %s\n' "$(stat -c %s "$dist/$f")" "$(gzip -6 <"$dist/$f" | wc -c)" "$f"
 done
-node "$repo/tests/web/bench.js" "$dist" "$(mktemp -d)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+node "$repo/tests/web/bench.js" "$dist" "$work"
