@@ -19,6 +19,13 @@ if(NOT _kobrlin_assets)
     message(FATAL_ERROR "No asset paths found in ${KOBRLIN_ASSET_TABLES}")
 endif()
 
+# WebAssembly objects want each data symbol's type and size.
+set(_kobrlin_section "    \".pushsection .rodata.kobrlin_assets,\\\"a\\\",@progbits\\n\"\n")
+set(_kobrlin_section_end "    \".popsection\\n\"\n")
+if(EMSCRIPTEN)
+    set(_kobrlin_section "    \".section .rodata.kobrlin_assets,\\\"\\\",@\\n\"\n")
+    set(_kobrlin_section_end "    \".text\\n\"\n")
+endif()
 set(_kobrlin_asm "")
 set(_kobrlin_decls "")
 set(_kobrlin_index "")
@@ -34,13 +41,25 @@ foreach(path ${_kobrlin_assets})
     if(file MATCHES "[\"\\\\]")
         message(FATAL_ERROR "Asset path not embeddable: ${file}")
     endif()
+    set(_kobrlin_type "")
+    set(_kobrlin_size "")
+    if(EMSCRIPTEN)
+        set(_kobrlin_type
+            "    \".type kobrlin_asset_${i},@object\\n\"\n"
+            "    \".type kobrlin_asset_${i}_end,@object\\n\"\n")
+        set(_kobrlin_size
+            "    \".size kobrlin_asset_${i}, kobrlin_asset_${i}_end - kobrlin_asset_${i}\\n\"\n"
+            "    \".size kobrlin_asset_${i}_end, 0\\n\"\n")
+    endif()
     string(APPEND _kobrlin_asm
         "    \".balign 16\\n\"\n"
         "    \".globl kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n"
         "    \".hidden kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n"
+        ${_kobrlin_type}
         "    \"kobrlin_asset_${i}:\\n\"\n"
         "    \".incbin \\\"${file}\\\"\\n\"\n"
-        "    \"kobrlin_asset_${i}_end:\\n\"\n")
+        "    \"kobrlin_asset_${i}_end:\\n\"\n"
+        ${_kobrlin_size})
     string(APPEND _kobrlin_decls
         "extern \"C\" KOBRLIN_HIDDEN const unsigned char kobrlin_asset_${i}[];\n"
         "extern \"C\" KOBRLIN_HIDDEN const unsigned char kobrlin_asset_${i}_end[];\n")
@@ -63,9 +82,7 @@ file(CONFIGURE OUTPUT ${KOBRLIN_EMBEDDED_CPP} @ONLY CONTENT
 // directly, with or without PIC.
 #define KOBRLIN_HIDDEN __attribute__((visibility(\"hidden\")))
 asm(
-    \".pushsection .rodata.kobrlin_assets,\\\"a\\\",@progbits\\n\"
-${_kobrlin_asm}    \".popsection\\n\"
-);
+${_kobrlin_section}${_kobrlin_asm}${_kobrlin_section_end});
 
 ${_kobrlin_decls}
 namespace kobrlin {

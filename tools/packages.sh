@@ -1,6 +1,10 @@
 # The Debian packages the two commands need; sourced by ./play and ./test.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libjpeg-dev
                 libpng-dev fonts-dejavu-core)
+# tools/cross/web.sh: emscripten, Debian's sources of the libraries (dpkg-source), fontTools for the
+# page's font; the browser test drives Debian's chromium from node.
+WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev
                xvfb xauth xdotool x11-utils xfonts-base imagemagick libgl1-mesa-dri
-               desktop-file-utils appstream vorbis-tools)
+               desktop-file-utils appstream vorbis-tools
+               "${WEB_PACKAGES[@]}" chromium)
