@@ -5,6 +5,7 @@
 #include "assets/Decoders.h"
 #include "assets/Embedded.h"
 #include "base/GameError.h"
+#include "i18n/Messages.h"
 
 #include <array>
 #include <functional>
@@ -60,7 +61,7 @@ std::span<const uint8_t> fileBytes(std::string_view file)
 {
     std::span<const uint8_t> bytes = embeddedAsset(file);
     if (bytes.empty()) {
-        throw GameError("Embedded file " + std::string(file) + " is missing");
+        throw GameError(i18n::tr("Embedded file %s is missing", file));
     }
     return bytes;
 }
@@ -71,24 +72,35 @@ template <typename Decode> auto decodeFile(std::string_view file, Decode decode)
     try {
         return decode(fileBytes(file));
     } catch (const GameError& e) {
-        throw GameError("Embedded file " + std::string(file) + ": " + e.what());
+        throw GameError(i18n::tr("Embedded file %s: %s", file, e.what()));
     }
 }
 
 void checkSize(const Image& image, std::string_view file, int width, int height)
 {
     if (image.width != width || image.height != height) {
-        throw GameError("Embedded file " + std::string(file) + " is " + std::to_string(image.width) + "x" +
-                        std::to_string(image.height) + ", expected " + std::to_string(width) + "x" +
-                        std::to_string(height));
+        throw GameError(
+            i18n::tr("Embedded file %s is %dx%d, expected %dx%d", file, image.width, image.height, width, height));
     }
+}
+
+// The file a sprite or picture shows in `language`.
+template <size_t N>
+std::string_view fileFor(std::string_view name, std::string_view file, i18n::Language language,
+                         const std::array<TwinEntry, N>& twins)
+{
+    if (language == i18n::Language::en)
+        for (const TwinEntry& twin : twins)
+            if (twin.name == name)
+                return twin.file;
+    return file;
 }
 
 Image decodeIcon()
 {
     std::optional<CursorImage> icon = readCursor(fileBytes(kIconFile), kIconSize);
     if (!icon || icon->image.width != kIconSize || icon->image.height != kIconSize) {
-        throw GameError("Embedded file " + std::string(kIconFile) + " is not a 32x32 icon");
+        throw GameError(i18n::tr("Embedded file %s is not a 32x32 icon", kIconFile));
     }
     return std::move(icon->image);
 }
@@ -105,13 +117,15 @@ struct Catalogue::Impl {
     Image icon;
 };
 
-Catalogue::Catalogue() : impl_(std::make_unique<Impl>())
+Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
 {
     Impl& d = *impl_;
     // Sprites that share a file are decoded once.
     std::map<std::string_view, size_t> decodedFiles;
     d.sprites.reserve(kSpriteTable.size());
-    for (const SpriteEntry& entry : kSpriteTable) {
+    for (const SpriteEntry& table : kSpriteTable) {
+        SpriteEntry entry = table;
+        entry.file = fileFor(entry.name, entry.file, language, kEnglishSprites);
         Sprite sprite;
         sprite.name = std::string(entry.name);
         sprite.transparent = entry.transparent;
@@ -132,7 +146,7 @@ Catalogue::Catalogue() : impl_(std::make_unique<Impl>())
         Wave wave = decodeFile(entry.file, decodeWav);
         if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
             wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
-            throw GameError("Embedded file " + std::string(entry.file) + " has not the catalogue's format");
+            throw GameError(i18n::tr("Embedded file %s has not the catalogue's format", entry.file));
         }
         d.soundIndex.emplace(lowered(entry.name), d.sounds.size());
         d.sounds.push_back(Sound{std::string(entry.name), wave.format, {wave.data.begin(), wave.data.end()}});
@@ -140,7 +154,9 @@ Catalogue::Catalogue() : impl_(std::make_unique<Impl>())
 
     d.pictures.reserve(kPictureTable.size());
     std::unordered_map<std::string_view, size_t> byControl;
-    for (const PictureEntry& entry : kPictureTable) {
+    for (const PictureEntry& table : kPictureTable) {
+        PictureEntry entry = table;
+        entry.file = fileFor(entry.control, entry.file, language, kEnglishPictures);
         if (entry.kind == PictureKind::None) {
             continue;
         }
@@ -149,7 +165,7 @@ Catalogue::Catalogue() : impl_(std::make_unique<Impl>())
         if (!entry.aliasOf.empty()) {
             auto target = byControl.find(entry.aliasOf);
             if (target == byControl.end()) {
-                throw GameError("Picture " + picture.control + " shows the unknown " + std::string(entry.aliasOf));
+                throw GameError(i18n::tr("Picture %s shows the unknown %s", picture.control, entry.aliasOf));
             }
             const Picture& original = d.pictures[target->second];
             picture.image = original.image;
@@ -163,8 +179,8 @@ Catalogue::Catalogue() : impl_(std::make_unique<Impl>())
                 // compositor only alpha-tests, so it becomes alpha 0 here.
                 const uint32_t key = picture.image.at(0, picture.image.height - 1);
                 if ((key & 0xFFFFFFu) != entry.seeThrough) {
-                    throw GameError("Embedded file " + std::string(entry.file) +
-                                    ": bottom-left pixel is not the see-through colour");
+                    throw GameError(
+                        i18n::tr("Embedded file %s: bottom-left pixel is not the see-through colour", entry.file));
                 }
                 picture.transparentColor = key;
                 for (uint32_t& px : picture.image.pixels) {
@@ -191,7 +207,7 @@ const Sprite& Catalogue::findSprite(const std::string& name) const
 {
     const size_t* at = findLowered(impl_->spriteIndex, name);
     if (!at) {
-        throw GameError("Image '" + name + "' not found");
+        throw GameError(i18n::tr("Image '%s' not found", name));
     }
     return impl_->sprites[*at];
 }
@@ -200,7 +216,7 @@ const Sound& Catalogue::findSound(const std::string& name) const
 {
     const size_t* at = findLowered(impl_->soundIndex, name);
     if (!at) {
-        throw GameError("Wave '" + name + "' not found");
+        throw GameError(i18n::tr("Wave '%s' not found", name));
     }
     return impl_->sounds[*at];
 }

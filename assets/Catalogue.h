@@ -2,6 +2,7 @@
 // The embedded catalogue: every sprite, sound effect and window picture, built into the
 // program and decoded once at start-up. Read-only after construction; window thread only.
 #include "assets/Image.h"
+#include "i18n/Language.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +35,9 @@ struct Picture {
 
 class Catalogue : public SpriteBook {
 public:
-    // Decodes every embedded asset. Throws GameError if an embedded file is damaged.
-    Catalogue();
+    // Decodes every embedded asset, the English twins of the lettered pictures in place of the
+    // Czech ones for English. Throws GameError if an embedded file is damaged.
+    explicit Catalogue(i18n::Language language = i18n::Language::cs);
     ~Catalogue() override;
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;

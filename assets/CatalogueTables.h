@@ -152,6 +152,51 @@ inline constexpr std::array<PictureEntry, 47> kPictureTable{{
     {"Image23",  {},                      PictureKind::None,   145,  73, kNoSeeThrough, {}},
     {"Image24",  {},                      PictureKind::None,   161,  49, kNoSeeThrough, {}},
 }};
+
+// The English game: the twins of every sprite and window picture that carries words, of the
+// same size and format. Where the word is the same in both languages (EXIT, GAME OVER, OK, START,
+// HELP, SCORE) the twin is the Czech file itself.
+struct TwinEntry {
+    std::string_view name; // sprite or picture control
+    std::string_view file;
+};
+
+inline constexpr std::array<TwinEntry, 2> kEnglishSprites{{
+    {"plet",    "sprites/en/plet.bmp"},
+    {"label00", "sprites/en/label00.bmp"},
+}};
+
+inline constexpr std::array<TwinEntry, 29> kEnglishPictures{{
+    {"Image1",  "pictures/en/Image1.jpg"},
+    {"Image11", "pictures/Image11.bmp"},
+    {"menu",    "pictures/menu.bmp"},
+    {"Image22", "pictures/en/Image22.bmp"},
+    {"pomalu2", "pictures/en/pomalu2.bmp"},
+    {"rychle1", "pictures/en/rychle1.bmp"},
+    {"rychle2", "pictures/en/rychle2.bmp"},
+    {"Image6",  "pictures/Image6.jpg"},
+    {"Image7",  "pictures/en/Image7.jpg"},
+    {"Image8",  "pictures/Image8.jpg"},
+    {"nosave",  "pictures/en/nosave.jpg"},
+    {"Image10", "pictures/en/Image10.jpg"},
+    {"Image9",  "pictures/en/Image9.jpg"},
+    {"nosave2", "pictures/en/nosave2.jpg"},
+    {"ok2",     "pictures/ok2.jpg"},
+    {"Image12", "pictures/en/Image12.jpg"},
+    {"Image13", "pictures/Image13.jpg"},
+    {"start2",  "pictures/start2.jpg"},
+    {"Image15", "pictures/Image15.jpg"},
+    {"Image16", "pictures/Image16.jpg"},
+    {"Image17", "pictures/en/Image17.jpg"},
+    {"Image18", "pictures/Image18.jpg"},
+    {"help2",   "pictures/help2.jpg"},
+    {"odkazy2", "pictures/en/odkazy2.jpg"},
+    {"exit2",   "pictures/exit2.jpg"},
+    {"score2",  "pictures/score2.jpg"},
+    {"Image14", "pictures/en/Image14.jpg"},
+    {"Image19", "pictures/en/Image19.jpg"},
+    {"Image20", "pictures/en/Image20.jpg"},
+}};
 // clang-format on
 
 } // namespace kobrlin

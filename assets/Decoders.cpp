@@ -1,6 +1,7 @@
 #include "assets/Decoders.h"
 
 #include "base/GameError.h"
+#include "i18n/Messages.h"
 
 #include <bit>
 #include <csetjmp>
@@ -108,28 +109,28 @@ Image decodeBmp(std::span<const uint8_t> bytes)
 {
     constexpr size_t kFileHeader = 14;
     if (bytes.size() < kFileHeader + 40 || bytes[0] != 'B' || bytes[1] != 'M') {
-        throw GameError("not a BMP file");
+        throw GameError(i18n::tr("not a BMP file"));
     }
     const uint32_t pixelOffset = le32(bytes, 10);
     const uint32_t infoSize = le32(bytes, 14);
     if (infoSize < 40 || infoSize > bytes.size() - kFileHeader) {
-        throw GameError("damaged BMP header");
+        throw GameError(i18n::tr("damaged BMP header"));
     }
     const auto width = static_cast<int32_t>(le32(bytes, 18));
     const auto rawHeight = static_cast<int64_t>(static_cast<int32_t>(le32(bytes, 22)));
     if (le16(bytes, 26) != 1 || le16(bytes, 28) != 24 || le32(bytes, 30) != 0) {
-        throw GameError("not a 24-bit uncompressed BMP");
+        throw GameError(i18n::tr("not a 24-bit uncompressed BMP"));
     }
     const int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
     if (width <= 0 || height == 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
-        throw GameError("bad BMP size");
+        throw GameError(i18n::tr("bad BMP size"));
     }
     // Rows are padded to four bytes; the last row's padding may be missing.
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     if (pixelOffset < kFileHeader + infoSize || pixelOffset > bytes.size() ||
         bytes.size() - pixelOffset < stride * static_cast<size_t>(height - 1) + rowBytes) {
-        throw GameError("truncated BMP");
+        throw GameError(i18n::tr("truncated BMP"));
     }
 
     Image image;
@@ -151,13 +152,13 @@ Image decodeBmp(std::span<const uint8_t> bytes)
 Image decodeJpeg(std::span<const uint8_t> bytes)
 {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
-        throw GameError("not a JPEG file");
+        throw GameError(i18n::tr("not a JPEG file"));
     }
     static_assert(std::endian::native == std::endian::little, "BGRA bytes read as 0xAARRGGBB");
     Image image;
     char why[JMSG_LENGTH_MAX + 32];
     if (!decodeJpegInto(bytes, image, why, sizeof why)) {
-        throw GameError(std::string("bad JPEG: ") + why);
+        throw GameError(i18n::tr("bad JPEG: %s", why));
     }
     return image;
 }
@@ -166,16 +167,16 @@ Wave decodeWav(std::span<const uint8_t> bytes)
 {
     constexpr size_t kHeader = 44;
     if (bytes.size() < kHeader || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) {
-        throw GameError("not a RIFF WAVE file");
+        throw GameError(i18n::tr("not a RIFF WAVE file"));
     }
     if (le32(bytes, 4) != bytes.size() - 8) {
-        throw GameError("RIFF size does not match the file");
+        throw GameError(i18n::tr("RIFF size does not match the file"));
     }
     if (!tagAt(bytes, 12, "fmt ") || le32(bytes, 16) != 16 || !tagAt(bytes, 36, "data")) {
-        throw GameError("WAVE is not a 16-byte fmt chunk followed by the data chunk");
+        throw GameError(i18n::tr("WAVE is not a 16-byte fmt chunk followed by the data chunk"));
     }
     if (le16(bytes, 20) != 1) {
-        throw GameError("WAVE is not PCM");
+        throw GameError(i18n::tr("WAVE is not PCM"));
     }
     Wave wave;
     wave.format.channels = le16(bytes, 22);
@@ -186,11 +187,11 @@ Wave decodeWav(std::span<const uint8_t> bytes)
         (wave.format.bitsPerSample != 8 && wave.format.bitsPerSample != 16) ||
         blockAlign != static_cast<uint32_t>(wave.format.channels * wave.format.bitsPerSample / 8) ||
         le32(bytes, 28) != static_cast<uint64_t>(wave.format.sampleRate) * blockAlign) {
-        throw GameError("inconsistent WAVE format");
+        throw GameError(i18n::tr("inconsistent WAVE format"));
     }
     const uint32_t dataBytes = le32(bytes, 40);
     if (dataBytes != bytes.size() - kHeader || dataBytes % blockAlign != 0) {
-        throw GameError("WAVE data chunk does not end the file");
+        throw GameError(i18n::tr("WAVE data chunk does not end the file"));
     }
     wave.data = bytes.subspan(kHeader);
     return wave;

@@ -2,6 +2,8 @@
 # C++ source whose top-level asm pulls each file in with .incbin, plus a sorted index that
 # embeddedAsset() (assets/Embedded.h) searches. The list comes from the catalogue tables, so
 # a file the catalogue needs and nobody drew is a build error that names the file.
+# The message catalogues (po/<lang>.po) are compiled with msgfmt into the build folder and
+# embedded as messages/<lang>.mo.
 set(KOBRLIN_ASSET_DIR ${CMAKE_CURRENT_SOURCE_DIR}/assets)
 set(KOBRLIN_ASSET_TABLES ${KOBRLIN_ASSET_DIR}/CatalogueTables.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOBRLIN_ASSET_TABLES})
@@ -14,10 +16,28 @@ foreach(q ${_kobrlin_quoted})
     list(APPEND _kobrlin_assets "${path}")
 endforeach()
 list(REMOVE_DUPLICATES _kobrlin_assets)
-list(SORT _kobrlin_assets) # embeddedAsset() searches the index by binary search
 if(NOT _kobrlin_assets)
     message(FATAL_ERROR "No asset paths found in ${KOBRLIN_ASSET_TABLES}")
 endif()
+set(_kobrlin_embeds)
+foreach(path ${_kobrlin_assets})
+    list(APPEND _kobrlin_embeds "${path}|${KOBRLIN_ASSET_DIR}/${path}")
+endforeach()
+
+find_program(KOBRLIN_MSGFMT msgfmt REQUIRED)
+file(GLOB _kobrlin_po CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/po/*.po)
+set(KOBRLIN_MESSAGE_CATALOGUES)
+foreach(po ${_kobrlin_po})
+    get_filename_component(lang ${po} NAME_WE)
+    set(mo ${CMAKE_CURRENT_BINARY_DIR}/messages/${lang}.mo)
+    add_custom_command(OUTPUT ${mo}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/messages
+        COMMAND ${KOBRLIN_MSGFMT} --check -o ${mo} ${po}
+        DEPENDS ${po} VERBATIM)
+    list(APPEND KOBRLIN_MESSAGE_CATALOGUES ${mo})
+    list(APPEND _kobrlin_embeds "messages/${lang}.mo|${mo}")
+endforeach()
+list(SORT _kobrlin_embeds) # embeddedAsset() searches the index by binary search
 
 # WebAssembly objects want each data symbol's type and size.
 set(_kobrlin_section "    \".pushsection .rodata.kobrlin_assets,\\\"a\\\",@progbits\\n\"\n")
@@ -31,9 +51,11 @@ set(_kobrlin_decls "")
 set(_kobrlin_index "")
 set(_kobrlin_depends)
 set(i 0)
-foreach(path ${_kobrlin_assets})
-    set(file ${KOBRLIN_ASSET_DIR}/${path})
-    if(NOT EXISTS ${file})
+foreach(embed ${_kobrlin_embeds})
+    string(REPLACE "|" ";" embed "${embed}")
+    list(GET embed 0 path)
+    list(GET embed 1 file)
+    if(NOT EXISTS ${file} AND NOT file IN_LIST KOBRLIN_MESSAGE_CATALOGUES)
         message(WARNING "Embedded asset missing (the build will fail until it exists): assets/${path}")
     endif()
     list(APPEND _kobrlin_depends ${file})
@@ -124,4 +146,5 @@ std::vector<std::string_view> embeddedAssetPaths()
 set_source_files_properties(${KOBRLIN_EMBEDDED_CPP} PROPERTIES
     GENERATED TRUE
     OBJECT_DEPENDS "${_kobrlin_depends}")
-set(KOBRLIN_EMBEDDED_SOURCES ${KOBRLIN_EMBEDDED_CPP})
+# Listed as sources so that the catalogues are compiled before the blob that embeds them.
+set(KOBRLIN_EMBEDDED_SOURCES ${KOBRLIN_EMBEDDED_CPP} ${KOBRLIN_MESSAGE_CATALOGUES})

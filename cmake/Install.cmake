@@ -1,6 +1,6 @@
 # `cmake --install <build> --prefix P`: the launcher P/bin/kobrlin, the game itself in
 # P/libexec/kobrlin, the shared data in P/share/kobrlin/data, and the desktop entry, icons,
-# AppStream metainfo and man page where the desktop looks for them. The launcher finds the rest
+# AppStream metainfo and the English and Czech man pages where the desktop looks for them. The launcher finds the rest
 # relative to itself, so the tree works under any prefix.
 include(GNUInstallDirs)
 
@@ -14,6 +14,7 @@ file(RELATIVE_PATH KOBRLIN_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INST
 set(KOBRLIN_PACKAGING_OUT ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 configure_file(packaging/kobrlin.in ${KOBRLIN_PACKAGING_OUT}/kobrlin @ONLY)
 configure_file(packaging/kobrlin.6.in ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 @ONLY)
+configure_file(packaging/kobrlin.cs.6.in ${KOBRLIN_PACKAGING_OUT}/cs/kobrlin.6 @ONLY)
 configure_file(packaging/${KOBRLIN_APP_ID}.metainfo.xml.in ${KOBRLIN_PACKAGING_OUT}/${KOBRLIN_APP_ID}.metainfo.xml
                @ONLY)
 
@@ -29,6 +30,7 @@ install(FILES data/cursor.cur data/thorazin.ttf data/thorazin-LICENSE.txt data/m
 install(FILES packaging/${KOBRLIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KOBRLIN_PACKAGING_OUT}/${KOBRLIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${KOBRLIN_PACKAGING_OUT}/cs/kobrlin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man6)
 foreach(size 32 48 64 128 256)
     install(FILES assets/icon/kobrlin-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

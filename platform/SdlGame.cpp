@@ -8,6 +8,7 @@
 #include "base/GameError.h"
 #include "game/Gifts.h"
 #include "game/Seed.h"
+#include "i18n/Messages.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlGamepad.h"
 #include "platform/SdlText.h"
@@ -101,10 +102,10 @@ std::unique_ptr<audio::AudioOutput> openAudioOutput()
 
 class Game final : public Services {
 public:
-    // Creates the window and the game and shows the menu; false when the game cannot run, with
+    // Creates the window and the game in `language` and shows the menu; false when the game cannot run, with
     // the process exit code in exitCode(). In the browser the kept files come first; stored is
     // whether the browser's storage could be read.
-    bool init(bool stored = false);
+    bool init(i18n::Language language, bool stored = false);
     // One turn of the loop: handles the events, delivers the timer ticks due, composes a frame
     // when one is due and draws. With wait, first sleeps until something is due (the desktop's
     // loop); without, returns at once (the browser calls it once per display frame). False once
@@ -271,13 +272,13 @@ bool Game::createRenderer(std::string& failure)
     if (!renderer_)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
-        failure = "DirectDraw cannot be initialized";
+        failure = i18n::tr("DirectDraw cannot be initialized");
         return false;
     }
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     if (!createTextures()) {
-        failure = "Surface cannot be made";
+        failure = i18n::tr("Surface cannot be made");
         return false;
     }
     return true;
@@ -443,8 +444,13 @@ void Game::handle(const SDL_Event& e)
     }
 }
 
-bool Game::init([[maybe_unused]] bool stored)
+bool Game::init(i18n::Language language, [[maybe_unused]] bool stored)
 {
+    try {
+        i18n::setLanguage(language);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kobrlin: %s\n", e.what()); // and on in Czech, the texts as written
+    }
 #ifdef __EMSCRIPTEN__
     // The high score shown in the menu is the one saved last time.
     kept_.restore(stored);
@@ -454,13 +460,13 @@ bool Game::init([[maybe_unused]] bool stored)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", "DDraw.dll not loaded.", nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", i18n::tr("DDraw.dll not loaded.").c_str(), nullptr);
         exitCode_ = 1;
         return false;
     }
     SDL_StopTextInput();
     try {
-        catalogue_ = std::make_unique<Catalogue>();
+        catalogue_ = std::make_unique<Catalogue>(language);
     } catch (const std::exception& e) {
         showError(errorBoxText(e.what()));
         SDL_Quit();
@@ -672,11 +678,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
     return line.c_str();
 }
 
-int runGame()
+int runGame(i18n::Language language)
 {
-    web::loadStorage([](bool stored) {
+    web::loadStorage([language](bool stored) {
         gGame = new Game;
-        if (!gGame->init(stored)) {
+        if (!gGame->init(language, stored)) {
             web::gameEnded();
             return;
         }
@@ -686,10 +692,10 @@ int runGame()
     return 0;
 }
 #else
-int runGame()
+int runGame(i18n::Language language)
 {
     Game game;
-    if (!game.init())
+    if (!game.init(language))
         return game.exitCode();
     while (game.step(true)) {
     }

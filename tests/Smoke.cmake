@@ -3,3 +3,9 @@ add_test(NAME smoke.window
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/window.sh $<TARGET_FILE:kobrlin>
             ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/window)
 set_tests_properties(smoke.window PROPERTIES LABELS smoke TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The game's language from the environment, and --lang over it.
+add_test(NAME smoke.language
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/language.sh $<TARGET_FILE:kobrlin>
+            $<TARGET_FILE:kobrlin-scenario> ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/language)
+set_tests_properties(smoke.language PROPERTIES LABELS smoke TIMEOUT 180 RUN_SERIAL TRUE)

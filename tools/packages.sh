@@ -1,6 +1,6 @@
 # The Debian packages the two commands need; sourced by ./play and ./test.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libjpeg-dev
-                libpng-dev fonts-dejavu-core)
+                libpng-dev fonts-dejavu-core gettext)
 # tools/cross/web.sh: emscripten, Debian's sources of the libraries (dpkg-source), fontTools for the
 # page's font; the browser test drives Debian's chromium from node.
 WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools)

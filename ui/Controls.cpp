@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "i18n/Messages.h"
 #include "render/Surface.h"
 #include "ui/EditBox.h"
 
@@ -41,13 +42,13 @@ constexpr Row kLayout[] = {
     {ControlId::santa2, ControlKind::picture, {}, 72, 408, 60, 60, 0, ControlId::santa1},
     {ControlId::santa3, ControlKind::picture, {}, 120, 408, 60, 60, 0, ControlId::santa1},
     {ControlId::skore, ControlKind::label, {}, 280, 450, 12, 24},
-    {ControlId::Image4, ControlKind::picture, {}, 248, 445, 34, 34, 0, {}, "Skóre"},
-    {ControlId::Image5, ControlKind::picture, {}, 360, 443, 37, 37, 0, {}, "Zbývající čas"},
+    {ControlId::Image4, ControlKind::picture, {}, 248, 445, 34, 34, 0, {}, N_("Skóre")},
+    {ControlId::Image5, ControlKind::picture, {}, 360, 443, 37, 37, 0, {}, N_("Zbývající čas")},
     {ControlId::cas, ControlKind::label, {}, 400, 450, 12, 24},
     {ControlId::Image11, ControlKind::picture, {}, 538, 445, 64, 32},
-    {ControlId::menu, ControlKind::picture, {}, 538, 445, 64, 32, kHidden, {}, "Na Menu"},
-    {ControlId::zvukoff, ControlKind::picture, {}, 192, 445, 29, 31, 0, {}, "Zapnout hudbu"},
-    {ControlId::zvukon, ControlKind::picture, {}, 191, 445, 41, 32, 0, {}, "Vypnout hudbu"},
+    {ControlId::menu, ControlKind::picture, {}, 538, 445, 64, 32, kHidden, {}, N_("Na Menu")},
+    {ControlId::zvukoff, ControlKind::picture, {}, 192, 445, 29, 31, 0, {}, N_("Zapnout hudbu")},
+    {ControlId::zvukon, ControlKind::picture, {}, 191, 445, 41, 32, 0, {}, N_("Vypnout hudbu")},
     {ControlId::Image22, ControlKind::picture, {}, 472, 448, 55, 14},
     {ControlId::pomalu2, ControlKind::picture, {}, 472, 448, 55, 14, kHidden},
     {ControlId::rychle1, ControlKind::picture, {}, 473, 464, 53, 14},
@@ -153,7 +154,7 @@ ControlTree::ControlTree()
         if (c.kind == ControlKind::picture && (row.flags & kNoPicture) == 0)
             c.picture = controlName(row.picture.value_or(row.id));
         if (row.hint)
-            c.hint = row.hint;
+            c.hint = i18n::tr(row.hint);
         const int index = static_cast<int>(controls_.size());
         if (c.parent >= 0)
             controls_[static_cast<size_t>(c.parent)].children.push_back(index);
@@ -169,7 +170,7 @@ ControlTree::ControlTree()
         c.autoSize = style.autoSize;
     }
     Control& edit = (*this)[ControlId::Edit1];
-    edit.text = kDefaultName;
+    edit.text = i18n::tr(kDefaultName);
     edit.font = {FontFace::sansSerif, 11, false};
     edit.textColour = kBlack;
     edit.fillColour = kWhite;

@@ -9,14 +9,18 @@
 // high-score file; the caret lies between 0 and the text's length in code points. The only
 // selection is the whole text (what the dialog offers on opening): typing replaces it, Backspace
 // and Delete clear it, a caret movement ends it.
+#include "i18n/Messages.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kobrlin::ui {
 
-// What the name box holds before the player types a name.
-inline constexpr std::string_view kDefaultName = "jmeno";
+// What the name box holds before the player types a name (in Czech; the window shows it
+// through tr()).
+// TRANSLATORS: the name box's first text, saved as the holder's name when left as it is.
+inline constexpr std::string_view kDefaultName = N_("jmeno");
 
 class EditBox {
 public:

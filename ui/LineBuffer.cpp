@@ -2,6 +2,7 @@
 
 #include "assets/DataFile.h"
 #include "base/GameError.h"
+#include "i18n/Messages.h"
 #include "ui/Cp1250.h"
 
 #include <cerrno>
@@ -77,7 +78,7 @@ void rewriteInPlace(SaveFileOps& ops, int fd, const std::string& path, const std
     std::string old;
     if (readDescriptor(fd, LineBuffer::kMaxFileBytes, old) != DataFileStatus::ok) {
         ops.close(fd);
-        throw GameError("Cannot create file " + path);
+        throw GameError(i18n::tr("Cannot create file %s", path));
     }
     const auto rewrite = [&](const std::string& contents) {
         return ::lseek(fd, 0, SEEK_SET) == 0 && ops.truncate(fd) == 0 && writeAll(ops, fd, contents) &&
@@ -90,7 +91,7 @@ void rewriteInPlace(SaveFileOps& ops, int fd, const std::string& path, const std
     }
     (void)rewrite(old); // as far as the disk still lets us
     ops.close(fd);
-    throw GameError("Stream write error");
+    throw GameError(i18n::tr("Stream write error"));
 }
 
 } // namespace
@@ -178,10 +179,10 @@ void LineBuffer::loadFromFile(const std::string& path)
     std::string bytes;
     switch (readDataFile(path, kMaxFileBytes, bytes)) {
     case DataFileStatus::ok: break;
-    case DataFileStatus::tooLarge: throw GameError(path + " is too large");
+    case DataFileStatus::tooLarge: throw GameError(i18n::tr("%s is too large", path));
     case DataFileStatus::cannotOpen:
     case DataFileStatus::notAFile:
-    case DataFileStatus::readError: throw GameError("Cannot open file " + path);
+    case DataFileStatus::readError: throw GameError(i18n::tr("Cannot open file %s", path));
     }
     setText(bytes);
 }
@@ -200,7 +201,7 @@ void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (exists && !writable(target, st))
-        throw GameError("Cannot create file " + path);
+        throw GameError(i18n::tr("Cannot create file %s", path));
 
     // Replacing a file with more than one name would split it from its other names.
     if (!exists || st.st_nlink == 1) {
@@ -213,7 +214,7 @@ void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
             written = ops.close(fd) == 0 && written;
             if (!written) {
                 ops.remove(tempPath);
-                throw GameError("Stream write error");
+                throw GameError(i18n::tr("Stream write error"));
             }
             if (ops.replaceFile(tempPath, target) == 0) {
                 // Make the replacement itself durable; the record is already in place, so a
@@ -227,15 +228,15 @@ void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
             }
             ops.remove(tempPath);
             if (!exists)
-                throw GameError("Stream write error");
+                throw GameError(i18n::tr("Stream write error"));
         } else if (!exists) {
-            throw GameError("Cannot create file " + path);
+            throw GameError(i18n::tr("Cannot create file %s", path));
         }
     }
     // A folder we cannot write to (a shared install), a file we may write but not replace.
     const int fd = ops.openInPlace(target);
     if (fd < 0)
-        throw GameError("Cannot create file " + path);
+        throw GameError(i18n::tr("Cannot create file %s", path));
     rewriteInPlace(ops, fd, path, bytes);
 }
 
@@ -262,7 +263,7 @@ void LineBuffer::setText(std::string_view bytes)
     if (nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
     if (bytes.size() > UINT32_MAX)
-        throw GameError("List capacity out of bounds");
+        throw GameError(i18n::tr("List capacity out of bounds"));
 
     // Count first so that both are allocated once, at their final size.
     size_t lineCount = 0;
@@ -303,7 +304,7 @@ std::string_view LineBuffer::at(size_t index) const
 std::string LineBuffer::line(size_t index) const
 {
     if (index >= ends_.size())
-        throw GameError("List index out of bounds (" + std::to_string(index) + ")");
+        throw GameError(i18n::tr("List index out of bounds (%d)", index));
     return std::string(at(index));
 }
 
@@ -324,7 +325,7 @@ std::vector<std::string> LineBuffer::lines() const
 void LineBuffer::setLine(size_t index, std::string_view bytes)
 {
     if (index > ends_.size())
-        throw GameError("List index out of bounds (" + std::to_string(index) + ")");
+        throw GameError(i18n::tr("List index out of bounds (%d)", index));
     // A line break or NUL would shift every line after it in the file.
     const std::string_view clean = bytes.substr(0, bytes.find_first_of(std::string_view("\r\n\0", 3)));
     if (index == ends_.size()) {
@@ -420,7 +421,8 @@ int32_t toInteger(std::string_view text)
 {
     std::optional<int32_t> value = parseInteger(text);
     if (!value)
-        throw GameError("'" + cutText(utf8FromFileLine(text), kMaxQuotedChars) + "' is not a valid integer value");
+        throw GameError(
+            i18n::tr("'%s' is not a valid integer value", cutText(utf8FromFileLine(text), kMaxQuotedChars)));
     return *value;
 }
 

@@ -177,10 +177,16 @@ TEST_F(CatalogueTest, EverySoundHasItsFormatAndTheStoredSamples)
 TEST_F(CatalogueTest, EmbeddedBytesAreTheFilesOnDisk)
 {
     const std::vector<std::string_view> paths = embeddedAssetPaths();
-    EXPECT_EQ(paths.size(), 33u + 36u + 11u + 1u);
+    // Czech sprites, pictures, sounds and the icon; the English twins (2 sprites, 16 pictures);
+    // the English message catalogue, compiled at build time.
+    EXPECT_EQ(paths.size(), 33u + 36u + 11u + 1u + 18u + 1u);
     for (std::string_view path : paths) {
         SCOPED_TRACE(std::string(path));
         std::span<const uint8_t> embedded = embeddedAsset(path);
+        if (path.starts_with("messages/")) {
+            EXPECT_FALSE(embedded.empty());
+            continue;
+        }
         const std::vector<uint8_t> file = readSourceFile("assets/" + std::string(path));
         ASSERT_FALSE(file.empty());
         EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), file.begin(), file.end()));

@@ -1,9 +1,11 @@
-// kobrlin-scenario [--seed N] [SCRIPT]: plays a script against the game on a virtual clock.
+// kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]: plays a script against the game on a
+// virtual clock, in Czech unless told otherwise (the system's language is not looked at).
 #include "tools/scenario/Scenario.h"
 
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
 #include "game/Seed.h"
+#include "i18n/Messages.h"
 #include "platform/SdlText.h"
 
 #include <cstdio>
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
 {
     using namespace kobrlin;
     std::optional<uint32_t> seed;
+    i18n::Language language = i18n::Language::cs;
     const char* scriptPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
@@ -25,10 +28,17 @@ int main(int argc, char** argv)
                 return 1;
             }
             seed = static_cast<uint32_t>(v);
+        } else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
+            const std::optional<i18n::Language> chosen = i18n::parseLanguageCode(argv[++i]);
+            if (!chosen) {
+                std::fprintf(stderr, "kobrlin-scenario: bad language '%s' (cs or en)\n", argv[i]);
+                return 1;
+            }
+            language = *chosen;
         } else if (!scriptPath && argv[i][0] != '-') {
             scriptPath = argv[i];
         } else {
-            std::fprintf(stderr, "usage: kobrlin-scenario [--seed N] [SCRIPT]\n");
+            std::fprintf(stderr, "usage: kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]\n");
             return 1;
         }
     }
@@ -44,7 +54,8 @@ int main(int argc, char** argv)
     }
     std::istream& script = scriptPath ? static_cast<std::istream&>(file) : std::cin;
     try {
-        Catalogue catalogue;
+        i18n::setLanguage(language);
+        Catalogue catalogue(language);
         platform::SdlText text;
         audio::AudioSystem audio(catalogue.sounds(), nullptr);
         scenario::Runner runner(catalogue, text, &audio, *seed, std::cout);

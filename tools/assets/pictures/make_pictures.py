@@ -2,6 +2,9 @@
 
 Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur,
 docs/contact-pictures.png, docs/window-mock.png and docs/menu-mock.png, then checks them.
+The English twins of the pictures that carry words go to assets/pictures/en/, with
+docs/contact-english.png and docs/menu-mock-en.png; a twin whose word is the same in both
+languages is not written, the game shows the Czech file.
 """
 import os
 import struct
@@ -15,10 +18,12 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
 
 from pics import icons, pictures as pc, scene, sheets  # noqa: E402
+from pics.words import words  # noqa: E402
 from pics.common import (BAR_GREY, BAR_GREY2, EXIT_KEY, KEY_GREEN, write_bmp, write_jpeg,  # noqa: E402
                          write_png)
 
 PICTURES = os.path.join(ROOT, "assets", "pictures")
+PICTURES_EN = os.path.join(PICTURES, "en")
 ICON_DIR = os.path.join(ROOT, "assets", "icon")
 CURSOR = os.path.join(ROOT, "data", "cursor.cur")
 DOCS = os.path.join(ROOT, "docs")
@@ -46,37 +51,46 @@ TABLE = {
     "Image19": ((170, 270), "jpg", None), "Image20": ((170, 270), "jpg", None),
 }
 
+# The pictures that carry words: each has an English twin of the same size.
+LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychle2", "Image6", "Image7",
+            "Image8", "nosave", "Image10", "Image9", "nosave2", "ok2", "Image12", "Image13", "start2",
+            "Image15", "Image16", "Image17", "Image18", "help2", "odkazy2", "exit2", "score2", "Image14",
+            "Image19", "Image20"]
 
-def make_all():
+
+def make_all(lang="cs"):
     p = {}
-    p["Image1"] = scene.image1()
-    p["Image12"] = scene.image12()
-    p["Image2"], p["Image3"], p["santa1"] = pc.image2(), pc.image3(), pc.santa1()
-    p["Image4"], p["Image5"] = pc.image4(), pc.image5()
-    p["Image11"], p["menu"] = pc.exit_pair()
-    p["zvukon"], p["zvukoff"] = pc.music_switch()
-    p["Image22"], p["pomalu2"] = pc.speed_pair("POMALU", 55)
-    p["rychle1"], p["rychle2"] = pc.speed_pair("RYCHLE", 53)
-    p["Image6"], p["Image7"], p["Image10"], p["Image9"] = pc.image6(), pc.image7(), pc.image10(), pc.image9()
-    p["Image8"], p["ok2"] = pc.ok_pair()
-    p["nosave"], p["nosave2"] = pc.nosave_pair()
-    p.update(pc.menu_buttons())
-    p["Image14"], p["Image19"], p["Image20"] = pc.image14(), pc.image19(), pc.image20()
+    w = words(lang)
+    p["Image1"] = scene.image1(lang)
+    p["Image12"] = scene.image12(lang)
+    if lang == "cs":
+        p["Image2"], p["Image3"], p["santa1"] = pc.image2(), pc.image3(), pc.santa1()
+        p["Image4"], p["Image5"] = pc.image4(), pc.image5()
+        p["zvukon"], p["zvukoff"] = pc.music_switch()
+    p["Image11"], p["menu"] = pc.exit_pair(lang)
+    p["Image22"], p["pomalu2"] = pc.speed_pair(w["slow"], 55)
+    p["rychle1"], p["rychle2"] = pc.speed_pair(w["fast"], 53)
+    p["Image6"], p["Image7"], p["Image10"], p["Image9"] = pc.image6(lang), pc.image7(lang), pc.image10(lang), pc.image9(lang)
+    p["Image8"], p["ok2"] = pc.ok_pair(lang)
+    p["nosave"], p["nosave2"] = pc.nosave_pair(lang)
+    p.update(pc.menu_buttons(lang))
+    p["Image14"], p["Image19"], p["Image20"] = pc.image14(lang), pc.image19(lang), pc.image20(lang)
     return p
 
 
-def path_of(name):
-    return os.path.join(PICTURES, f"{name}.{TABLE[name][1]}")
+def path_of(name, lang="cs"):
+    return os.path.join(PICTURES if lang == "cs" else PICTURES_EN, f"{name}.{TABLE[name][1]}")
 
 
-def check_written(problems):
-    for name, (size, kind, key) in TABLE.items():
-        path = path_of(name)
+def check_written(problems, english):
+    files = [(name, path_of(name)) for name in TABLE] + [(name, path_of(name, "en")) for name in english]
+    for name, path in files:
+        size, kind, key = TABLE[name]
         with open(path, "rb") as fh:
             head = fh.read(64)
         img = Image.open(path)
         if img.size != size:
-            problems.append(f"{name}: size {img.size}, wanted {size}")
+            problems.append(f"{path}: size {img.size}, wanted {size}")
         if kind == "bmp":
             bpp = struct.unpack_from("<H", head, 28)[0]
             if head[:2] != b"BM" or bpp != 24 or struct.unpack_from("<I", head, 14)[0] != 40:
@@ -124,13 +138,23 @@ def playfield_frame():
 
 
 def main():
-    for d in (PICTURES, ICON_DIR, os.path.dirname(CURSOR), DOCS):
+    for d in (PICTURES, PICTURES_EN, ICON_DIR, os.path.dirname(CURSOR), DOCS):
         os.makedirs(d, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         p = make_all()
         for name, (size, kind, _) in TABLE.items():
             assert p[name].size == size, (name, p[name].size)
             (write_bmp if kind == "bmp" else write_jpeg)(p[name], path_of(name), tmp)
+
+        # English twins, only where the words differ
+        p_en = make_all("en")
+        english = [name for name in LETTERED if p_en[name].tobytes() != p[name].tobytes()]
+        for name in os.listdir(PICTURES_EN):
+            if os.path.splitext(name)[0] not in english:
+                os.remove(os.path.join(PICTURES_EN, name))
+        for name in english:
+            kind = TABLE[name][1]
+            (write_bmp if kind == "bmp" else write_jpeg)(p_en[name], path_of(name, "en"), tmp)
 
         # program icon: 24-bit colour with a 1-bit mask, plus PNG renderings
         ico32 = icons.icon(32)
@@ -144,7 +168,7 @@ def main():
             fh.write(icons.ico_bytes(icons.cursor(), bits=32, cursor_hotspot=CURSOR_HOTSPOT))
 
         problems = []
-        check_written(problems)
+        check_written(problems, english)
 
         # sheets from the files as written, so they show what the game will show
         written = {name: Image.open(path_of(name)).convert("RGB") for name in TABLE}
@@ -161,10 +185,28 @@ def main():
                                sheets.menu_screen(written, "hiskore", "score2"),
                                sheets.menu_screen(written, "links", "odkazy2")], 2),
                   os.path.join(DOCS, "menu-mock.png"), tmp)
+
+        written_en = dict(written)
+        written_en.update({name: Image.open(path_of(name, "en")).convert("RGB") for name in english})
+        pairs, big = [], []
+        sprites = os.path.join(ROOT, "assets", "sprites")
+        if os.path.exists(os.path.join(sprites, "en", "label00.bmp")):
+            pairs += [(f"label00 {lang}", Image.open(os.path.join(sprites, *sub, "label00.bmp")).convert("RGB"),
+                       KEY_GREEN) for lang, sub in (("cs", ()), ("en", ("en",)))]
+        for name in english:
+            key = TABLE[name][2]
+            pair = [(f"{name} cs", written[name], key), (f"{name} en", written_en[name], key)]
+            (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
+        write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, "contact-english.png"), tmp)
+        write_png(sheets.grid([sheets.menu_screen(written_en, "napoveda", "help2"),
+                               sheets.menu_screen(written_en, "hiskore", "score2"),
+                               sheets.menu_screen(written_en, "links", "odkazy2"),
+                               sheets.game_screen(written_en, dialog=True, playfield=field, name="player")], 2),
+                  os.path.join(DOCS, "menu-mock-en.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         sys.exit(1)
-    print(f"{len(TABLE)} pictures, icon, cursor and sheets written")
+    print(f"{len(TABLE)} pictures, {len(english)} English twins, icon, cursor and sheets written")
 
 
 if __name__ == "__main__":

@@ -68,7 +68,7 @@ def tele():
     return rods + tips + base + legs + box + screen + glint + knobs + grille
 
 
-def plet():
+def plet(word="PLET"):
     needles = (line(10, 4, 24, 22, INK, 2.2) + line(10, 4, 24, 22, GREY, 1.0)
                + line(31, 3, 18, 22, INK, 2.2) + line(31, 3, 18, 22, GREY, 1.0))
     needleTips = part([circle(10, 4, 1.8), circle(31, 3, 1.8)], RED, DARK_RED, shift=0.6, ink=0.8)
@@ -81,10 +81,10 @@ def plet():
     basket = part(path("M3,21 H38 L35,34.5 Q34.6,35.5 33.5,35.5 H7.5 Q6.4,35.5 6,34.5 Z"), WOOD_LIGHT, WOOD, shift=1.6)
     rim = part(rect(2, 19.5, 37, 4, 2), BROWN, BROWN_SHADE, shift=0.8)
     weave = "".join(line(8 + 5 * i, 24.5, 8.5 + 5 * i, 34.5, WOOD, 0.7) for i in range(6))
-    label = text(20.5, 33, 9, "PLET", SNOW, spacing=0.3)
+    label = text(20.5, 33, 9, word, SNOW, spacing=0.3)
     labelInk = (f'<text x="20.5" y="33" font-family="{FONT_FAMILY}" font-weight="bold" font-size="9" '
                 f'text-anchor="middle" letter-spacing="0.3" fill="{INK}" stroke="{INK}" stroke-width="2" '
-                f'stroke-linejoin="round">PLET</text>')
+                f'stroke-linejoin="round">{word}</text>')
     return needles + needleTips + balls + threads + basket + rim + weave + labelInk + label
 
 
@@ -223,5 +223,6 @@ GIFTS = {
 }
 
 
-def giftSvg(name):
-    return svgDocument(WIDTH, HEIGHT, GIFTS[name]())
+def giftSvg(name, word=None):
+    """`word`: the lettering of a gift that carries one (the English twin's)."""
+    return svgDocument(WIDTH, HEIGHT, GIFTS[name](word) if word else GIFTS[name]())

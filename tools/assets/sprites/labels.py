@@ -12,6 +12,11 @@ LABELS = {
     "label00": "VEDLE!", "label10": "10 !!", "label20": "20 !!", "label40": "40 !!", "label50": "50 !!",
     "label100": "100 !!", "label-20": "-20 !!", "label-50": "-50 !!",
 }
+# The English twins of the labels that carry words, with the size that keeps them inside the box;
+# the score popups are numbers and stay as they are.
+ENGLISH = {"label00": ("MISSED!", 15.5)}
+# The English lettering of the gifts that carry a Czech word.
+ENGLISH_GIFTS = {"plet": "KNIT"}
 
 
 def isLoss(content):

@@ -9,6 +9,7 @@ from . import figures as f
 from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, ICE, INK, KEY_GREEN, NIGHT, RED,
                      RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
 from .lettering import fit_word, place, word_layers
+from .words import words
 
 WHITE = (255, 255, 255)
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
@@ -47,12 +48,12 @@ def image5():
     return keyed(f.clock(1.3), 37, 37, BAR_GREY)
 
 
-def exit_pair():
+def exit_pair(lang="cs"):
     """Image11 and its twin `menu`: a white box in a two-tone blue frame; outer line see-through."""
     box = (f'<rect x="1" y="1" width="62" height="30" rx="5" fill="{BLUE}"/>'
            f'<rect x="3" y="3" width="58" height="26" rx="3.5" fill="{ICE}"/>'
            f'<rect x="4" y="4" width="56" height="24" rx="3" fill="#ffffff"/>')
-    normal, hover = fit_word("EXIT", 50, 19, "blue", sw_ratio=0.13, min_sw=1.6)
+    normal, hover = fit_word(words(lang)["exit"], 50, 19, "blue", sw_ratio=0.13, min_sw=1.6)
     out = []
     for layer in (normal, hover):
         img = render_body(64, 32, box)
@@ -87,71 +88,66 @@ def _blue_pair(word, w, h, margin=4):
     return [on_ground(place(l, w, h), WHITE) for l in (normal, hover)]
 
 
-def image6():
+def image6(lang="cs"):
     body = f.at(2, 68, 1, f.holly(1.5)) + f.at(158, 68, 1, f.holly(1.5))
     body += f.at(14, 12, 1, f.snowflake(5, ICE, 1.4)) + f.at(186, 14, 1, f.snowflake(6, ICE, 1.4))
     img = render_body(200, 100, body)
-    word, _ = fit_word("GAME OVER", 176, 46, "blue", sw_ratio=0.12, min_sw=2)
+    word, _ = fit_word(words(lang)["game_over"], 176, 46, "blue", sw_ratio=0.12, min_sw=2)
     img.alpha_composite(word, ((200 - word.width) // 2, 14))
     return on_ground(img, WHITE)
 
 
-def image7():
-    return _blue_pair("NICK", 58, 23)[0]
+def image7(lang="cs"):
+    return _blue_pair(words(lang)["nick"], 58, 23)[0]
 
 
-def ok_pair():
-    return _blue_pair("OK", 58, 23, margin=6)
+def ok_pair(lang="cs"):
+    return _blue_pair(words(lang)["ok"], 58, 23, margin=6)
 
 
-def nosave_pair():
-    return _blue_pair("NEUKLADAT", 116, 24)
+def nosave_pair(lang="cs"):
+    return _blue_pair(words(lang)["no_save"], 116, 24)
 
 
-def image10():
-    return _blue_pair("SKORE", 116, 24)[0]
+def image10(lang="cs"):
+    return _blue_pair(words(lang)["score"], 116, 24)[0]
 
 
-def image9():
-    body = text(100, 12.5, "Skóre lze uložit jen tehdy,", 10, BLUE)
-    body += text(100, 26, "když je vyšší než předchozí.", 10, BLUE)
+def image9(lang="cs"):
+    first, second = words(lang)["save_note"]
+    body = text(100, 12.5, first, 10, BLUE)
+    body += text(100, 26, second, 10, BLUE)
     return on_ground(render_body(200, 30, body), WHITE)
 
 
 # ------------------------------------------------------------------ menu screen
 
-MENU_WORDS = [("Image13", "start2", "START"), ("Image15", "help2", "HELP"),
-              ("Image16", "score2", "SCORE"), ("Image18", "exit2", "EXIT")]
+MENU_WORDS = [("Image13", "start2", "start"), ("Image15", "help2", "help"),
+              ("Image16", "score2", "score"), ("Image18", "exit2", "exit")]
 
 
-def menu_buttons():
+def menu_buttons(lang="cs"):
     """All menu buttons in one lettering size; ODKAZY's twin is one pixel lower on the window."""
+    menu = words(lang)["menu"]
     size = 30.0
     while True:
         sw = size * 0.13
-        boxes = [word_layers(w, size, sw, "menu")[0].size for _, _, w in MENU_WORDS]
+        boxes = [word_layers(menu[w], size, sw, "menu")[0].size for _, _, w in MENU_WORDS]
         if all(bw <= 103 and bh <= 30 for bw, bh in boxes):
             break
         size -= 0.5
     out = {}
     for normal_name, twin_name, word in MENU_WORDS:
-        n, h = word_layers(word, size, size * 0.13, "menu")
+        n, h = word_layers(menu[word], size, size * 0.13, "menu")
         out[normal_name] = on_ground(place(n, 111, 34), WHITE)
         out[twin_name] = on_ground(place(h, 111, 34), WHITE)
-    n, h = word_layers("ODKAZY", size, size * 0.13, "menu")
+    n, h = word_layers(menu["links"], size, size * 0.13, "menu")
     out["Image17"] = on_ground(place(n, 129, 31), WHITE)
     out["odkazy2"] = on_ground(place(h, 129, 31, 0, -1), WHITE)
     return out
 
 
 # ------------------------------------------------------------------ information panels
-
-HELP_TEXT = ("Šipkami doleva a doprava otáčej postavičkou Santa Clause ke třem domům malé "
-             "vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora padají dárky, "
-             "ale ne každý dárek se hodí každému. Komu který dárek udělá radost, napoví obrázky "
-             "obyvatel. Každý doručený dárek body přidá, nebo ubere. Máš tři životy a o jeden "
-             "přijdeš za každý dárek, který nechytíš. Hra trvá dvě minuty. "
-             "Hodně štěstí a veselé Vánoce!")
 
 
 def justified(words, x0, x1, y0, size, leading, colour):
@@ -186,29 +182,30 @@ def justified(words, x0, x1, y0, size, leading, colour):
     return body, y - leading, len(lines)
 
 
-def image14():
-    body, last_y, _ = justified(HELP_TEXT.split(), 7, 163, 18, 10.5, 15.2, RED)
+def image14(lang="cs"):
+    body, last_y, _ = justified(words(lang)["help"].split(), 7, 163, 18, 10.5, 15.2, RED)
     assert last_y < 258, last_y         # the OK button covers the bottom right corner
     return on_ground(render_body(170, 270, body), WHITE)
 
 
-def image19():
-    body = text(85, 29, "Nejvyšší skóre", 15, RED, [(RED_DARK, 0.8)])
-    body += text(85, 46, "s hodnotou:", 15, RED, [(RED_DARK, 0.8)])
-    body += text(85, 130, "bylo dosaženo", 15, RED, [(RED_DARK, 0.8)])
-    body += text(85, 147, "hráčem:", 15, RED, [(RED_DARK, 0.8)])
+def image19(lang="cs"):
+    (best1, best2), (by1, by2) = words(lang)["best_score"], words(lang)["reached_by"]
+    body = text(85, 29, best1, 15, RED, [(RED_DARK, 0.8)])
+    body += text(85, 46, best2, 15, RED, [(RED_DARK, 0.8)])
+    body += text(85, 130, by1, 15, RED, [(RED_DARK, 0.8)])
+    body += text(85, 147, by2, 15, RED, [(RED_DARK, 0.8)])
     body += f.at(14, 226, 1, f.holly(1.5))
     body += f.at(12, 12, 1, f.snowflake(5, ICE, 1.3)) + f.at(158, 12, 1, f.snowflake(5, ICE, 1.3))
     body += f.at(12, 124, 1, f.snowflake(4, ICE, 1.2)) + f.at(158, 124, 1, f.snowflake(4, ICE, 1.2))
     return on_ground(render_body(170, 270, body), WHITE)
 
 
-def image20():
-    body = text(85, 20, "Hru pro vás vyrobila", 10.5, NIGHT)
+def image20(lang="cs"):
+    body = text(85, 20, words(lang)["made_by"], 10.5, NIGHT)
     body += text(85, 44, "Sněhová dílna", 16, RED, [(RED_DARK, 0.8)])
     body += f.at(57, 76, 1, f.workshop_logo(1.6))
     body += text(85, 140, "www.snehova-dilna.example", 8.6, BLUE)
-    body += text(85, 176, "Mediální partner:", 10.5, NIGHT)
+    body += text(85, 176, words(lang)["media_partner"], 10.5, NIGHT)
     body += f.at(12, 195, 0.8, f.post_logo(1.6 / 0.8))
     body += text(58, 215, "Vánoční pošta", 13, RED, [(RED_DARK, 0.7)], anchor="start")
     body += text(85, 236, "www.vanocni-posta.example", 8.6, BLUE)

@@ -6,11 +6,11 @@ from . import figures as f
 from .common import (BAR_GREY, BAR_GREY2, GOLD, ICE, INK, NIGHT, PINE, PINE_DARK, RED, RED_DARK, SNOW,
                      SNOW_SHADE, flat, line, render_body, shaded, text)
 from .lettering import fit_word
+from .words import words
 
 W, H = 640, 480
 PLAYFIELD = (72, 33, 425, 296)
 BAR_TOP = 400
-BANNER = "Sněhová dílna a Vánoční pošta přejí veselé Vánoce"
 
 
 def _snow_ground():
@@ -109,7 +109,7 @@ def _bow(sw):
     return b
 
 
-def banner_and_wreaths():
+def banner_and_wreaths(lang="cs"):
     b = ""
     # ribbon with folded ends
     y0, y1 = 5, 29
@@ -119,7 +119,7 @@ def banner_and_wreaths():
                 RED_DARK, "#6b1010", 1.5)
     b += shaded(f'<rect x="78" y="{y0}" width="484" height="{y1 - y0}" rx="3"/>', RED, RED_DARK, 2.5)
     b += line(f"M84 {y0 + 3.5} L556 {y0 + 3.5} M84 {y1 - 3.5} L556 {y1 - 3.5}", GOLD, 1.2)
-    b += text(320, 22, BANNER, 13.5, "#ffffff", [(RED_DARK, 3)])
+    b += text(320, 22, words(lang)["banner"], 13.5, "#ffffff", [(RED_DARK, 3)])
     b += f.at(1, 0, 1, f.wreath(2))
     b += f.at(569, 0, 1, f.wreath(2))
     return b
@@ -175,8 +175,8 @@ def hud_bar():
     return b
 
 
-def image1():
-    body = village_body() + banner_and_wreaths() + hud_bar()
+def image1(lang="cs"):
+    body = village_body() + banner_and_wreaths(lang) + hud_bar()
     return render_body(W, H, body).convert("RGB")
 
 
@@ -213,7 +213,7 @@ def _board():
     return b
 
 
-def image12():
+def image12(lang="cs"):
     x, y, w, h = CARD
     # the village, faded behind the card
     scene = render_body(W, H, village_body())
@@ -234,14 +234,14 @@ def image12():
     # Santa waving beside the buttons, clear of the board and the title
     b += f.at(14, 226, 0.52, f.santa_standing(2 / 0.52))
     # the media partner's logo with its gift box, lower left (click area 32, 408, 153 x 33)
-    b += text(34, 403, "mediální partner", 9, NIGHT, anchor="start")
+    b += text(34, 403, words(lang)["media_partner_card"], 9, NIGHT, anchor="start")
     b += f.at(33, 408, 0.82, f.gift_box(2 / 0.82))
     b += text(70, 424, "Vánoční", 13, RED, [(RED_DARK, 0.6)], anchor="start")
     b += text(70, 439, "pošta", 13, RED, [(RED_DARK, 0.6)], anchor="start")
     b += f.at(132, 416, 0.62, f.post_logo(2 / 0.62))
     # credit line, lower right
-    b += text(608, 455, "hru pro vás vyrobila Sněhová dílna", 11, NIGHT, anchor="end")
-    b += banner_and_wreaths()
+    b += text(608, 455, words(lang)["credit"], 11, NIGHT, anchor="end")
+    b += banner_and_wreaths(lang)
     card = render_body(W, H, b)
     scene.alpha_composite(card)
     # the title: red capitals at the upper left

@@ -103,18 +103,18 @@ class Screen:
             d.text((x, y), s, font=font, fill=colour)
 
 
-def playfield_stand_in():
+def playfield_stand_in(caption="hrací plocha"):
     img = Image.new("RGB", (425, 296), (226, 233, 244))
     d = ImageDraw.Draw(img)
     for x in range(-296, 425, 24):
         d.line([(x, 0), (x + 296, 296)], fill=(214, 223, 237), width=6)
     d.rectangle([0, 0, 424, 295], outline=(150, 165, 190))
     font = ImageFont.truetype(LABEL_FONT, 16)
-    d.text((212, 148), "hrací plocha 425×296", font=font, fill=(120, 135, 160), anchor="mm")
+    d.text((212, 148), f"{caption} 425×296", font=font, fill=(120, 135, 160), anchor="mm")
     return img
 
 
-def game_screen(p, dialog=False, playfield=None):
+def game_screen(p, dialog=False, playfield=None, name="jmeno"):
     s = Screen(p["Image1"])
     s.pic(p["Image2"], 536, 152, key=True)
     s.pic(p["Image3"], 32, 304, key=True)
@@ -141,7 +141,7 @@ def game_screen(p, dialog=False, playfield=None):
         s.pic(p["Image10"], 0, 0, box=(gx + 1, gy + 72, 348, 24))
         s.pic(p["Image9"], 0, 0, box=(gx + 1, gy + 192, 348, 30))
         s.rect(gx + 120, gy + 136, 145, 19, (255, 255, 255), (160, 160, 160))
-        s.label(gx + 123, gy + 138, "jmeno", 11, (0, 0, 0))
+        s.label(gx + 123, gy + 138, name, 11, (0, 0, 0))
     return s.img.convert("RGB")
 
 
