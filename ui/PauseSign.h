@@ -1,6 +1,6 @@
 #pragma once
 // What a paused round shows over its playfield: the frozen picture dimmed to night blue and
-// "PAUZA" in the game's lettering (white, blue outline, shadow to the lower right), centred.
+// "PAUZA" ("PAUSE" in English) in the game's lettering (white, blue outline, shadow to the lower right), centred.
 // Window thread only.
 #include "assets/Image.h"
 #include "ui/Controls.h"

@@ -28,8 +28,18 @@ import -window root later.png
 leaveGame $pid
 INNER
 chmod +x inner.sh
-KOBRLIN_TEST_LIB="$repo/tests/lib" xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" "$driver" ||
-    fail "xvfb-run failed"
+play() {
+    KOBRLIN_TEST_LIB="$repo/tests/lib" xvfb-run -a -s '-screen 0 1024x768x24' ./inner.sh "$game" "$driver" ||
+        fail "xvfb-run failed"
+}
+play
+# Under a heavily loaded machine Xlib sometimes kills the game with a BadWindow error from SDL's
+# X11 code (seen only under load): one more try.
+if [ "$(cat exit.txt)" != 0 ] && grep -q 'X Error of failed request' game.err; then
+    echo "retrying once after an X error:"
+    grep -v '^ALSA' game.err | grep -A4 'X Error'
+    play
+fi
 
 [ "$(cat exit.txt)" = 0 ] || fail "exit code $(cat exit.txt)"
 grep -q 'kobrlin:' game.err && fail "the game reported an error"

@@ -1,6 +1,7 @@
 // Hint boxes and the pause sign: where they go and that they are drawn in the game's look.
 #include "ui/Lettering.h"
 #include "FakeText.h"
+#include "i18n/Messages.h"
 #include "ui/HintBox.h"
 #include "ui/PauseSign.h"
 
@@ -89,6 +90,30 @@ TEST(PauseSign, DimsOnlyThePlayfieldAndCentresTheLettering)
     EXPECT_EQ(over.at(x + 3, y + 3), kSnowWhite);
     EXPECT_EQ(over.at(x, y + h / 2), kNightBlue) << "outline";
     EXPECT_EQ(over.at(x + 6 + 3, y + h / 2), kNightBlue) << "outline between letters";
+}
+
+TEST(PauseSign, SpeaksThePlayersLanguage)
+{
+    struct Recording : BlockText {
+        std::vector<std::string> words;
+        Image render(const FontSpec& font, const std::string& utf8, uint32_t colour) override
+        {
+            words.push_back(utf8);
+            return BlockText::render(font, utf8, colour);
+        }
+    };
+    Image over;
+    over.width = over.height = 300;
+    over.pixels.assign(300 * 300, 0);
+    for (auto [language, word] : {std::pair{i18n::Language::cs, "PAUZA"}, std::pair{i18n::Language::en, "PAUSE"}}) {
+        i18n::setLanguage(language);
+        Recording text;
+        paintPauseSign(over, text, {0, 0, 300, 300});
+        ASSERT_FALSE(text.words.empty());
+        for (const std::string& drawn : text.words)
+            EXPECT_EQ(drawn, word);
+    }
+    i18n::setLanguage(i18n::Language::cs);
 }
 
 TEST(PauseSign, WithoutAFontTheDimmedPlayfieldStillShowsThePause)
