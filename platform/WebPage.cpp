@@ -1,5 +1,7 @@
 #include "platform/WebPage.h"
 
+#include "assets/DataFile.h"
+
 #include <emscripten.h>
 
 #include <filesystem>
@@ -90,6 +92,17 @@ EM_JS(void, kobrlin_page_game_ended, (), {
 });
 // clang-format on
 
+// Kept files are small (the high-score file is two lines); a larger one is left in memory only.
+constexpr size_t kMaxKeptBytes = 1 << 20;
+
+std::optional<std::string> contents(const std::string& path)
+{
+    std::string bytes;
+    if (readDataFile(path, kMaxKeptBytes, bytes) != DataFileStatus::ok)
+        return std::nullopt;
+    return bytes;
+}
+
 void startFlush()
 {
     Storage& s = storage();
@@ -127,19 +140,6 @@ void loadStorage(std::function<void(bool stored)> ready)
     kobrlin_load_storage();
 }
 
-KeptFiles::Stamp KeptFiles::stamp(const std::string& path) const
-{
-    std::error_code ec;
-    Stamp s;
-    const auto size = fs::file_size(path, ec);
-    if (ec)
-        return s;
-    const auto modified = fs::last_write_time(path, ec);
-    s.size = static_cast<long long>(size);
-    s.modified = ec ? 0 : static_cast<long long>(modified.time_since_epoch().count());
-    return s;
-}
-
 bool KeptFiles::keep(const std::string& path)
 {
     std::error_code ec;
@@ -157,7 +157,7 @@ void KeptFiles::restore(bool stored)
             fs::copy_file(kept, path, fs::copy_options::overwrite_existing, ec);
         else if (stored && fs::is_regular_file(path, ec) && keep(path))
             s.waiting.emplace_back(path, false);
-        seen_[path] = stamp(path);
+        seen_[path] = contents(path);
     }
     if (!s.waiting.empty() && !s.flushing)
         startFlush();
@@ -174,10 +174,10 @@ void KeptFiles::keepChanges()
     Storage& s = storage();
     bool changed = false;
     for (const std::string& path : paths_) {
-        const Stamp now = stamp(path);
-        if (now == seen_[path] || now.size < 0)
+        auto now = contents(path);
+        if (!now || now == seen_[path])
             continue;
-        seen_[path] = now;
+        seen_[path] = std::move(now);
         if (!keep(path)) {
             if (s.failed)
                 s.failed(path);

@@ -8,6 +8,7 @@
 // ones; after a file changes it is copied there and the database is flushed.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,16 +30,12 @@ public:
     void keepChanges();
 
 private:
-    struct Stamp {
-        long long modified = 0;
-        long long size = -1;
-        bool operator==(const Stamp&) const = default;
-    };
-    Stamp stamp(const std::string& path) const;
     bool keep(const std::string& path);
 
     std::vector<std::string> paths_;
-    std::map<std::string, Stamp> seen_;
+    // Each file's bytes when last looked at (none: missing or unreadable). The bytes, not a size
+    // and time: the browser's file times have whole seconds, and a record rarely changes size.
+    std::map<std::string, std::optional<std::string>> seen_;
 };
 
 // The page's half.

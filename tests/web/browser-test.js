@@ -3,7 +3,8 @@
 //   Web Audio context whose output is not silent); START, the arrow keys and a kick score points;
 //   three misses end the round, a name is saved; after a reload the high-score panel shows it, as the
 //   runner draws it from the same file; EXIT shows the thanks screen; the console stays clean.
-//   When the browser has no storage, a save shows the game's own error box.
+//   When the browser has no storage, a save shows the game's own error box. The page's preferred
+//   languages pick the game's: Czech for the round, English for a look at the menu.
 //
 //   node tests/web/browser-test.js DIST RUNNER WORKDIR
 "use strict";
@@ -16,6 +17,8 @@ const { serve } = require("./serve");
 const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const repo = path.resolve(__dirname, "../..");
 const kName = "Mikuláš";
+// The high-score file is Windows-1250 text: the name as the game writes it.
+const kNameBytes = Buffer.from([..."Mikul", 0xe1, 0x9a].map((c) => (typeof c === "string" ? c.charCodeAt(0) : c)));
 
 let failures = 0;
 function check(ok, what) {
@@ -25,14 +28,14 @@ function check(ok, what) {
 
 // --- the scenario runner's pictures -------------------------------------------------------------
 
-function runnerScreenshot(name, dataBytes, script) {
+function runnerScreenshot(name, dataBytes, script, args = []) {
     const dir = path.join(work, `runner-${name}`);
     fs.rmSync(dir, { recursive: true, force: true });
     fs.mkdirSync(dir, { recursive: true });
     fs.cpSync(path.join(repo, "data"), path.join(dir, "data"), { recursive: true });
     if (dataBytes) fs.writeFileSync(path.join(dir, "data", "data.dat"), dataBytes);
     fs.writeFileSync(path.join(dir, "script.scn"), `${script}\nscreenshot shot.bmp\n`);
-    execFileSync(runner, ["--seed", "1", "script.scn"], { cwd: dir, stdio: ["ignore", "ignore", "inherit"],
+    execFileSync(runner, ["--seed", "1", ...args, "script.scn"], { cwd: dir, stdio: ["ignore", "ignore", "inherit"],
                                                           env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
     return readBmp(path.join(dir, "shot.bmp"));
 }
@@ -104,9 +107,12 @@ function watchConsole(page) {
     return entries;
 }
 
-async function openPage(browser, url, beforeLoad) {
+// languages: what the page's navigator.languages says, as a browser set to them would.
+async function openPage(browser, url, languages, beforeLoad) {
     const page = await browser.newPage();
     for (const domain of ["Page", "Runtime", "Log"]) await page.send(`${domain}.enable`);
+    const userAgent = await page.evaluate("navigator.userAgent");
+    await page.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: languages });
     // A tap beside the speakers: whatever reaches the destination also reaches an analyser.
     await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `
         (function () {
@@ -254,8 +260,21 @@ async function main() {
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await Browser.launch(path.join(work, "profile"));
     try {
-        // First visit: the menu, as the runner draws it.
-        let { page, consoleEntries } = await openPage(browser, url);
+        // A browser that prefers English: the English menu, as the runner draws it in English.
+        {
+            const { page } = await openPage(browser, url, "de-DE,de,en-GB,en");
+            await waitForState(page, (s) => s.running === 1, 20000, "the English game to start");
+            await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+            const english = await canvasPicture(page);
+            const expected = runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]);
+            const diff = differing(english, expected);
+            check(diff === 0, `a browser that prefers English shows the English menu (${diff} pixels differ)`);
+            if (diff) writePpm(path.join(work, "menu-en-browser.ppm"), english);
+            await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+        }
+
+        // First visit in Czech: the menu, as the runner draws it.
+        let { page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs,en");
         await waitForState(page, (s) => s.running === 1, 20000, "the game to start");
         await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
         const title = await page.evaluate("document.title");
@@ -292,18 +311,20 @@ async function main() {
         for (const ch of kName) await page.key(ch, "", 0, ch);
         await press(page, 436, 286); // Image8: save
         await waitForState(page, (s) => !s.gameover, 2000, "the dialog to close");
-        const expectedBytes = `${end.score}\r\n${kName}\r\n`;
+        const expectedBytes = Buffer.concat([Buffer.from(`${end.score}\r\n`), kNameBytes, Buffer.from("\r\n")]);
         const stored = await page.waitFor(`new Promise((resolve) => {
             const open = indexedDB.open("/persist");
             open.onsuccess = () => {
                 const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/data.dat");
                 get.onsuccess = () => { open.result.close();
-                    resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : ""); };
+                    // MEMFS keeps the bytes as an Int8Array.
+                    resolve(get.result && get.result.contents ? Array.from(get.result.contents, (b) => b & 255).join(",") : ""); };
                 get.onerror = () => resolve("");
             };
             open.onerror = () => resolve("");
-        }).then((text) => text === ${JSON.stringify(expectedBytes)} && text)`, 5000, "the record in IndexedDB");
-        check(stored === expectedBytes, "the saved record is kept in IndexedDB");
+        }).then((bytes) => bytes === "${[...expectedBytes].join(",")}" && bytes)`, 5000, "the record in IndexedDB")
+            .catch((e) => String(e));
+        check(stored === [...expectedBytes].join(","), `the saved record is kept in IndexedDB (${stored})`);
         const roundEntries = consoleEntries.slice(before);
         check(roundEntries.length === 0, `the console stays clean during a round${roundEntries.length ? ":\n  " + roundEntries.join("\n  ") : ""}`);
 
@@ -319,7 +340,7 @@ async function main() {
         // within a pixel of the runner's picture of the saved record, and the same test must tell
         // the shipped record's picture apart.
         const pressScore = "move 180 260\nwait 120\nmove 182 262\nwait 120\nclick 182 262\nwait 400";
-        const expectedPanel = runnerScreenshot("hiscore", Buffer.from(expectedBytes, "utf8"), pressScore);
+        const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore);
         const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore);
         const rect = { x: 352, y: 112, w: 177, h: 289 };
         const panelDiff = unmatched(panel, expectedPanel, rect);
@@ -339,7 +360,7 @@ async function main() {
         await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 
         // No storage at all: the save fails as a failed save does on the desktop.
-        ({ page, consoleEntries } = await openPage(browser, url,
+        ({ page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs",
             "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('no storage', 'SecurityError'); } });"));
         await waitForState(page, (s) => s.running === 1, 20000, "the game without storage");
         await clickToPlay(page);
