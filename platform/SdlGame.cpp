@@ -18,6 +18,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/WebAudio.h"
+#include "platform/WebCanvas.h"
 #include "platform/WebPage.h"
 
 #include <emscripten.h>
@@ -80,15 +81,8 @@ int largestScale()
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kInBrowser = true;
-// The page's framebuffer holds R, G, B, A bytes (SDL's XBGR8888); the core's pixels are ARGB.
-constexpr Uint32 kPlayfieldFormat = SDL_PIXELFORMAT_XBGR8888;
-constexpr Uint32 kUnderFormat = SDL_PIXELFORMAT_XBGR8888;
-constexpr Uint32 kOverFormat = SDL_PIXELFORMAT_ABGR8888;
 #else
 constexpr bool kInBrowser = false;
-constexpr Uint32 kPlayfieldFormat = SDL_PIXELFORMAT_RGB888;
-constexpr Uint32 kUnderFormat = SDL_PIXELFORMAT_ARGB8888;
-constexpr Uint32 kOverFormat = SDL_PIXELFORMAT_ARGB8888;
 #endif
 
 std::unique_ptr<audio::AudioOutput> openAudioOutput()
@@ -133,8 +127,6 @@ public:
 private:
     bool createRenderer(std::string& failure);
     bool createTextures();
-    // Pixels in the core's ARGB order, as large as the texture.
-    bool upload(SDL_Texture* texture, const uint32_t* pixels, int width, int height);
     void uploadLayers(bool force);
     void draw();
     void handle(const SDL_Event& e);
@@ -155,6 +147,7 @@ private:
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<SdlGamepads> pads_;
 #ifdef __EMSCRIPTEN__
+    std::unique_ptr<web::Canvas> canvas_;
     web::KeptFiles kept_{{data::kHighScorePath},
                          [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
 #endif
@@ -172,7 +165,6 @@ private:
     std::unique_ptr<RememberedSettings> settings_;
     bool playfieldPresented_ = false;
     std::vector<uint32_t> staged_; // the last presented frame
-    std::vector<uint32_t> swizzled_;
     bool stagedDirty_ = false;
     Micros lastFrame_ = -1;
     Micros framePeriodUs_ = 16667;
@@ -254,6 +246,14 @@ void Game::setCursor(const std::optional<CursorImage>& cursor)
 
 void Game::presentPlayfield(const render::Surface& surface)
 {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        canvas_->setPlayfield(surface.pixels());
+        if (!form_->framePlan().overOnly)
+            needDraw_ = true;
+        return;
+    }
+#endif
     // Kept aside and uploaded when the playfield can be seen: under the menu panel a frame
     // costs no upload and no present.
     staged_.assign(surface.pixels(), surface.pixels() + static_cast<size_t>(surface.width()) * surface.height());
@@ -262,8 +262,13 @@ void Game::presentPlayfield(const render::Surface& surface)
         needDraw_ = true;
 }
 
-bool Game::createRenderer(std::string& failure)
+bool Game::createRenderer([[maybe_unused]] std::string& failure)
 {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas takes the frames itself (platform/WebCanvas.h).
+    canvas_ = std::make_unique<web::Canvas>(kWidth, kHeight);
+    return true;
+#endif
     // SDL's software renderer straight into the window system's shared-memory framebuffer: a
     // frame is a few small blits, and there is no GL start-up (on a software GL rasteriser,
     // textured quads over the whole window cost several times more). The loop paces frames
@@ -289,10 +294,10 @@ bool Game::createTextures()
     for (SDL_Texture* t : {playfield_, under_, over_})
         if (t)
             SDL_DestroyTexture(t);
-    playfield_ = SDL_CreateTexture(renderer_, kPlayfieldFormat, SDL_TEXTUREACCESS_STREAMING, render::kPlayfieldWidth,
-                                   render::kPlayfieldHeight);
-    under_ = SDL_CreateTexture(renderer_, kUnderFormat, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-    over_ = SDL_CreateTexture(renderer_, kOverFormat, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    playfield_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   render::kPlayfieldWidth, render::kPlayfieldHeight);
+    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    over_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
     if (under_)
         SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     if (over_)
@@ -302,25 +307,19 @@ bool Game::createTextures()
     return playfield_ && under_ && over_;
 }
 
-bool Game::upload(SDL_Texture* texture, const uint32_t* pixels, int width, int height)
-{
-#ifdef __EMSCRIPTEN__
-    // The canvas's byte order, so that each blit onto the page's framebuffer is a plain copy.
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    swizzled_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i];
-        swizzled_[i] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-    }
-    pixels = swizzled_.data();
-#else
-    (void)height;
-#endif
-    return SDL_UpdateTexture(texture, nullptr, pixels, width * 4) == 0;
-}
-
 void Game::uploadLayers(bool force)
 {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        const uint64_t revision = form_->layersRevision();
+        if (force || revision != uploadedRevision_) {
+            canvas_->layersChanged();
+            uploadedRevision_ = revision;
+            needDraw_ = true;
+        }
+        return;
+    }
+#endif
     if (!renderer_ || !under_ || !over_)
         return;
     const uint64_t revision = form_->layersRevision();
@@ -328,14 +327,21 @@ void Game::uploadLayers(bool force)
         return;
     const Image& under = form_->underLayer();
     const Image& over = form_->overLayer();
-    upload(under_, under.pixels.data(), under.width, under.height);
-    upload(over_, over.pixels.data(), over.width, over.height);
+    SDL_UpdateTexture(under_, nullptr, under.pixels.data(), under.width * 4);
+    SDL_UpdateTexture(over_, nullptr, over.pixels.data(), over.width * 4);
     uploadedRevision_ = revision;
     needDraw_ = true;
 }
 
 void Game::draw()
 {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        canvas_->draw(form_->framePlan(), form_->underLayer(), form_->overLayer());
+        needDraw_ = false;
+        return;
+    }
+#endif
     if (!renderer_)
         return;
     const FramePlan plan = form_->framePlan();
@@ -364,7 +370,7 @@ void Game::draw()
         }
         if (playfield) {
             if (stagedDirty_ && !staged_.empty() &&
-                upload(playfield_, staged_.data(), render::kPlayfieldWidth, render::kPlayfieldHeight)) {
+                SDL_UpdateTexture(playfield_, nullptr, staged_.data(), render::kPlayfieldWidth * 4) == 0) {
                 playfieldPresented_ = true;
                 stagedDirty_ = false;
             }
