@@ -2,7 +2,10 @@
 //   - navigation to the menu on screen, first visit and reload, from 127.0.0.1;
 //   - bytes transferred (gzip, as a web host sends them) for everything the page loads;
 //   - main-thread CPU while a round plays, beside a page that only puts a 640x480 picture on a
-//     canvas every frame, in the same browser run.
+//     canvas every frame, each in a browser of its own over the same seconds (so that whatever
+//     else loads the machine weighs on both), with the frames each drew: the CPU time the
+//     renderers' main threads used (from /proc), and the time their tasks took (which a loaded
+//     machine stretches).
 //
 //   node tests/web/bench.js DIST WORKDIR
 "use strict";
@@ -12,7 +15,7 @@ const { Browser, sleep } = require("./cdp");
 const { serve } = require("./serve");
 
 const [dist, work] = process.argv.slice(2).map((p) => path.resolve(p));
-const kSeconds = 10;
+const kSeconds = 8;
 
 // Resolves with the time (ms after navigation start) of the first frame that shows the menu.
 const kMenuWatch = `
@@ -33,11 +36,34 @@ async function busyMs(page) {
     return metrics.find((m) => m.name === "TaskDuration").value * 1000;
 }
 
-async function cpuShare(page, seconds) {
-    const t0 = Date.now(), b0 = await busyMs(page);
+const kCountFrames = "window.kobrlinFrames = 0; (function count() { kobrlinFrames++; requestAnimationFrame(count); })();";
+
+// Each page's share of a core over the same seconds, and its frames per second.
+// CPU milliseconds the main threads of a browser's renderers have used.
+async function rendererMainCpuMs(browser) {
+    const { processInfo } = await browser.send("SystemInfo.getProcessInfo");
+    let ticks = 0;
+    for (const p of processInfo.filter((p) => p.type === "renderer")) {
+        try {
+            const stat = fs.readFileSync(`/proc/${p.id}/task/${p.id}/stat`, "utf8");
+            const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+            ticks += Number(fields[11]) + Number(fields[12]); // utime, stime
+        } catch (e) {
+            // gone meanwhile
+        }
+    }
+    return ticks * 10; // USER_HZ is 100 on Linux
+}
+
+async function cpuShares(pages, seconds) {
+    const look = (p) => Promise.all([busyMs(p), p.evaluate("kobrlinFrames"), rendererMainCpuMs(p.browser)]);
+    const t0 = Date.now();
+    const before = await Promise.all(pages.map(look));
     await sleep(seconds * 1000);
-    const b1 = await busyMs(page), t1 = Date.now();
-    return (b1 - b0) / (t1 - t0);
+    const after = await Promise.all(pages.map(look));
+    const ms = Date.now() - t0;
+    return pages.map((p, i) => ({ share: (after[i][0] - before[i][0]) / ms, fps: ((after[i][1] - before[i][1]) * 1000) / ms,
+                                  cpu: (after[i][2] - before[i][2]) / ms }));
 }
 
 async function main() {
@@ -46,6 +72,7 @@ async function main() {
     const server = await serve(dist);
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await Browser.launch(path.join(work, "profile"));
+    let baselineBrowser;
     try {
         const page = await browser.newPage();
         for (const d of ["Page", "Runtime", "Network", "Performance"]) await page.send(`${d}.enable`);
@@ -69,7 +96,13 @@ async function main() {
         const again = await page.evaluate("window.kobrlinMenuShown");
         console.log(`menu on screen after navigation: ${first.toFixed(0)} ms first visit, ${again.toFixed(0)} ms reload (limit 1500 ms)`);
 
-        // A round: click to play, START, and let the gifts fall.
+        // The yardstick in a window of its own, then a round: click to play, START, and let the
+        // gifts fall (three misses end it after about ten seconds).
+        baselineBrowser = await Browser.launch(path.join(work, "profile-baseline"));
+        const baselinePage = await baselineBrowser.newPage();
+        for (const d of ["Page", "Runtime", "Performance"]) await baselinePage.send(`${d}.enable`);
+        await baselinePage.navigate(url + "bench-baseline.html");
+        await baselinePage.evaluate(kCountFrames);
         await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000);
         await page.click(400, 300);
         const r = await page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect(); return { x: r.left, y: r.top }; })()`);
@@ -77,16 +110,16 @@ async function main() {
         await sleep(150);
         await page.click(r.x + 182, r.y + 182);
         await page.waitFor(`UTF8ToString(Module._kobrlin_state()).includes("game=1")`, 3000);
-        const game = await cpuShare(page, kSeconds);
+        await page.evaluate(kCountFrames);
+        const [game, baseline] = await cpuShares([page, baselinePage], kSeconds);
         const stillPlaying = await page.evaluate(`UTF8ToString(Module._kobrlin_state()).includes("gameover=0")`);
-
-        await page.navigate(url + "bench-baseline.html");
-        await sleep(500);
-        const baseline = await cpuShare(page, kSeconds);
-        console.log(`main-thread CPU over ${kSeconds} s: round ${(game * 100).toFixed(1)} %` +
-                    `${stillPlaying ? "" : " (the round ended meanwhile)"}, 640x480 canvas page ${(baseline * 100).toFixed(1)} %,` +
-                    ` ratio ${(game / baseline).toFixed(2)} (limit 1.5)`);
+        const pc = (x) => `${(x * 100).toFixed(1)} %`;
+        console.log(`main thread over the same ${kSeconds} s${stillPlaying ? "" : " (the round ended meanwhile)"}: ` +
+                    `round ${game.fps.toFixed(0)} frames/s, 640x480 canvas page ${baseline.fps.toFixed(0)} frames/s`);
+        console.log(`  CPU time:  round ${pc(game.cpu)}, canvas page ${pc(baseline.cpu)}, ratio ${(game.cpu / baseline.cpu).toFixed(2)} (limit 1.5)`);
+        console.log(`  task time: round ${pc(game.share)}, canvas page ${pc(baseline.share)}, ratio ${(game.share / baseline.share).toFixed(2)}`);
     } finally {
+        if (baselineBrowser) await baselineBrowser.close();
         await browser.close();
         server.close();
         fs.rmSync(path.join(dist, "bench-baseline.html"), { force: true });
