@@ -12,9 +12,9 @@ namespace kobrlin::platform::web {
 
 namespace {
 
-constexpr double kLeadSeconds = 0.1;     // queued ahead: survives a late frame or two
+constexpr double kLeadSeconds = 0.12;    // queued ahead: survives a late frame or two
 constexpr double kMaxPushSeconds = 0.2;  // after a long stall, no more than this at once
-constexpr int64_t kMinPushFrames = 2048; // each message costs the main thread far more than its bytes
+constexpr int64_t kMinPushFrames = 3072; // each message costs the main thread far more than its bytes
 constexpr int kChannels = 2;
 
 // clang-format off
@@ -22,9 +22,12 @@ constexpr int kChannels = 2;
 EM_JS(int, kobrlin_audio_open, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || !window.AudioWorkletNode) return 0;
-    var audio = { ctx: new Context({ latencyHint: "interactive" }), node: null, waiting: [], played: 0 };
+    var audio = { ctx: new Context({ latencyHint: "interactive" }), node: null, waiting: [], played: 0, at: 0,
+                  flowing: false };
     // Plays the interleaved stereo blocks it is sent, in order; silence when none is left. Reports
-    // every 1024 frames how many frames of sound it has played.
+    // every 4096 frames, and when it runs dry or flows again, how many frames of sound it has played
+    // and the context's frame then; the main thread counts on from there by the context's clock (a
+    // message is a task there).
     var processor = "registerProcessor('kobrlin-output', class extends AudioWorkletProcessor {" +
         "constructor() { super(); this.blocks = []; this.at = 0; this.played = 0; this.told = 0;" +
         "  this.port.onmessage = (e) => this.blocks.push(e.data); }" +
@@ -33,13 +36,19 @@ EM_JS(int, kobrlin_audio_open, (), {
         "    while (i < l.length && this.at < b.length) { l[i] = b[this.at]; r[i] = b[this.at + 1]; i++; this.at += 2; }" +
         "    if (this.at >= b.length) { this.blocks.shift(); this.at = 0; } }" +
         "  this.played += i; l.fill(0, i); r.fill(0, i);" +
-        "  if (this.played - this.told >= 1024) { this.told = this.played; this.port.postMessage(this.played); }" +
+        "  const full = i === l.length;" +
+        "  if (this.played - this.told >= 4096 || full !== this.full) { this.full = full; this.told = this.played;" +
+        "    this.port.postMessage([this.played, currentFrame + l.length, full]); }" +
         "  return true; } });";
     var url = URL.createObjectURL(new Blob([processor], { type: "text/javascript" }));
     audio.ctx.audioWorklet.addModule(url).then(function() {
         var node = new AudioWorkletNode(audio.ctx, "kobrlin-output",
                                         { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
-        node.port.onmessage = function(e) { audio.played = e.data; };
+        node.port.onmessage = function(e) {
+            audio.played = e.data[0];
+            audio.at = e.data[1];
+            audio.flowing = e.data[2];
+        };
         node.connect(audio.ctx.destination);
         audio.waiting.forEach(function(b) { node.port.postMessage(b, [b.buffer]); });
         audio.waiting = [];
@@ -50,9 +59,13 @@ EM_JS(int, kobrlin_audio_open, (), {
     return audio.ctx.sampleRate | 0;
 });
 
+// Frames played so far: the last report, and while sound was flowing then, the frames the context
+// has played since.
 EM_JS(double, kobrlin_audio_played, (), {
     var audio = Module["kobrlinAudio"];
-    return audio && !audio.failed ? audio.played : -1;
+    if (!audio || audio.failed) return -1;
+    if (!audio.flowing) return audio.played;
+    return audio.played + Math.max(0, Math.round(audio.ctx.currentTime * audio.ctx.sampleRate) - audio.at);
 });
 
 EM_JS(void, kobrlin_audio_close, (), {
@@ -113,11 +126,12 @@ public:
             if (sink_)
                 sink_->deviceStarted(format_);
         }
-        const double played = kobrlin_audio_played();
+        double played = kobrlin_audio_played();
         if (played < 0) {
             simulateDeviceLost();
             return;
         }
+        played = std::min(played, static_cast<double>(sent_)); // counted on past what it was sent
         const double rate = format_.sampleRate;
         const auto queued = static_cast<int64_t>(sent_ - static_cast<int64_t>(played));
         const int64_t wanted = static_cast<int64_t>(kLeadSeconds * rate) - queued;

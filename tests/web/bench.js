@@ -39,31 +39,48 @@ async function busyMs(page) {
 const kCountFrames = "window.kobrlinFrames = 0; (function count() { kobrlinFrames++; requestAnimationFrame(count); })();";
 
 // Each page's share of a core over the same seconds, and its frames per second.
-// CPU milliseconds the main threads of a browser's renderers have used.
-async function rendererMainCpuMs(browser) {
+// CPU milliseconds each renderer's threads have used, by thread name; "main" is the main thread.
+async function rendererCpu(browser) {
     const { processInfo } = await browser.send("SystemInfo.getProcessInfo");
-    let ticks = 0;
+    const renderers = {};
     for (const p of processInfo.filter((p) => p.type === "renderer")) {
+        const threads = {};
         try {
-            const stat = fs.readFileSync(`/proc/${p.id}/task/${p.id}/stat`, "utf8");
-            const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-            ticks += Number(fields[11]) + Number(fields[12]); // utime, stime
+            for (const tid of fs.readdirSync(`/proc/${p.id}/task`)) {
+                const stat = fs.readFileSync(`/proc/${p.id}/task/${tid}/stat`, "utf8");
+                const name = Number(tid) === p.id ? "main" : stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+                const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+                threads[name] = (threads[name] || 0) + (Number(fields[11]) + Number(fields[12])) * 10; // USER_HZ 100
+            }
         } catch (e) {
             // gone meanwhile
         }
+        renderers[p.id] = threads;
     }
-    return ticks * 10; // USER_HZ is 100 on Linux
+    return renderers;
+}
+
+// The main thread's CPU milliseconds of the renderer that drew the frames (the busiest compositor:
+// a browser keeps other renderers about).
+function pageMainCpuMs(before, after) {
+    let best = null;
+    for (const [pid, threads] of Object.entries(after)) {
+        const was = before[pid] || {};
+        const compositor = (threads.Compositor || 0) - (was.Compositor || 0);
+        if (!best || compositor > best.compositor) best = { compositor, main: (threads.main || 0) - (was.main || 0) };
+    }
+    return best ? best.main : 0;
 }
 
 async function cpuShares(pages, seconds) {
-    const look = (p) => Promise.all([busyMs(p), p.evaluate("kobrlinFrames"), rendererMainCpuMs(p.browser)]);
+    const look = (p) => Promise.all([busyMs(p), p.evaluate("kobrlinFrames"), rendererCpu(p.browser)]);
     const t0 = Date.now();
     const before = await Promise.all(pages.map(look));
     await sleep(seconds * 1000);
     const after = await Promise.all(pages.map(look));
     const ms = Date.now() - t0;
     return pages.map((p, i) => ({ share: (after[i][0] - before[i][0]) / ms, fps: ((after[i][1] - before[i][1]) * 1000) / ms,
-                                  cpu: (after[i][2] - before[i][2]) / ms }));
+                                  cpu: pageMainCpuMs(before[i][2], after[i][2]) / ms }));
 }
 
 async function main() {
@@ -91,7 +108,7 @@ async function main() {
             total += bytes;
             console.log(`  ${(bytes / 1024).toFixed(0).padStart(6)} KiB  ${u.replace(url, "/")}`);
         }
-        console.log(`  ${(total / 1024 / 1024).toFixed(2).padStart(6)} MiB  in all (limit 3 MB)`);
+        console.log(`  ${(total / 1e6).toFixed(3).padStart(6)} MB   in all, ${(total / 1024 / 1024).toFixed(3)} MiB (limit 3 MB)`);
         await page.navigate(url);
         const again = await page.evaluate("window.kobrlinMenuShown");
         console.log(`menu on screen after navigation: ${first.toFixed(0)} ms first visit, ${again.toFixed(0)} ms reload (limit 1500 ms)`);

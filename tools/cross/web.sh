@@ -29,19 +29,21 @@ prefix=$(tools/cross/web-libs.sh)
 export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 
 # The window's sans-serif face: the desktop takes DejaVu from the system, the page brings its own,
-# cut down to the Latin, Greek and Cyrillic letters (a sixth of the bytes; any name a player types
-# in those scripts still shows). The kept glyphs, hinting and kerning are the desktop's.
+# cut down to the characters of Windows-1250, which is all the window can show in the browser: the
+# texts, the name box and the high-score file the game itself wrote (a sixteenth of the bytes).
+# The kept glyphs, hinting and kerning are the desktop's.
 mkdir -p "$build/fonts"
+cp1250=$(/usr/bin/python3 -c "print(','.join('U+%04X' % ord(c) for c in bytes(range(32, 256)).decode('cp1250', 'ignore')))")
 for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
-    if [ ! -f "$build/fonts/$f" ] || [ "/usr/share/fonts/truetype/dejavu/$f" -nt "$build/fonts/$f" ]; then
+    if [ ! -f "$build/fonts/$f" ] || [ "/usr/share/fonts/truetype/dejavu/$f" -nt "$build/fonts/$f" ] ||
+        [ "$0" -nt "$build/fonts/$f" ]; then
         /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f" --output-file="$build/fonts/$f.new" \
-            --unicodes=U+0020-007E,U+00A0-024F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20AC,U+2122,U+FFFD \
-            --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*'
+            --unicodes="$cp1250,U+FFFD" --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*'
         mv "$build/fonts/$f.new" "$build/fonts/$f"
     fi
 done
 
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOBRLIN_TESTS=OFF \
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKOBRLIN_TESTS=OFF \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
     -DKOBRLIN_WEB_FONT_DIR="$build/fonts" >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log" >&2; exit 1; }
@@ -67,8 +69,8 @@ TXT
         echo "- $name $version (Debian source package $name $debian)"
     done <"$prefix/versions.txt"
     cat <<TXT
-- DejaVu Sans and DejaVu Sans Bold (in kobrlin.data, cut down to the Latin, Greek and Cyrillic
-  letters): DejaVu fonts $(dpkg-query -W -f='${Version}' fonts-dejavu-core)
+- DejaVu Sans and DejaVu Sans Bold (in kobrlin.data, cut down to the characters of
+  Windows-1250): DejaVu fonts $(dpkg-query -W -f='${Version}' fonts-dejavu-core)
   (Debian package fonts-dejavu-core), Bitstream Vera Fonts licence with public-domain changes.
 
 The licence texts of the libraries are in the folder licences.
