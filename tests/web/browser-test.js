@@ -269,6 +269,8 @@ async function main() {
             const expected = runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]);
             const diff = differing(english, expected);
             check(diff === 0, `a browser that prefers English shows the English menu (${diff} pixels differ)`);
+            const invitation = await page.evaluate(`document.getElementById("startText").textContent`);
+            check(invitation === "Click to play", `and the page around it speaks English (${invitation})`);
             if (diff) writePpm(path.join(work, "menu-en-browser.ppm"), english);
             await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
         }

@@ -1,5 +1,6 @@
 // A static file server for the browser build on 127.0.0.1, as plain as any web host: no special
-// headers; gzip when the browser asks for it (the transfer sizes are measured that way).
+// headers; gzip when the browser asks for it (the transfer sizes are measured that way), compressed
+// once at start as a host serves its files compressed ahead (a first visit does not wait for it).
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -11,6 +12,14 @@ const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", 
 
 function serve(root) {
     const cache = new Map(); // path -> gzipped bytes
+    const walk = (dir) => {
+        for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+            const file = path.join(dir, e.name);
+            if (e.isDirectory()) walk(file);
+            else if (e.isFile()) cache.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 6 }));
+        }
+    };
+    walk(path.resolve(root));
     const server = http.createServer((req, res) => {
         const url = new URL(req.url, "http://127.0.0.1");
         let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
