@@ -3,9 +3,11 @@
 # The page around them (web/index.html) comes from web.sh.
 set(KOBRLIN_WEB_FONT_DIR "" CACHE PATH "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf for the page")
 set(_kobrlin_preload)
-foreach(f cursor.cur thorazin.ttf music.ogg data.dat)
+foreach(f cursor.cur thorazin.ttf data.dat)
     list(APPEND _kobrlin_preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data/${f}@/data/${f}")
 endforeach()
+# The music at the browser's lower rate (tools/assets/sounds/build.sh makes both copies).
+list(APPEND _kobrlin_preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/web/music.ogg@/data/music.ogg")
 # The window's sans-serif face, where the desktop finds it. (SHELL: keeps CMake from merging the
 # repeated --preload-file.)
 if(KOBRLIN_WEB_FONT_DIR)
