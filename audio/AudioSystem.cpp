@@ -5,12 +5,13 @@
 
 namespace kobrlin::audio {
 
-AudioSystem::AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output, std::string musicPath)
-    : mixer_(std::make_unique<Mixer>(sounds)), output_(std::move(output))
+AudioSystem::AudioSystem(const std::vector<Sound>& sounds, std::unique_ptr<AudioOutput> output, std::string musicPath,
+                         MusicDecoding decoding)
+    : mixer_(std::make_unique<Mixer>(sounds)), output_(std::move(output)), decoding_(decoding)
 {
     if (!output_)
         return;
-    player_ = std::make_unique<MusicPlayer>(*mixer_, std::move(musicPath));
+    player_ = std::make_unique<MusicPlayer>(*mixer_, std::move(musicPath), decoding == MusicDecoding::ownThread);
     output_->connect(mixer_.get());
 }
 
@@ -34,6 +35,12 @@ void AudioSystem::stopMusic()
 {
     if (player_)
         player_->stop();
+}
+
+void AudioSystem::decodeMusicSlice()
+{
+    if (player_ && decoding_ == MusicDecoding::callerSlices)
+        player_->turn(1);
 }
 
 void AudioSystem::setWindowActive(bool active)

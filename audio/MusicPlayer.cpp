@@ -72,7 +72,7 @@ void MusicPlayer::run()
     quit_.store(false);
 }
 
-void MusicPlayer::turn()
+void MusicPlayer::turn(size_t maxNewBlocks)
 {
     try {
         if (startRequested_.exchange(false)) {
@@ -85,7 +85,7 @@ void MusicPlayer::turn()
             stopping_ = true;
         if (!stopping_) {
             reclaimFinished();
-            if (!topUp())
+            if (!topUp(maxNewBlocks))
                 stopping_ = true;
         }
         if (stopping_) {
@@ -127,9 +127,10 @@ void MusicPlayer::reclaimFinished()
         free_.push_back(block);
 }
 
-bool MusicPlayer::topUp()
+bool MusicPlayer::topUp(size_t maxNewBlocks)
 {
-    while (stream_.queuedCount() < kMaxQueuedBlocks && !free_.empty()) {
+    for (size_t added = 0; added < maxNewBlocks && stream_.queuedCount() < kMaxQueuedBlocks && !free_.empty();
+         ++added) {
         MusicBlock* block = free_.back();
         const size_t n = input_.read(block->samples.data(), block->samples.size());
         if (n == 0)

@@ -4,7 +4,9 @@
 //
 // Threads: start(), stop() and teardown() on the window thread, returning at once (teardown
 // joins). Decoding and every file operation run on the playback thread, one turn every 6 ms,
-// or, for tests, on whoever calls turn(). Shared between them: the atomic flags below, and
+// or, without a thread (the browser has none to give; tests), on whoever calls turn(): there a
+// turn decodes at most the blocks asked for, so that one frame pays for one small slice. Shared
+// between them: the atomic flags below, and
 // the block counts inside MusicStream. A start always plays from the track's beginning; one
 // that arrives while a stop drains drops the queued blocks. Failures end the playback
 // silently; the next start tries again.
@@ -39,8 +41,8 @@ public:
     // Sets quit; the playback thread clears it as its last act; then joins and closes all.
     void teardown();
 
-    // One playback step.
-    void turn();
+    // One playback step: tops the queue up by at most maxNewBlocks blocks.
+    void turn(size_t maxNewBlocks = kMaxQueuedBlocks);
 
     MusicState state() const { return state_.load(std::memory_order_acquire); }
     bool busy() const { return busy_.load(std::memory_order_acquire); }
@@ -52,7 +54,7 @@ private:
     void beginPlayback();
     void endPlayback(); // closes the stream (dropping its blocks) and the input
     void reclaimFinished();
-    bool topUp(); // false when the input gave nothing
+    bool topUp(size_t maxNewBlocks); // false when the input gave nothing
 
     Mixer& mixer_;
     MusicStream& stream_;

@@ -40,12 +40,18 @@ endforeach()
 list(SORT _kobrlin_embeds) # embeddedAsset() searches the index by binary search
 
 # The section directives differ by object format: ELF elsewhere, COFF on Windows (no section
-# stack, no symbol visibility; .rdata$name sorts into the read-only data).
+# stack, no symbol visibility; .rdata$name sorts into the read-only data), and WebAssembly, whose
+# objects want each data symbol's type and size.
 if(WIN32)
     set(_kobrlin_section_begin "    \".section .rdata$kobrlin_assets,\\\"dr\\\"\\n\"\n")
     set(_kobrlin_section_end "    \".text\\n\"\n")
     set(_kobrlin_hidden_attribute "")
     set(_kobrlin_hide_symbols OFF)
+elseif(EMSCRIPTEN)
+    set(_kobrlin_section_begin "    \".section .rodata.kobrlin_assets,\\\"\\\",@\\n\"\n")
+    set(_kobrlin_section_end "    \".text\\n\"\n")
+    set(_kobrlin_hidden_attribute "__attribute__((visibility(\"hidden\")))")
+    set(_kobrlin_hide_symbols ON)
 else()
     set(_kobrlin_section_begin "    \".pushsection .rodata.kobrlin_assets,\\\"a\\\",@progbits\\n\"\n")
     set(_kobrlin_section_end "    \".popsection\\n\"\n")
@@ -73,13 +79,25 @@ foreach(embed ${_kobrlin_embeds})
     if(_kobrlin_hide_symbols)
         set(_kobrlin_hide "    \".hidden kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n")
     endif()
+    set(_kobrlin_type "")
+    set(_kobrlin_size "")
+    if(EMSCRIPTEN)
+        set(_kobrlin_type
+            "    \".type kobrlin_asset_${i},@object\\n\"\n"
+            "    \".type kobrlin_asset_${i}_end,@object\\n\"\n")
+        set(_kobrlin_size
+            "    \".size kobrlin_asset_${i}, kobrlin_asset_${i}_end - kobrlin_asset_${i}\\n\"\n"
+            "    \".size kobrlin_asset_${i}_end, 0\\n\"\n")
+    endif()
     string(APPEND _kobrlin_asm
         "    \".balign 16\\n\"\n"
         "    \".globl kobrlin_asset_${i}, kobrlin_asset_${i}_end\\n\"\n"
         "${_kobrlin_hide}"
+        ${_kobrlin_type}
         "    \"kobrlin_asset_${i}:\\n\"\n"
         "    \".incbin \\\"${file}\\\"\\n\"\n"
-        "    \"kobrlin_asset_${i}_end:\\n\"\n")
+        "    \"kobrlin_asset_${i}_end:\\n\"\n"
+        ${_kobrlin_size})
     string(APPEND _kobrlin_decls
         "extern \"C\" KOBRLIN_HIDDEN const unsigned char kobrlin_asset_${i}[];\n"
         "extern \"C\" KOBRLIN_HIDDEN const unsigned char kobrlin_asset_${i}_end[];\n")

@@ -4,7 +4,9 @@
 #include "app/Ports.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "base/DataPaths.h"
 #include "base/GameError.h"
+#include "game/Gifts.h"
 #include "game/Seed.h"
 #include "i18n/Messages.h"
 #include "platform/EventWait.h"
@@ -14,6 +16,14 @@
 #include "platform/SettingsPlace.h"
 
 #include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include "platform/WebAudio.h"
+#include "platform/WebCanvas.h"
+#include "platform/WebPage.h"
+
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -57,9 +67,13 @@ int virtualKeyOf(SDL_Keycode key)
     return -1;
 }
 
-// Largest integer scale that leaves room around the window on the desktop.
+// Largest integer scale that leaves room around the window on the desktop. The page scales the
+// canvas itself: the game draws 640x480 pixels there.
 int largestScale()
 {
+#ifdef __EMSCRIPTEN__
+    return 1;
+#endif
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
         return 1;
@@ -67,24 +81,44 @@ int largestScale()
     return std::max(1, std::min((bounds.w - margin) / kWidth, (bounds.h - margin) / kHeight));
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+std::unique_ptr<audio::AudioOutput> openAudioOutput()
+{
+#ifdef __EMSCRIPTEN__
+    return web::openAudioOutput();
+#else
+    return openSdlAudioOutput();
+#endif
+}
+
 class Game final : public Services {
 public:
-    int run(i18n::Language language);
+    // Creates the window and the game in `language` and shows the menu; false when the game cannot run, with
+    // the process exit code in exitCode(). In the browser the kept files come first; stored is
+    // whether the browser's storage could be read.
+    bool init(i18n::Language language, bool stored = false);
+    // One turn of the loop: handles the events, delivers the timer ticks due, composes a frame
+    // when one is due and draws. With wait, first sleeps until something is due (the desktop's
+    // loop); without, returns at once (the browser calls it once per display frame). False once
+    // the window has closed.
+    bool step(bool wait);
+    // Closes the window object, the sound and SDL.
+    void shutdown();
+    int exitCode() const { return exitCode_; }
 
     // Services
     void showError(const std::string& text) override;
-    void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+    void openUrl(const std::string& url) override;
     void requestClose() override { closeRequested_ = true; }
     void setTextInput(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
     void setCursor(const std::optional<CursorImage>& cursor) override;
     void presentPlayfield(const render::Surface& surface) override;
-    void toggleFullscreen() override
-    {
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        redrawAll();
-        remember();
-    }
+    void toggleFullscreen() override;
     void nextWindowScale() override;
     void redrawAll()
     {
@@ -93,6 +127,9 @@ public:
     }
     void musicSwitched(bool /*on*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
+    // The round in a line of name=value pairs, for the page's tests (the desktop's tests read the
+    // scenario runner's state line instead).
+    std::string stateLine() const;
 
 private:
     bool createRenderer(std::string& failure);
@@ -112,8 +149,20 @@ private:
     SDL_Texture* under_ = nullptr;
     SDL_Texture* over_ = nullptr;
     SDL_Cursor* cursor_ = nullptr;
+    std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<audio::AudioSystem> audio_;
+    std::unique_ptr<SdlText> text_;
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<SdlGamepads> pads_;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<web::Canvas> canvas_;
+    web::KeptFiles kept_{{data::kHighScorePath},
+                         [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
+#endif
+    int exitCode_ = 0;
+#ifndef __EMSCRIPTEN__
+    Uint64 lastAudioPoll_ = 0;
+#endif
     Uint64 start_ = 0;
     uint64_t uploadedRevision_ = 0;
     bool needDraw_ = true;
@@ -155,10 +204,37 @@ Micros Game::clock() const
     return static_cast<Micros>(ticks * 1000000 / SDL_GetPerformanceFrequency());
 }
 
+void Game::openUrl(const std::string& url)
+{
+#ifdef __EMSCRIPTEN__
+    web::openInNewTab(url); // the page stays: the game is still in it
+#else
+    SDL_OpenURL(url.c_str());
+#endif
+}
+
+void Game::toggleFullscreen()
+{
+#ifdef __EMSCRIPTEN__
+    web::toggleFullscreen(); // the page's, so that it keeps the canvas centred and scaled
+#else
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    redrawAll();
+    remember();
+#endif
+}
+
 void Game::showError(const std::string& text)
 {
+#ifdef __EMSCRIPTEN__
+    // The page's own box over the canvas (an alert() would be the browser's, not the game's);
+    // the loop holds the game until it is closed, as the desktop's modal box does.
+    web::showErrorDialog(text);
+#else
     std::fprintf(stderr, "kobrlin: %s\n", text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", text.c_str(), window_);
+#endif
     redrawAll();
 }
 
@@ -182,6 +258,14 @@ void Game::setCursor(const std::optional<CursorImage>& cursor)
 
 void Game::presentPlayfield(const render::Surface& surface)
 {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        canvas_->setPlayfield(surface.pixels());
+        if (!form_->framePlan().overOnly)
+            needDraw_ = true;
+        return;
+    }
+#endif
     const bool seen = !form_->framePlan().overOnly;
     // A frame that can be seen goes straight into the texture. Under the menu panel it is kept
     // aside and uploaded when the playfield can be seen again: there a frame costs no upload
@@ -199,8 +283,13 @@ void Game::presentPlayfield(const render::Surface& surface)
         needDraw_ = true;
 }
 
-bool Game::createRenderer(std::string& failure)
+bool Game::createRenderer([[maybe_unused]] std::string& failure)
 {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas takes the frames itself (platform/WebCanvas.h).
+    canvas_ = std::make_unique<web::Canvas>(kWidth, kHeight);
+    return true;
+#endif
     // SDL's software renderer straight into the window system's shared-memory framebuffer: a
     // frame is a few small blits, and there is no GL start-up (on a software GL rasteriser,
     // textured quads over the whole window cost several times more). The loop paces frames
@@ -243,6 +332,17 @@ bool Game::createTextures()
 
 void Game::uploadLayers(bool force)
 {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        const uint64_t revision = form_->layersRevision();
+        if (force || revision != uploadedRevision_) {
+            canvas_->layersChanged();
+            uploadedRevision_ = revision;
+            needDraw_ = true;
+        }
+        return;
+    }
+#endif
     if (!renderer_ || !under_ || !over_)
         return;
     const uint64_t revision = form_->layersRevision();
@@ -258,6 +358,13 @@ void Game::uploadLayers(bool force)
 
 void Game::draw()
 {
+#ifdef __EMSCRIPTEN__
+    if (canvas_) {
+        canvas_->draw(form_->framePlan(), form_->underLayer(), form_->overLayer());
+        needDraw_ = false;
+        return;
+    }
+#endif
     if (!renderer_)
         return;
     const FramePlan plan = form_->framePlan();
@@ -396,32 +503,40 @@ void Game::handle(const SDL_Event& e)
     }
 }
 
-int Game::run(i18n::Language language)
+bool Game::init(i18n::Language language, [[maybe_unused]] bool stored)
 {
     try {
         i18n::setLanguage(language);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kobrlin: %s\n", e.what()); // and on in Czech, the texts as written
     }
+#ifdef __EMSCRIPTEN__
+    // The high score shown in the menu is the one saved last time.
+    kept_.restore(stored);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", i18n::tr("DDraw.dll not loaded.").c_str(), nullptr);
-        return 1;
+        exitCode_ = 1;
+        return false;
     }
     SDL_StopTextInput();
-    std::unique_ptr<Catalogue> catalogue;
     try {
-        catalogue = std::make_unique<Catalogue>(language);
+        catalogue_ = std::make_unique<Catalogue>(language);
     } catch (const std::exception& e) {
         showError(errorBoxText(e.what()));
         SDL_Quit();
-        return 1;
+        exitCode_ = 1;
+        return false;
     }
-    auto audio = std::make_unique<audio::AudioSystem>(catalogue->sounds(), openSdlAudioOutput());
-    SdlText text;
+    // Without threads the music decodes on this one, a slice per frame.
+    audio_ = std::make_unique<audio::AudioSystem>(catalogue_->sounds(), openAudioOutput(), data::kMusicPath,
+                                                  kInBrowser ? audio::MusicDecoding::callerSlices
+                                                             : audio::MusicDecoding::ownThread);
+    text_ = std::make_unique<SdlText>();
 
     settingsStore_ = openSettingsStore();
     settings_ = std::make_unique<RememberedSettings>(settingsStore_.get());
@@ -435,9 +550,10 @@ int Game::run(i18n::Language language)
     if (!window_) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
         SDL_Quit();
-        return 1;
+        exitCode_ = 1;
+        return false;
     }
-    const Image& icon = catalogue->icon();
+    const Image& icon = catalogue_->icon();
     if (icon.width > 0) {
         if (SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height,
@@ -449,7 +565,7 @@ int Game::run(i18n::Language language)
 
     start_ = SDL_GetPerformanceCounter();
     pads_ = std::make_unique<SdlGamepads>();
-    form_ = std::make_unique<TForm1>(*catalogue, *this, text, audio.get(), millisecondsSinceMidnightUtc());
+    form_ = std::make_unique<TForm1>(*catalogue_, *this, *text_, audio_.get(), millisecondsSinceMidnightUtc());
     form_->FormCreate();
     form_->setMusicSwitch(remembered.music);
     SDL_ShowWindow(window_);
@@ -465,78 +581,186 @@ int Game::run(i18n::Language language)
         framePeriodUs_ = 1000000 / mode.refresh_rate;
     form_->windowShown(failure);
     uploadLayers(true);
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)
+    if (kInBrowser || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
         form_->setActive(true);
     SDL_EnableScreenSaver();
+    return true;
+}
 
-    Uint64 lastAudioPoll = 0;
-    while (!closeRequested_ && !form_->closed()) {
-        // Sleep only while nothing is due: the render tick needs a frame per refresh.
+bool Game::step(bool wait)
+{
+#ifdef __EMSCRIPTEN__
+    if (web::errorDialogOpen()) {
+        // The error box is modal: the game waits (its clock drops what a long wait misses), the
+        // music plays on, and what the player does meanwhile is the box's, not the game's.
+        audio_->decodeMusicSlice();
+        web::pumpAudio();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+        needDraw_ = true;
+        return true;
+    }
+#endif
+    SDL_Event e;
+    Micros waitUs = 0;
+    if (wait && !needDraw_) {
         // Sleep until the next event, timer tick or frame; a frame is due once per display
         // refresh while the render tick runs (headless drivers do not wait for the vertical
         // blank, so the pace is kept here).
-        SDL_Event e;
-        Micros wait = kIdleWaitUs;
         const Micros before = clock();
-        if (needDraw_)
-            wait = 0;
+        waitUs = kIdleWaitUs;
         if (form_->renderTickRunning()) {
             // Timer ticks due meanwhile are delivered with the next frame, late but in order.
-            wait = lastFrame_ < 0 ? 0 : std::clamp<Micros>(lastFrame_ + framePeriodUs_ - before, 0, wait);
+            waitUs = lastFrame_ < 0 ? 0 : std::clamp<Micros>(lastFrame_ + framePeriodUs_ - before, 0, waitUs);
         } else if (auto due = form_->nextTimerDue()) {
-            wait = std::clamp<Micros>(*due - before, 0, wait);
+            waitUs = std::clamp<Micros>(*due - before, 0, waitUs);
         }
         // A held pad button repeats on its own clock: wake for it.
         if (auto due = pads_->nextRepeat())
-            wait = std::clamp<Micros>(*due - before, 0, wait);
-        bool got = wait > 0 ? waitEvent(e, static_cast<int>((wait + 999) / 1000)) : SDL_PollEvent(&e);
-        while (got) {
-            handle(e);
-            got = SDL_PollEvent(&e);
-        }
-        if (closeRequested_)
-            break;
-        pads_->deliverRepeats(clock(), [this](int key) { padKey(key); });
-        form_->advanceTo(clock());
-        if (closeRequested_ || form_->closed())
-            break;
-        const Micros now = clock();
-        if (form_->renderTickRunning() && (lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
-            // Keep to the refresh grid without drifting behind it.
-            lastFrame_ = (lastFrame_ < 0 || now - lastFrame_ > 2 * framePeriodUs_) ? now : lastFrame_ + framePeriodUs_;
-            form_->renderFrame();
-        }
-        uploadLayers(false);
-        if (needDraw_)
-            draw();
-        const Uint64 nowTicks = SDL_GetTicks64();
-        if (nowTicks - lastAudioPoll >= 1000) {
-            lastAudioPoll = nowTicks;
-            pollSdlAudio();
-        }
+            waitUs = std::clamp<Micros>(*due - before, 0, waitUs);
     }
+    bool got = waitUs > 0 ? waitEvent(e, static_cast<int>((waitUs + 999) / 1000)) : SDL_PollEvent(&e);
+    [[maybe_unused]] const bool hadEvents = got;
+    while (got) {
+        handle(e);
+        got = SDL_PollEvent(&e);
+    }
+    if (closeRequested_)
+        return false;
+    pads_->deliverRepeats(clock(), [this](int key) { padKey(key); });
+    form_->advanceTo(clock());
+    if (closeRequested_ || form_->closed())
+        return false;
+    const Micros now = clock();
+    // The browser calls once per display frame: each call is a frame's turn.
+    if (form_->renderTickRunning() && (!wait || lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
+        // Keep to the refresh grid without drifting behind it.
+        lastFrame_ = (lastFrame_ < 0 || now - lastFrame_ > 2 * framePeriodUs_) ? now : lastFrame_ + framePeriodUs_;
+        form_->renderFrame();
+    }
+    uploadLayers(false);
+    if (needDraw_)
+        draw();
+#ifdef __EMSCRIPTEN__
+    audio_->decodeMusicSlice();
+    if (hadEvents)
+        kept_.keepChanges(); // the game saves only in answer to the player
+    web::pumpAudio();
+#else
+    const Uint64 nowTicks = SDL_GetTicks64();
+    if (nowTicks - lastAudioPoll_ >= 1000) {
+        lastAudioPoll_ = nowTicks;
+        pollSdlAudio();
+    }
+#endif
+    return true;
+}
+
+void Game::shutdown()
+{
     form_->FormClose();
-    audio.reset();
+    audio_.reset();
     form_.reset();
     pads_.reset();
+    text_.reset();
     if (cursor_)
         SDL_FreeCursor(cursor_);
+    cursor_ = nullptr;
     for (SDL_Texture* t : {playfield_, under_, over_})
         if (t)
             SDL_DestroyTexture(t);
+    playfield_ = under_ = over_ = nullptr;
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
     SDL_DestroyWindow(window_);
+    window_ = nullptr;
     SDL_Quit();
-    return 0;
 }
 
 } // namespace
 
+std::string Game::stateLine() const
+{
+    if (!form_)
+        return "running=0";
+    const GameState& s = form_->state();
+    std::string line = "running=1";
+    const auto add = [&line](const char* name, long long value) {
+        line += ' ';
+        line += name;
+        line += '=';
+        line += std::to_string(value);
+    };
+    add("game", form_->onGameScreen());
+    add("gameover", form_->controls().isShown(ui::ControlId::gameover));
+    add("pose", s.pose);
+    add("inputLocked", s.inputLocked);
+    add("flying", s.kickLeft || s.kickRight || s.kickUp);
+    add("score", s.score);
+    add("bestScore", s.bestScore);
+    add("timeLeft", s.timeLeft);
+    add("giftY", s.giftY);
+    add("giftType", s.giftType);
+    add("lives", s.lives);
+    add("drawing", form_->timers().enabled(TimerId::nahoda));
+    if (s.giftType >= 0 && s.giftType < kGiftTypeCount)
+        for (KickDirection d : {KickDirection::left, KickDirection::right, KickDirection::up})
+            add(d == KickDirection::left    ? "awardLeft"
+                : d == KickDirection::right ? "awardRight"
+                                            : "awardUp",
+                awardFor(s.giftType, d).points);
+    return line;
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's one game; it lives as long as the page.
+Game* gGame = nullptr;
+
+void browserFrame()
+{
+    if (gGame->step(false))
+        return;
+    emscripten_cancel_main_loop();
+    gGame->shutdown();
+    web::gameEnded();
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
+{
+    static std::string line;
+    line = gGame ? gGame->stateLine() : "running=0";
+    return line.c_str();
+}
+
+int runGame(i18n::Language language)
+{
+    web::loadStorage([language](bool stored) {
+        gGame = new Game;
+        if (!gGame->init(language, stored)) {
+            web::gameEnded();
+            return;
+        }
+        // The browser's display frames drive the loop: no busy loop, no blocking call.
+        emscripten_set_main_loop(browserFrame, 0, 0);
+    });
+    return 0;
+}
+#else
 int runGame(i18n::Language language)
 {
     Game game;
-    return game.run(language);
+    if (!game.init(language))
+        return game.exitCode();
+    while (game.step(true)) {
+    }
+    game.shutdown();
+    return game.exitCode();
 }
+#endif
 
 } // namespace kobrlin::platform

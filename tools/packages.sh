@@ -4,6 +4,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev lib
 # tools/cross/windows.sh: mingw-w64, and Debian's sources of the libraries (dpkg-source).
 WINDOWS_PACKAGES=("${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev zip)
+# tools/cross/web.sh: emscripten, Debian's sources of the libraries (dpkg-source), fontTools for the
+# page's font; the browser test drives Debian's chromium from node.
+WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev
                xvfb xauth xdotool x11-utils xfonts-base imagemagick libgl1-mesa-dri
-               desktop-file-utils appstream vorbis-tools "${WINDOWS_PACKAGES[@]}" wine wine64)
+               desktop-file-utils appstream vorbis-tools "${WINDOWS_PACKAGES[@]}" wine wine64
+               "${WEB_PACKAGES[@]}" chromium)

@@ -9,6 +9,21 @@
 
 namespace kobrlin::ui {
 
+uint32_t blendPixel(uint32_t src, uint32_t dst)
+{
+    const uint32_t a = src >> 24;
+    if (a == 255)
+        return src;
+    const uint32_t da = dst >> 24;
+    auto channel = [&](int shift) {
+        const uint32_t s = (src >> shift) & 0xFF;
+        const uint32_t d = (dst >> shift) & 0xFF;
+        return (s * a + d * (255 - a)) / 255;
+    };
+    const uint32_t outA = a + da * (255 - a) / 255;
+    return (outA << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
 namespace {
 
 constexpr uint32_t kWindowFace = 0xFFF0F0F0u;
@@ -38,21 +53,6 @@ void fillRect(Image& target, int x, int y, int w, int h, uint32_t colour, int cx
                     colour);
 }
 
-uint32_t blend(uint32_t src, uint32_t dst)
-{
-    const uint32_t a = src >> 24;
-    if (a == 255)
-        return src;
-    const uint32_t da = dst >> 24;
-    auto channel = [&](int shift) {
-        const uint32_t s = (src >> shift) & 0xFF;
-        const uint32_t d = (dst >> shift) & 0xFF;
-        return (s * a + d * (255 - a)) / 255;
-    };
-    const uint32_t outA = a + da * (255 - a) / 255;
-    return (outA << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-}
-
 // Draws `image` with its top-left at (x, y), alpha 0 left out, clipped to the clip box.
 void blit(Image& target, const Image& image, int x, int y, int cx0, int cy0, int cx1, int cy1)
 {
@@ -68,7 +68,7 @@ void blit(Image& target, const Image& image, int x, int y, int cx0, int cy0, int
             if (a == 255)
                 *dst = *src;
             else if (a != 0)
-                *dst = blend(*src, *dst);
+                *dst = blendPixel(*src, *dst);
         }
     }
 }

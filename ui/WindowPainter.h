@@ -23,6 +23,9 @@ struct Overlay {
     int hintX = 0, hintY = 0;  // the pointer when the tool-tip came up; HintBox places it
 };
 
+// src (ARGB) over dst as the layers are composed; the browser composes its frames with it too.
+uint32_t blendPixel(uint32_t src, uint32_t dst);
+
 class WindowPainter {
 public:
     WindowPainter(const Catalogue* catalogue, TextRasterizer& text);

@@ -1,5 +1,6 @@
 // The music: the looping input, the player's turns and what reaches the device. The turns
 // are driven by hand, so nothing here waits for real time.
+#include "audio/AudioSystem.h"
 #include "audio/Mixer.h"
 #include "audio/MusicInput.h"
 #include "audio/MusicPlayer.h"
@@ -262,6 +263,34 @@ TEST(AudioMusicTest, AMissingFileIsTriedAgainAtEveryStart)
     rig.player.start();
     rig.play(1);
     EXPECT_TRUE(rig.player.busy());
+}
+
+TEST(AudioMusicTest, WithoutAThreadOneSliceAFrameDecodesOneBlockAndTheMusicPlaysWithoutAGap)
+{
+    const auto ref = scaled(referenceDecode(kStereo));
+    auto output = std::make_unique<ManualOutput>();
+    ManualOutput& device = *output;
+    AudioSystem audio({}, std::move(output), kStereo, MusicDecoding::callerSlices);
+    audio.startMusic();
+    audio.decodeMusicSlice();
+    EXPECT_EQ(audio.mixer().music().queuedCount(), 1u);
+    audio.decodeMusicSlice();
+    EXPECT_EQ(audio.mixer().music().queuedCount(), 2u);
+
+    // A 60 Hz display: one slice per frame of 735 device frames.
+    const size_t framesPerFrame = 735;
+    std::vector<int16_t> heard;
+    std::vector<int16_t> buffer(framesPerFrame * 2);
+    for (int frame = 0; frame < 300; ++frame) {
+        audio.decodeMusicSlice();
+        device.pull(buffer.data(), framesPerFrame);
+        heard.insert(heard.end(), buffer.begin(), buffer.end());
+    }
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], looped(ref, i)) << "sample " << i;
+    EXPECT_EQ(audio.mixer().music().queuedCount(), MusicPlayer::kMaxQueuedBlocks);
+    EXPECT_EQ(audio.musicPlayer()->threadCpuTime(), std::chrono::nanoseconds{0}); // no thread was made
+    audio.teardown();
 }
 
 TEST(AudioMusicTest, ALostDeviceDoesNotHoldUpAStop)

@@ -22,6 +22,12 @@ echo "-- music"
 oggenc -Q -q 4 --serial 12345 -t "Jingle Bells" -a "Kobrlin! (arrangement)" \
     -o "$root/data/music.ogg" "$work/music.wav"
 "$python" "$here/check_loop.py" "$root/data/music.ogg"
+# The browser's copy, encoded from the same render at a lower rate: the page's whole download
+# must stay small, and the music is most of its files.
+mkdir -p "$root/web"
+oggenc -Q -q 2 --serial 12345 -t "Jingle Bells" -a "Kobrlin! (arrangement)" \
+    -o "$root/web/music.ogg" "$work/music.wav"
+"$python" "$here/check_loop.py" "$root/web/music.ogg"
 
 echo "-- font"
 comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf

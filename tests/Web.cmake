@@ -1,0 +1,18 @@
+# The browser build (tools/cross/web.sh) played in Debian's headless chromium through the DevTools
+# protocol (tests/web). Label `web`. The first build of the libraries takes minutes; later ones reuse
+# the cache outside the clone.
+find_program(KOBRLIN_NODE node)
+find_program(KOBRLIN_EMCC emcc)
+find_program(KOBRLIN_CHROMIUM chromium)
+if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
+    add_test(NAME web.build
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/cross/web.sh ${CMAKE_CURRENT_BINARY_DIR}/web-build
+                ${CMAKE_CURRENT_BINARY_DIR}/web-dist)
+    set_tests_properties(web.build PROPERTIES LABELS web FIXTURES_SETUP web TIMEOUT 2400)
+    add_test(NAME web.browser_plays_and_keeps_the_record
+        COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/browser-test.js
+                ${CMAKE_CURRENT_BINARY_DIR}/web-dist $<TARGET_FILE:kobrlin-scenario>
+                ${CMAKE_CURRENT_BINARY_DIR}/web-work)
+    set_tests_properties(web.browser_plays_and_keeps_the_record PROPERTIES
+        LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,391 @@
+// The browser build played in Debian's headless chromium, served from 127.0.0.1:
+//   the menu's pixels equal the scenario runner's; "click to play" starts the sound (a running
+//   Web Audio context whose output is not silent); START, the arrow keys and a kick score points;
+//   three misses end the round, a name is saved; after a reload the high-score panel shows it, as the
+//   runner draws it from the same file; EXIT shows the thanks screen; the console stays clean.
+//   When the browser has no storage, a save shows the game's own error box. The page's preferred
+//   languages pick the game's: Czech for the round, English for a look at the menu.
+//
+//   node tests/web/browser-test.js DIST RUNNER WORKDIR
+"use strict";
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const { Browser, sleep } = require("./cdp");
+const { serve } = require("./serve");
+
+const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const repo = path.resolve(__dirname, "../..");
+const kName = "Mikuláš";
+// The high-score file is Windows-1250 text: the name as the game writes it.
+const kNameBytes = Buffer.from([..."Mikul", 0xe1, 0x9a].map((c) => (typeof c === "string" ? c.charCodeAt(0) : c)));
+
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+    if (!ok) failures++;
+}
+
+// --- the scenario runner's pictures -------------------------------------------------------------
+
+function runnerScreenshot(name, dataBytes, script, args = []) {
+    const dir = path.join(work, `runner-${name}`);
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.mkdirSync(dir, { recursive: true });
+    fs.cpSync(path.join(repo, "data"), path.join(dir, "data"), { recursive: true });
+    if (dataBytes) fs.writeFileSync(path.join(dir, "data", "data.dat"), dataBytes);
+    fs.writeFileSync(path.join(dir, "script.scn"), `${script}\nscreenshot shot.bmp\n`);
+    execFileSync(runner, ["--seed", "1", ...args, "script.scn"], { cwd: dir, stdio: ["ignore", "ignore", "inherit"],
+                                                          env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
+    return readBmp(path.join(dir, "shot.bmp"));
+}
+
+// A 24-bit bottom-up BMP as RGB rows, top first.
+function readBmp(file) {
+    const b = fs.readFileSync(file);
+    const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
+    const stride = Math.ceil((width * 3) / 4) * 4;
+    const rgb = Buffer.alloc(width * Math.abs(height) * 3);
+    for (let y = 0; y < Math.abs(height); y++) {
+        const row = offset + (height > 0 ? Math.abs(height) - 1 - y : y) * stride;
+        for (let x = 0; x < width; x++) {
+            rgb[(y * width + x) * 3] = b[row + x * 3 + 2];
+            rgb[(y * width + x) * 3 + 1] = b[row + x * 3 + 1];
+            rgb[(y * width + x) * 3 + 2] = b[row + x * 3];
+        }
+    }
+    return { width, height: Math.abs(height), rgb };
+}
+
+function writePpm(file, picture) {
+    fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6 ${picture.width} ${picture.height} 255\n`), picture.rgb]));
+}
+
+// Pixels that differ between two pictures, within rect (default: all).
+function differing(a, b, rect = { x: 0, y: 0, w: a.width, h: a.height }) {
+    let n = 0;
+    for (let y = rect.y; y < rect.y + rect.h; y++)
+        for (let x = rect.x; x < rect.x + rect.w; x++) {
+            const i = (y * a.width + x) * 3;
+            if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) n++;
+        }
+    return n;
+}
+
+// Pixels of a in rect with no pixel of b within one pixel of them and of a near colour: text placed
+// a pixel apart does not count, other text does.
+function unmatched(a, b, rect) {
+    let n = 0;
+    for (let y = rect.y; y < rect.y + rect.h; y++)
+        for (let x = rect.x; x < rect.x + rect.w; x++) {
+            const i = (y * a.width + x) * 3;
+            let found = false;
+            for (let dy = -1; dy <= 1 && !found; dy++)
+                for (let dx = -1; dx <= 1 && !found; dx++) {
+                    const j = ((y + dy) * b.width + x + dx) * 3;
+                    found = Math.abs(a.rgb[i] - b.rgb[j]) + Math.abs(a.rgb[i + 1] - b.rgb[j + 1]) +
+                            Math.abs(a.rgb[i + 2] - b.rgb[j + 2]) <= 48;
+                }
+            if (!found) n++;
+        }
+    return n;
+}
+
+// --- the page ------------------------------------------------------------------------------------
+
+// Collects what the console would show: messages, uncaught exceptions, the browser's own log.
+function watchConsole(page) {
+    const entries = [];
+    page.on("Runtime.consoleAPICalled", (p) =>
+        entries.push(`console.${p.type}: ${p.args.map((a) => a.value ?? a.description).join(" ")}`));
+    page.on("Runtime.exceptionThrown", (p) =>
+        entries.push(`exception: ${p.exceptionDetails.exception?.description ?? p.exceptionDetails.text}`));
+    page.on("Log.entryAdded", (p) => {
+        if (p.entry.level === "error" || p.entry.level === "warning")
+            entries.push(`${p.entry.level}: ${p.entry.text} ${p.entry.url ?? ""}`);
+    });
+    return entries;
+}
+
+// languages: what the page's navigator.languages says, as a browser set to them would.
+async function openPage(browser, url, languages, beforeLoad) {
+    const page = await browser.newPage();
+    for (const domain of ["Page", "Runtime", "Log"]) await page.send(`${domain}.enable`);
+    const userAgent = await page.evaluate("navigator.userAgent");
+    await page.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: languages });
+    // A tap beside the speakers: whatever reaches the destination also reaches an analyser.
+    await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+        (function () {
+            const connect = AudioNode.prototype.connect;
+            AudioNode.prototype.connect = function (target, ...rest) {
+                if (target instanceof AudioDestinationNode) {
+                    const tap = this.context.createAnalyser();
+                    tap.fftSize = 2048;
+                    connect.call(this, tap);
+                    window.kobrlinTap = tap;
+                }
+                return connect.call(this, target, ...rest);
+            };
+        })();
+        ${beforeLoad || ""}` });
+    const consoleEntries = watchConsole(page);
+    await page.navigate(url);
+    return { page, consoleEntries };
+}
+
+async function state(page) {
+    const line = await page.evaluate("window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_state()) : 'running=0'");
+    const s = {};
+    for (const pair of line.split(" ")) {
+        const [k, v] = pair.split("=");
+        s[k] = Number(v);
+    }
+    return s;
+}
+
+async function waitForState(page, test, timeoutMs, what) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+        const s = await state(page);
+        if (test(s)) return s;
+        if (Date.now() > until) throw new Error(`timed out waiting for ${what} (${JSON.stringify(s)})`);
+        await sleep(20);
+    }
+}
+
+async function canvasPicture(page) {
+    const b64 = await page.evaluate(`(() => {
+        const c = document.getElementById("canvas");
+        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        const rgb = new Uint8Array(c.width * c.height * 3);
+        for (let i = 0, j = 0; i < d.length; i += 4, j += 3) { rgb[j] = d[i]; rgb[j + 1] = d[i + 1]; rgb[j + 2] = d[i + 2]; }
+        let s = ""; for (let i = 0; i < rgb.length; i += 8192) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
+        return btoa(s);
+    })()`);
+    return { width: 640, height: 480, rgb: Buffer.from(b64, "base64") };
+}
+
+// Game pixels to page pixels.
+async function origin(page) {
+    return page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+                                   return { x: r.left, y: r.top, s: r.width / 640 }; })()`);
+}
+
+async function gameMove(page, x, y) {
+    const o = await origin(page);
+    await page.mouse("mouseMoved", o.x + (x + 0.5) * o.s, o.y + (y + 0.5) * o.s);
+}
+
+// A button: hover its picture, then click the twin the hover shows (as a player does).
+async function press(page, x, y) {
+    await gameMove(page, x, y);
+    await sleep(120);
+    await gameMove(page, x + 2, y + 2);
+    await sleep(120);
+    const o = await origin(page);
+    const px = o.x + (x + 2.5) * o.s, py = o.y + (y + 2.5) * o.s;
+    await page.mouse("mousePressed", px, py);
+    await page.mouse("mouseReleased", px, py);
+}
+
+async function clickToPlay(page) {
+    await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "click to play");
+    const o = await origin(page);
+    await page.click(o.x + 320 * o.s, o.y + 240 * o.s);
+    await page.waitFor(`document.getElementById("start").classList.contains("hidden")`, 2000, "the overlay to go");
+}
+
+async function loudness(page, ms) {
+    return page.evaluate(`new Promise((resolve) => {
+        const tap = window.kobrlinTap, buf = new Float32Array(2048);
+        let peak = 0;
+        const timer = setInterval(() => {
+            if (!tap) return;
+            tap.getFloatTimeDomainData(buf);
+            for (const v of buf) peak = Math.max(peak, Math.abs(v));
+        }, 20);
+        setTimeout(() => { clearInterval(timer); resolve(peak); }, ${ms});
+    })`);
+}
+
+const kPoseFor = { awardLeft: 3, awardRight: 7, awardUp: 5 };
+function turnSteps(from, to) {
+    const d = (((to - from) % 8) + 8) % 8;
+    return d <= 4 ? d : d - 8;
+}
+
+// Turns Santa to `pose` one key at a time (a locked stance ignores keys: look again each time).
+async function turnTo(page, pose) {
+    for (let tries = 0; tries < 16; tries++) {
+        const s = await state(page);
+        if (s.pose === pose || !s.game) return;
+        if (s.inputLocked) { await sleep(15); continue; }
+        const steps = turnSteps(s.pose, pose);
+        if (steps < 0) await page.key("ArrowLeft", "ArrowLeft", 37);
+        else await page.key("ArrowRight", "ArrowRight", 39);
+        await sleep(10);
+    }
+}
+
+// The shipped record: a round must beat it for the name box to appear.
+const kShippedBest = parseInt(fs.readFileSync(path.join(repo, "data", "data.dat"), "latin1"), 10);
+
+// Kicks gifts to their best house until the score beats the shipped record; then leaves three to
+// fall, which ends the round.
+async function playRound(page) {
+    let s = await waitForState(page, (t) => t.game === 1, 3000, "the game screen");
+    const until = Date.now() + 120000;
+    let kicked = false;
+    while (!s.gameover) {
+        if (Date.now() > until) throw new Error(`the round did not end (${JSON.stringify(s)})`);
+        if (!kicked && s.score > kShippedBest) kicked = true;
+        if (!kicked && !s.flying && !s.drawing && s.giftY < 191) {
+            const best = ["awardLeft", "awardRight", "awardUp"].reduce((a, b) => (s[b] > s[a] ? b : a));
+            if (s[best] > 0) await turnTo(page, kPoseFor[best]);
+        } else if (kicked && s.pose % 2 === 1 && !s.inputLocked && !s.flying) {
+            await turnTo(page, 2); // a stance that kicks nothing: the gifts fall, three misses end it
+        }
+        await sleep(15);
+        s = await state(page);
+    }
+    return s;
+}
+
+// --- the run -------------------------------------------------------------------------------------
+
+async function main() {
+    fs.rmSync(work, { recursive: true, force: true });
+    fs.mkdirSync(work, { recursive: true });
+    const server = await serve(dist);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const browser = await Browser.launch(path.join(work, "profile"));
+    try {
+        // A browser that prefers English: the English menu, as the runner draws it in English.
+        {
+            const { page } = await openPage(browser, url, "de-DE,de,en-GB,en");
+            await waitForState(page, (s) => s.running === 1, 20000, "the English game to start");
+            await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+            const english = await canvasPicture(page);
+            const expected = runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]);
+            const diff = differing(english, expected);
+            check(diff === 0, `a browser that prefers English shows the English menu (${diff} pixels differ)`);
+            const invitation = await page.evaluate(`document.getElementById("startText").textContent`);
+            check(invitation === "Click to play", `and the page around it speaks English (${invitation})`);
+            if (diff) writePpm(path.join(work, "menu-en-browser.ppm"), english);
+            await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+        }
+
+        // First visit in Czech: the menu, as the runner draws it.
+        let { page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs,en");
+        await waitForState(page, (s) => s.running === 1, 20000, "the game to start");
+        await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+        const title = await page.evaluate("document.title");
+        check(title === "Kobrlin!", `the page title is the window title (${title})`);
+        const menu = await canvasPicture(page);
+        const expectedMenu = runnerScreenshot("menu", null, "wait 100");
+        const menuDiff = differing(menu, expectedMenu);
+        check(menuDiff === 0, `the menu's pixels equal the runner's (${menuDiff} differ)`);
+        if (menuDiff) { writePpm(path.join(work, "menu-browser.ppm"), menu); writePpm(path.join(work, "menu-runner.ppm"), expectedMenu); }
+
+        await clickToPlay(page);
+        const audioState = await page.waitFor(
+            "Module.kobrlinAudio && Module.kobrlinAudio.node && Module.kobrlinAudio.ctx.state === 'running' && 'running'",
+            5000, "a running audio context");
+        check(audioState === "running", "the click starts the Web Audio context");
+
+        await press(page, 180, 180); // START
+        const start = await waitForState(page, (t) => t.game === 1, 3000, "the game screen").catch(() => ({}));
+        check(start.game === 1, "START shows the game screen");
+        const peak = await loudness(page, 1500);
+        // The page as a player sees it, kept beside the test's other files.
+        const shot = await page.send("Page.captureScreenshot", { format: "png" });
+        fs.writeFileSync(path.join(work, "page-round.png"), Buffer.from(shot.data, "base64"));
+        check(peak > 0.01, `the game's output is not silent (peak ${peak.toFixed(3)})`);
+        const before = consoleEntries.length;
+        const end = await playRound(page);
+        check(end.score > 0, `arrow keys and a kick scored points (score ${end.score})`);
+        check(end.gameover === 1 && end.lives <= 0, "three misses end the round");
+
+        // The record: the name box, the save, and the file as IndexedDB keeps it.
+        await press(page, 250, 250);
+        await page.key("End", "End", 35);
+        for (let i = 0; i < 24; i++) await page.key("Backspace", "Backspace", 8);
+        for (const ch of kName) await page.key(ch, "", 0, ch);
+        await press(page, 436, 286); // Image8: save
+        await waitForState(page, (s) => !s.gameover, 2000, "the dialog to close");
+        const expectedBytes = Buffer.concat([Buffer.from(`${end.score}\r\n`), kNameBytes, Buffer.from("\r\n")]);
+        const stored = await page.waitFor(`new Promise((resolve) => {
+            const open = indexedDB.open("/persist");
+            open.onsuccess = () => {
+                const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/data.dat");
+                get.onsuccess = () => { open.result.close();
+                    // MEMFS keeps the bytes as an Int8Array.
+                    resolve(get.result && get.result.contents ? Array.from(get.result.contents, (b) => b & 255).join(",") : ""); };
+                get.onerror = () => resolve("");
+            };
+            open.onerror = () => resolve("");
+        }).then((bytes) => bytes === "${[...expectedBytes].join(",")}" && bytes)`, 5000, "the record in IndexedDB")
+            .catch((e) => String(e));
+        check(stored === [...expectedBytes].join(","), `the saved record is kept in IndexedDB (${stored})`);
+        const roundEntries = consoleEntries.slice(before);
+        check(roundEntries.length === 0, `the console stays clean during a round${roundEntries.length ? ":\n  " + roundEntries.join("\n  ") : ""}`);
+
+        // A reload reads the record back: the high-score panel as the runner draws it from that file.
+        await page.reload();
+        await waitForState(page, (s) => s.running === 1, 20000, "the game after the reload");
+        await clickToPlay(page);
+        await press(page, 180, 260); // the high-score panel
+        await sleep(400);
+        const panel = await canvasPicture(page);
+        // The desktop's SDL_ttf shapes text with HarfBuzz, the browser's places glyphs by FreeType's
+        // kerning alone: the same letters may sit a pixel apart. Every pixel of the panel must be
+        // within a pixel of the runner's picture of the saved record, and the same test must tell
+        // the shipped record's picture apart.
+        const pressScore = "move 180 260\nwait 120\nmove 182 262\nwait 120\nclick 182 262\nwait 400";
+        const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore);
+        const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore);
+        const rect = { x: 352, y: 112, w: 177, h: 289 };
+        const panelDiff = unmatched(panel, expectedPanel, rect);
+        const shippedDiff = unmatched(panel, shippedPanel, rect);
+        check(panelDiff === 0 && shippedDiff > 100,
+              `after a reload the high-score panel shows the saved record (${panelDiff} pixels unmatched by the ` +
+              `runner's picture of it, ${shippedDiff} by the shipped record's; ` +
+              `${differing(panel, expectedPanel, rect)} not exactly equal)`);
+        writePpm(path.join(work, "hiscore-browser.ppm"), panel);
+        writePpm(path.join(work, "hiscore-runner.ppm"), expectedPanel);
+
+        // EXIT: the thanks screen, and its button starts again.
+        await press(page, 180, 340);
+        await page.waitFor(`!document.getElementById("thanks").classList.contains("hidden")`, 3000, "the thanks screen");
+        check(true, "EXIT shows the thanks screen");
+        check(consoleEntries.length === 0, `the console stays clean${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+        await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+
+        // No storage at all: the save fails as a failed save does on the desktop.
+        ({ page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs",
+            "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('no storage', 'SecurityError'); } });"));
+        await waitForState(page, (s) => s.running === 1, 20000, "the game without storage");
+        await clickToPlay(page);
+        await press(page, 180, 180);
+        await playRound(page);
+        await press(page, 436, 286);
+        const error = await page.waitFor(`!document.getElementById("error").classList.contains("hidden") &&
+                                          document.getElementById("errorText").textContent`, 5000, "the error box");
+        check(error === "Cannot create file data/data.dat.", `without storage a save shows the game's error box (${error})`);
+        await page.key("Enter", "Enter", 13, "\r");
+        await page.waitFor(`document.getElementById("error").classList.contains("hidden")`, 2000, "the box to close");
+        const after = await state(page);
+        check(after.running === 1 && !after.gameover, "the game goes on after the error box");
+    } finally {
+        await browser.close();
+        server.close();
+    }
+}
+
+main().then(() => {
+    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
+    process.exit(failures ? 1 : 0);
+}, (e) => {
+    console.log(`FAIL ${e.stack || e}`);
+    process.exit(1);
+});

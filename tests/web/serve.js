@@ -1,0 +1,45 @@
+// A static file server for the browser build on 127.0.0.1, as plain as any web host: no special
+// headers; gzip when the browser asks for it (the transfer sizes are measured that way), compressed
+// once at start as a host serves its files compressed ahead (a first visit does not wait for it).
+"use strict";
+const http = require("http");
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+
+const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+                 ".png": "image/png", ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8" };
+
+function serve(root) {
+    const cache = new Map(); // path -> gzipped bytes
+    const walk = (dir) => {
+        for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+            const file = path.join(dir, e.name);
+            if (e.isDirectory()) walk(file);
+            else if (e.isFile()) cache.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 6 }));
+        }
+    };
+    walk(path.resolve(root));
+    const server = http.createServer((req, res) => {
+        const url = new URL(req.url, "http://127.0.0.1");
+        let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+        if (!file.startsWith(path.resolve(root))) { res.writeHead(403); res.end(); return; }
+        if (url.pathname.endsWith("/")) file = path.join(file, "index.html");
+        fs.readFile(file, (err, body) => {
+            if (err) { res.writeHead(404); res.end(); return; }
+            const headers = { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
+                              "Cache-Control": "no-cache" };
+            if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+                if (!cache.has(file)) cache.set(file, zlib.gzipSync(body, { level: 6 }));
+                body = cache.get(file);
+                headers["Content-Encoding"] = "gzip";
+            }
+            headers["Content-Length"] = body.length;
+            res.writeHead(200, headers);
+            res.end(req.method === "HEAD" ? undefined : body);
+        });
+    });
+    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+module.exports = { serve };

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the game for web browsers (WebAssembly, Debian's emscripten) and the folder to put on any
+# static web server, no special headers needed:
+#   DIST/index.html            the page: the canvas, the progress bar, "click to play", the thanks screen
+#   DIST/kobrlin.js .wasm      the game
+#   DIST/kobrlin.data          the files it reads from data/ (and the window's DejaVu faces)
+#   DIST/favicon.png           the game's icon
+#   DIST/CREDITS.txt           the game's credits and each library's version and licence
+#
+#   tools/cross/web.sh [BUILD-DIR [DIST]]    defaults: build-web, dist/web
+#
+# The third-party libraries come from Debian's sources, built once into a cache outside the clone
+# (tools/cross/web-libs.sh); later runs rebuild only the game.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$repo"
+source tools/packages.sh
+tools/need-packages.sh "${WEB_PACKAGES[@]}"
+build=${1:-build-web}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+mkdir -p "${2:-dist/web}"
+dist=$(cd "${2:-dist/web}" && pwd)
+started=$(date +%s)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3} EMCC_SKIP_SANITY_CHECK=1
+
+prefix=$(tools/cross/web-libs.sh)
+# emcmake points pkg-config at emscripten's own folders and takes extra ones from this variable.
+export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+
+# The window's sans-serif face: the desktop takes DejaVu from the system, the page brings its own,
+# cut down to the characters of Windows-1250, which is all the window can show in the browser: the
+# texts, the name box and the high-score file the game itself wrote (a sixteenth of the bytes).
+# The kept glyphs, hinting and kerning are the desktop's.
+mkdir -p "$build/fonts"
+cp1250=$(/usr/bin/python3 -c "print(','.join('U+%04X' % ord(c) for c in bytes(range(32, 256)).decode('cp1250', 'ignore')))")
+for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
+    if [ ! -f "$build/fonts/$f" ] || [ "/usr/share/fonts/truetype/dejavu/$f" -nt "$build/fonts/$f" ] ||
+        [ "$0" -nt "$build/fonts/$f" ]; then
+        /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f" --output-file="$build/fonts/$f.new" \
+            --unicodes="$cp1250,U+FFFD" --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*'
+        mv "$build/fonts/$f.new" "$build/fonts/$f"
+    fi
+done
+
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKOBRLIN_TESTS=OFF \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+    -DKOBRLIN_WEB_FONT_DIR="$build/fonts" >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" --target kobrlin -j"${KOBRLIN_JOBS:-$(nproc)}"
+
+rm -rf "$dist.new"
+mkdir -p "$dist.new"
+cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
+cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
+sed -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
+    web/index.html >"$dist.new/index.html"
+{
+    cat data/CREDITS.md
+    cat <<TXT
+
+## Libraries in kobrlin.wasm
+
+Built for WebAssembly from Debian's source packages of the same versions the Linux build uses, with
+Debian's emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p').
+
+TXT
+    while read -r name version debian; do
+        echo "- $name $version (Debian source package $name $debian)"
+    done <"$prefix/versions.txt"
+    cat <<TXT
+- DejaVu Sans and DejaVu Sans Bold (in kobrlin.data, cut down to the characters of
+  Windows-1250): DejaVu fonts $(dpkg-query -W -f='${Version}' fonts-dejavu-core)
+  (Debian package fonts-dejavu-core), Bitstream Vera Fonts licence with public-domain changes.
+
+The licence texts of the libraries are in the folder licences.
+TXT
+} >"$dist.new/CREDITS.txt"
+mkdir -p "$dist.new/licences"
+cp "$prefix"/licences/* "$dist.new/licences/"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$dist.new/licences/fonts-dejavu-core.copyright"
+cp LICENSE "$dist.new/LICENSE.txt"
+rm -rf "$dist"
+mv "$dist.new" "$dist"
+echo "web.sh: $(du -sh "$dist" | cut -f1) in $dist ($(cd "$dist" && stat -c '%n %s' kobrlin.js kobrlin.wasm kobrlin.data |
+    tr '\n' ' ')); $(($(date +%s) - started)) s"
