@@ -15,8 +15,9 @@ namespace {
 constexpr ui::ScreenRect kField{render::kPlayfieldLeft, render::kPlayfieldTop, render::kPlayfieldWidth,
                                 render::kPlayfieldHeight};
 
-// ARGB to the canvas's R, G, B, A bytes, opaque: the window has no see-through pixels.
-uint32_t canvasPixel(uint32_t argb)
+// ARGB to the canvas's R, G, B, A bytes, opaque: the window has no see-through pixels. Inlined,
+// so that a row's conversion becomes a few vector instructions per four pixels.
+[[gnu::always_inline]] inline uint32_t canvasPixel(uint32_t argb)
 {
     return 0xff000000u | (argb & 0x0000ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
 }
