@@ -25,7 +25,7 @@ EM_JS(int, kobrlin_audio_open, (), {
     var audio = { ctx: new Context({ latencyHint: "interactive" }), node: null, waiting: [], played: 0, at: 0,
                   flowing: false };
     // Plays the interleaved stereo blocks it is sent, in order; silence when none is left. Reports
-    // every 4096 frames, and when it runs dry or flows again, how many frames of sound it has played
+    // every 16384 frames, and when it runs dry or flows again, how many frames of sound it has played
     // and the context's frame then; the main thread counts on from there by the context's clock (a
     // message is a task there).
     var processor = "registerProcessor('kobrlin-output', class extends AudioWorkletProcessor {" +
@@ -37,7 +37,7 @@ EM_JS(int, kobrlin_audio_open, (), {
         "    if (this.at >= b.length) { this.blocks.shift(); this.at = 0; } }" +
         "  this.played += i; l.fill(0, i); r.fill(0, i);" +
         "  const full = i === l.length;" +
-        "  if (this.played - this.told >= 4096 || full !== this.full) { this.full = full; this.told = this.played;" +
+        "  if (this.played - this.told >= 16384 || full !== this.full) { this.full = full; this.told = this.played;" +
         "    this.port.postMessage([this.played, currentFrame + l.length, full]); }" +
         "  return true; } });";
     var url = URL.createObjectURL(new Blob([processor], { type: "text/javascript" }));
