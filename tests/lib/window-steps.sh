@@ -27,3 +27,18 @@ waitForWindow() {
     done
     sleep 1
 }
+
+# gameWindow: the line xwininfo gives for the game's 640x480 window; false while there is none.
+gameWindow() { xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep 640x480; }
+
+# awaitGameWindow: until the game's 640x480 window is up (true) or the program has ended and
+# written exit.txt (false), for at most 60 s: Wine's first start in a prefix takes a while on a
+# busy machine.
+awaitGameWindow() {
+    for _ in $(seq 1 600); do
+        gameWindow >/dev/null && return 0
+        [ -f exit.txt ] && return 1
+        sleep 0.1
+    done
+    return 1
+}

@@ -5,18 +5,13 @@
 # "Score" in the runner's pixels. --lang cs gives the runner's Czech menu.
 set -u
 folder=$1 runner=$2 prefix=$3 work=$4
-absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
-folder=$(absolute "$folder")
-runner=$(absolute "$runner")
-prefix=$(absolute "$prefix")
-work=$(absolute "$work")
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$here/wine-lib.sh"
-rm -rf "$work"
-mkdir -p "$work"
-cp -r "$folder" "$work/kobrlin"
-cd "$work"
+folder=$(absolute "$folder")
+runner=$(absolute "$runner")
+work=$(absolute "$work")
+enterWork
 fail() { echo "FAIL: $*"; tail -5 game-*.err 2>/dev/null; exit 1; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)" = 0 ]; }
 client() { convert "$1" -crop 640x480+192+144 +repage "$2"; }
@@ -45,12 +40,7 @@ start() {
     rm -f exit.txt
     (cd kobrlin && LC_ALL=C.UTF-8 LANG=C.UTF-8 SDL_AUDIODRIVER=dummy wine kobrlin.exe "$@" >../game-$name.out \
         2>../game-$name.err; echo $? >../exit.txt) &
-    for _ in $(seq 1 600); do
-        xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480 && return 0
-        [ -f exit.txt ] && return 1
-        sleep 0.1
-    done
-    return 1
+    awaitGameWindow
 }
 stop() { wineserver -k; for _ in $(seq 1 50); do [ -f exit.txt ] && break; sleep 0.1; done; }
 xdotool mousemove 0 0

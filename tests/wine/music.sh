@@ -6,18 +6,13 @@
 # at least 2 s of it), then silence.
 set -u
 folder=$1 decoder=$2 matcher=$3 prefix=$4 work=$5
-absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine-lib.sh"
 folder=$(absolute "$folder")
 decoder=$(absolute "$decoder")
 matcher=$(absolute "$matcher")
-prefix=$(absolute "$prefix")
 work=$(absolute "$work")
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/wine-lib.sh"
-rm -rf "$work"
-mkdir -p "$work"
-cp -r "$folder" "$work/kobrlin"
-cd "$work"
+enterWork
 fail() { echo "FAIL: $*"; tail -5 game.err 2>/dev/null; exit 1; }
 
 read -r rate channels < <("$decoder" kobrlin/data/music.ogg 60 reference.raw) || fail "reference decode failed"
@@ -28,18 +23,15 @@ cat >inner.sh <<'INNER'
 #!/usr/bin/env bash
 set -u
 wanted=$1
+source "$KOBRLIN_TEST_LIB/window-steps.sh"
 size() { stat -c %s kobrlin/out.raw 2>/dev/null || echo 0; }
 firstSound() { cmp kobrlin/out.raw /dev/zero 2>/dev/null | sed -n 's/.* differ: byte \([0-9]*\),.*/\1/p'; }
 # The pointer stays off the window, so that no button lights up and plays its sound.
 xdotool mousemove 0 0
 (cd kobrlin && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=out.raw wine kobrlin.exe >../game.out 2>../game.err
  echo $? >../exit.txt) &
-for _ in $(seq 1 600); do
-    xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480 && break
-    [ -f exit.txt ] && break
-    sleep 0.1
-done
-xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep 640x480 >window.txt || exit 0
+awaitGameWindow
+gameWindow >window.txt || exit 0
 start=
 for _ in $(seq 1 900); do
     start=$(firstSound)
@@ -49,7 +41,7 @@ for _ in $(seq 1 900); do
 done
 echo "$(size) ${start:-none}" >written.txt
 # The close request a window gets from the system: no button, no click sound.
-id=$(xwininfo -root -tree | grep '"Kobrlin!"' | grep 640x480 | awk '{print $1}' | head -1)
+id=$(gameWindow | awk '{print $1}' | head -1)
 xdotool windowfocus "$id" 2>/dev/null
 xdotool key alt+F4
 for _ in $(seq 1 300); do [ -f exit.txt ] && break; sleep 0.1; done
@@ -57,7 +49,7 @@ for _ in $(seq 1 300); do [ -f exit.txt ] && break; sleep 0.1; done
 INNER
 chmod +x inner.sh
 rm -f exit.txt
-inWine ./inner.sh $((bytesPerSecond * 3)) || fail "no 640x480 window appeared"
+KOBRLIN_TEST_LIB="$here/../lib" inWine ./inner.sh $((bytesPerSecond * 3)) || fail "no 640x480 window appeared"
 read -r written start <written.txt
 [ "$start" != none ] || fail "no sound within 90 s of the window"
 echo "written: $written bytes, the first sound at byte $((start - 1))"

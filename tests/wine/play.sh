@@ -10,20 +10,15 @@
 #   - EXIT on the menu ends the program with status 0.
 set -u
 folder=$1 runner=$2 prefix=$3 work=$4
-absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
-folder=$(absolute "$folder")
-runner=$(absolute "$runner")
-prefix=$(absolute "$prefix")
-work=$(absolute "$work")
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$here/wine-lib.sh"
-rm -rf "$work"
-mkdir -p "$work"
-cp -r "$folder" "$work/kobrlin"
+folder=$(absolute "$folder")
+runner=$(absolute "$runner")
+work=$(absolute "$work")
+enterWork
 # A best score any round beats, so that the round's end always asks for a name.
-printf -- '-99999\r\nNikdo\r\n' >"$work/kobrlin/data/data.dat"
-cd "$work"
+printf -- '-99999\r\nNikdo\r\n' >kobrlin/data/data.dat
 fail() { echo "FAIL: $*"; tail -5 game.err 2>/dev/null; exit 1; }
 name="Wine Santa"
 
@@ -84,13 +79,8 @@ shot() { import -window root "$1"; }
 xdotool mousemove 0 0
 # Czech, as the runner plays; the system's language under Wine is language.sh's test.
 (cd kobrlin && SDL_AUDIODRIVER=dummy wine kobrlin.exe --lang cs >../game.out 2>../game.err; echo $? >../exit.txt) &
-# Wine's first start in a prefix takes a while on a busy machine.
-for _ in $(seq 1 600); do
-    xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480 && break
-    [ -f exit.txt ] && break
-    sleep 0.1
-done
-xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep 640x480 >window.txt || exit 0
+awaitGameWindow
+gameWindow >window.txt || exit 0
 sleep 2
 shot menu.png
 press 180 180 # START

@@ -3,7 +3,11 @@
 #
 # Wine keeps a server per prefix that outlives the program and holds on to the X display it
 # first saw: every run ends it, and a run on a lost display is tried again.
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+
+# absolute PATH: PATH as seen from the current folder.
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+
+export WINEPREFIX=$(absolute "$prefix") WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko installers, no menu entries written into the home folder.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
@@ -23,4 +27,13 @@ inWine() {
         echo "attempt $attempt: no window; $(tail -2 xvfb.err 2>/dev/null) $(tail -3 game.err 2>/dev/null)"
     done
     return 1
+}
+
+# enterWork: a fresh $work holding a copy of the packaged $folder as kobrlin/, made the current
+# folder (both absolute).
+enterWork() {
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp -r "$folder" "$work/kobrlin"
+    cd "$work" || exit 1
 }
