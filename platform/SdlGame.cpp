@@ -130,6 +130,9 @@ public:
     // The round in a line of name=value pairs, for the page's tests (the desktop's tests read the
     // scenario runner's state line instead).
     std::string stateLine() const;
+#ifdef __EMSCRIPTEN__
+    const uint32_t* shownPlayfield() const;
+#endif
 
 private:
     bool createRenderer(std::string& failure);
@@ -139,7 +142,10 @@ private:
     void present(const FramePlan& plan);
     void handle(const SDL_Event& e);
     Micros clock() const;
-    void padKey(int key) { form_->padKey(key); }
+    void padKey(int key)
+    {
+        form_->padKey(key);
+    }
     // Stores the settings the player can change, when they changed.
     void remember();
 
@@ -156,6 +162,7 @@ private:
     std::unique_ptr<SdlGamepads> pads_;
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<web::Canvas> canvas_;
+    const uint32_t* shownPlayfield_ = nullptr; // the playfield's last frame, where it was drawn
     web::KeptFiles kept_{{data::kHighScorePath},
                          [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
 #endif
@@ -261,6 +268,7 @@ void Game::presentPlayfield(const render::Surface& surface)
 #ifdef __EMSCRIPTEN__
     if (canvas_) {
         canvas_->setPlayfield(surface.pixels());
+        shownPlayfield_ = surface.pixels();
         if (!form_->framePlan().overOnly)
             needDraw_ = true;
         return;
@@ -517,6 +525,11 @@ bool Game::init(i18n::Language language, [[maybe_unused]] bool stored)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+#ifdef __EMSCRIPTEN__
+    // The page's events arrive between frames, never during one, so no poll loop can be held up by
+    // them; the marker SDL queues against that costs every frame.
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kobrlin: %s\n", SDL_GetError());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "kobrlin", i18n::tr("DDraw.dll not loaded.").c_str(), nullptr);
@@ -680,6 +693,13 @@ void Game::shutdown()
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+const uint32_t* Game::shownPlayfield() const
+{
+    return shownPlayfield_;
+}
+#endif
+
 std::string Game::stateLine() const
 {
     if (!form_)
@@ -729,6 +749,13 @@ void browserFrame()
 }
 
 } // namespace
+
+// The playfield's last frame as the game drew it (ARGB), for the browser test to hold the canvas
+// against; null before the first.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* kobrlin_playfield()
+{
+    return gGame ? gGame->shownPlayfield() : nullptr;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
 {

@@ -22,23 +22,25 @@ constexpr int kChannels = 2;
 EM_JS(int, kobrlin_audio_open, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || !window.AudioWorkletNode) return 0;
-    var audio = { ctx: new Context({ latencyHint: "interactive" }), node: null, waiting: [], played: 0, at: 0,
-                  flowing: false };
+    var audio = { ctx: new Context({ latencyHint: "interactive" }), node: null, waiting: [], spare: [], played: 0,
+                  at: 0, flowing: false };
     // Plays the interleaved stereo blocks it is sent, in order; silence when none is left. Reports
     // every 16384 frames, and when it runs dry or flows again, how many frames of sound it has played
     // and the context's frame then; the main thread counts on from there by the context's clock (a
-    // message is a task there).
+    // message is a task there). The played blocks' buffers go back with the report, to be filled
+    // again: a new buffer for every block cost more than the message itself.
     var processor = "registerProcessor('kobrlin-output', class extends AudioWorkletProcessor {" +
-        "constructor() { super(); this.blocks = []; this.at = 0; this.played = 0; this.told = 0;" +
+        "constructor() { super(); this.blocks = []; this.spent = []; this.at = 0; this.played = 0; this.told = 0;" +
         "  this.port.onmessage = (e) => this.blocks.push(e.data); }" +
         "process(inputs, outputs) { const l = outputs[0][0], r = outputs[0][1]; let i = 0;" +
         "  while (i < l.length && this.blocks.length) { const b = this.blocks[0];" +
         "    while (i < l.length && this.at < b.length) { l[i] = b[this.at]; r[i] = b[this.at + 1]; i++; this.at += 2; }" +
-        "    if (this.at >= b.length) { this.blocks.shift(); this.at = 0; } }" +
+        "    if (this.at >= b.length) { this.spent.push(this.blocks.shift().buffer); this.at = 0; } }" +
         "  this.played += i; l.fill(0, i); r.fill(0, i);" +
         "  const full = i === l.length;" +
         "  if (this.played - this.told >= 16384 || full !== this.full) { this.full = full; this.told = this.played;" +
-        "    this.port.postMessage([this.played, currentFrame + l.length, full]); }" +
+        "    this.port.postMessage([this.played, currentFrame + l.length, full, this.spent], this.spent);" +
+        "    this.spent = []; }" +
         "  return true; } });";
     var url = URL.createObjectURL(new Blob([processor], { type: "text/javascript" }));
     audio.ctx.audioWorklet.addModule(url).then(function() {
@@ -48,6 +50,7 @@ EM_JS(int, kobrlin_audio_open, (), {
             audio.played = e.data[0];
             audio.at = e.data[1];
             audio.flowing = e.data[2];
+            Array.prototype.push.apply(audio.spare, e.data[3]);
         };
         node.connect(audio.ctx.destination);
         audio.waiting.forEach(function(b) { node.port.postMessage(b, [b.buffer]); });
@@ -75,8 +78,13 @@ EM_JS(void, kobrlin_audio_close, (), {
 
 EM_JS(void, kobrlin_audio_push, (const float* samples, int count), {
     var audio = Module["kobrlinAudio"];
-    var block = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
-    if (audio.node) audio.node.port.postMessage(block, [block.buffer]);
+    var buffer = null;
+    for (var i = 0; i < audio.spare.length; i++)
+        if (audio.spare[i].byteLength >= count * 4) { buffer = audio.spare.splice(i, 1)[0]; break; }
+    if (!buffer) buffer = new ArrayBuffer(Math.max(count, 16384) * 4);
+    var block = new Float32Array(buffer, 0, count);
+    block.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+    if (audio.node) audio.node.port.postMessage(block, [buffer]);
     else audio.waiting.push(block);
 });
 // clang-format on

@@ -39,17 +39,20 @@ bool samePlan(const FramePlan& a, const FramePlan& b)
 }
 
 // clang-format off
-// The canvas reads the frame where it lies in the module's memory; the view is made again when
-// that memory has grown (and moved).
-EM_JS(void, kobrlin_canvas_put, (const void* pixels, int width, int height, int x, int y, int w, int h), {
+// The canvas reads a picture where it lies in the module's memory (the window's frame, or the
+// playfield's); the views are made again when that memory has grown (and moved).
+EM_JS(void, kobrlin_canvas_put, (const void* pixels, int width, int height, int x, int y, int w, int h, int atX, int atY), {
     var c = Module["kobrlinCanvas"];
-    if (!c || c.buffer !== HEAPU8.buffer || c.pixels !== pixels) {
-        var canvas = Module["canvas"];
-        c = { context: canvas.getContext("2d", { alpha: false }), buffer: HEAPU8.buffer, pixels: pixels,
-              image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height) };
+    if (!c || c.buffer !== HEAPU8.buffer) {
+        c = { context: Module["canvas"].getContext("2d", { alpha: false }), buffer: HEAPU8.buffer, images: {} };
         Module["kobrlinCanvas"] = c;
     }
-    c.context.putImageData(c.image, 0, 0, x, y, w, h);
+    var image = c.images[pixels];
+    if (!image || image.width !== width || image.height !== height) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+        c.images[pixels] = image;
+    }
+    c.context.putImageData(image, atX, atY, x, y, w, h);
 });
 // clang-format on
 
@@ -62,7 +65,10 @@ Canvas::Canvas(int width, int height)
 
 void Canvas::setPlayfield(const uint32_t* pixels)
 {
-    playfield_.assign(pixels, pixels + static_cast<size_t>(kField.w) * kField.h);
+    playfield_.resize(static_cast<size_t>(kField.w) * kField.h);
+    uint32_t* out = playfield_.data();
+    for (size_t i = 0, n = playfield_.size(); i < n; ++i)
+        out[i] = canvasPixel(pixels[i]);
     playfieldChanged_ = true;
 }
 
@@ -76,7 +82,8 @@ void Canvas::compose(const FramePlan& plan, const Image& under, const Image& ove
         uint32_t* out = frame_.data() + static_cast<size_t>(y) * width_;
         const uint32_t* below = under.pixels.data() + static_cast<size_t>(y) * width_;
         const uint32_t* above = over.pixels.data() + static_cast<size_t>(y) * width_;
-        // What lies under the over layer at (x, y), ARGB.
+        // What lies under the over layer at (x, y): the layers' pixels are ARGB, the playfield's
+        // the canvas's already.
         const uint32_t* fieldRow = nullptr;
         int fx0 = rect.x, fx1 = rect.x;
         if (field && y >= kField.y && y < kField.y + kField.h) {
@@ -87,14 +94,13 @@ void Canvas::compose(const FramePlan& plan, const Image& under, const Image& ove
         }
         const auto base = [&](int x) {
             if (x >= fx0 && x < fx1)
-                return fieldRow ? fieldRow[x] : 0xff000000u; // black until the first frame
+                return fieldRow ? canvasPixel(fieldRow[x]) : 0xff000000u; // black until the first frame
             return plan.overOnly ? above[x] : below[x];
         };
         for (int x = rect.x; x < fx0; ++x)
             out[x] = canvasPixel(base(x));
         if (fieldRow)
-            for (int x = fx0; x < fx1; ++x)
-                out[x] = canvasPixel(fieldRow[x]);
+            std::copy(fieldRow + fx0, fieldRow + fx1, out + fx0);
         else
             std::fill(out + fx0, out + fx1, 0xff000000u);
         for (int x = fx1; x < rect.x + rect.w; ++x)
@@ -112,14 +118,19 @@ void Canvas::draw(const FramePlan& plan, const Image& under, const Image& over)
         return;
     if (!lastPlan_ || !samePlan(*lastPlan_, plan))
         whole_ = true;
-    ui::ScreenRect dirty{};
-    if (whole_)
-        dirty = {0, 0, width_, height_};
-    else if (playfieldChanged_ && plan.playfield && !plan.overOnly)
-        dirty = kField;
-    if (dirty.w > 0 && dirty.h > 0) {
-        compose(plan, under, over, dirty);
-        kobrlin_canvas_put(frame_.data(), width_, height_, dirty.x, dirty.y, dirty.w, dirty.h);
+    const bool fieldSeen = plan.playfield && !plan.overOnly;
+    const bool overField = plan.overWhole || (plan.overPart && intersect(*plan.overPart, kField).w > 0 &&
+                                              intersect(*plan.overPart, kField).h > 0);
+    if (whole_) {
+        compose(plan, under, over, {0, 0, width_, height_});
+        kobrlin_canvas_put(frame_.data(), width_, height_, 0, 0, width_, height_, 0, 0);
+    } else if (playfieldChanged_ && fieldSeen && overField) {
+        compose(plan, under, over, kField);
+        kobrlin_canvas_put(frame_.data(), width_, height_, kField.x, kField.y, kField.w, kField.h, 0, 0);
+    } else if (playfieldChanged_ && fieldSeen && !playfield_.empty()) {
+        // Nothing lies over the playfield: the canvas takes the new frame as it stands. (The
+        // window's frame keeps the old one there until a draw composes that part again.)
+        kobrlin_canvas_put(playfield_.data(), kField.w, kField.h, 0, 0, kField.w, kField.h, kField.x, kField.y);
     }
     whole_ = false;
     playfieldChanged_ = false;

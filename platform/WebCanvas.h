@@ -30,7 +30,7 @@ private:
 
     int width_, height_;
     std::vector<uint32_t> frame_;     // R, G, B, A bytes, as the canvas takes them
-    std::vector<uint32_t> playfield_; // the last frame given (ARGB); empty before the first
+    std::vector<uint32_t> playfield_; // the last frame given, in the canvas's byte order; empty before the first
     bool playfieldChanged_ = false;
     bool whole_ = true;
     std::optional<FramePlan> lastPlan_;

@@ -153,10 +153,22 @@ async function waitForState(page, test, timeoutMs, what) {
     }
 }
 
+// The game canvas's pixels in a rectangle, read through a copy: reading the game's own canvas
+// more than once makes the browser warn on the console (which must stay clean).
+const kReadCanvas = `function readCanvas(x, y, w, h) {
+    const scratch = document.createElement("canvas");
+    scratch.width = w;
+    scratch.height = h;
+    const context = scratch.getContext("2d", { willReadFrequently: true });
+    context.drawImage(document.getElementById("canvas"), x, y, w, h, 0, 0, w, h);
+    return context.getImageData(0, 0, w, h).data;
+}`;
+
 async function canvasPicture(page) {
     const b64 = await page.evaluate(`(() => {
+        ${kReadCanvas}
         const c = document.getElementById("canvas");
-        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        const d = readCanvas(0, 0, c.width, c.height);
         const rgb = new Uint8Array(c.width * c.height * 3);
         for (let i = 0, j = 0; i < d.length; i += 4, j += 3) { rgb[j] = d[i]; rgb[j + 1] = d[i + 1]; rgb[j + 2] = d[i + 2]; }
         let s = ""; for (let i = 0; i < rgb.length; i += 8192) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
@@ -207,6 +219,9 @@ async function loudness(page, ms) {
         setTimeout(() => { clearInterval(timer); resolve(peak); }, ${ms});
     })`);
 }
+
+// Where the window shows the playfield, and its size (render/Surface.h).
+const kField = { x: 72, y: 33, w: 425, h: 296 };
 
 const kPoseFor = { awardLeft: 3, awardRight: 7, awardUp: 5 };
 function turnSteps(from, to) {
@@ -301,6 +316,23 @@ async function main() {
         const shot = await page.send("Page.captureScreenshot", { format: "png" });
         fs.writeFileSync(path.join(work, "page-round.png"), Buffer.from(shot.data, "base64"));
         check(peak > 0.01, `the game's output is not silent (peak ${peak.toFixed(3)})`);
+        // Between two frames, the canvas holds the playfield's last frame exactly as the game drew it
+        // (the pointer rests on the playfield, where no hint covers it).
+        await gameMove(page, 284, 300);
+        await sleep(300);
+        const fieldDiff = await page.evaluate(`(() => {
+            const at = Module._kobrlin_playfield() >> 2;
+            if (!at) return -1;
+            ${kReadCanvas}
+            const d = readCanvas(${kField.x}, ${kField.y}, ${kField.w}, ${kField.h});
+            let differ = 0;
+            for (let i = 0; i < ${kField.w * kField.h}; i++) {
+                const v = HEAPU32[at + i];
+                if (d[4 * i] !== ((v >>> 16) & 255) || d[4 * i + 1] !== ((v >>> 8) & 255) || d[4 * i + 2] !== (v & 255)) differ++;
+            }
+            return differ;
+        })()`);
+        check(fieldDiff === 0, `during the round the canvas shows the playfield as the game drew it (${fieldDiff} pixels differ)`);
         const before = consoleEntries.length;
         const end = await playRound(page);
         check(end.score > 0, `arrow keys and a kick scored points (score ${end.score})`);
