@@ -19,7 +19,11 @@ bool waitEvent(SDL_Event& e, int timeoutMs)
     // SDL's own wait arms a window-system timer for every wait (SetTimer, GetMessage, KillTimer,
     // and pumps around them): several round trips to Wine's server each frame, and on Windows
     // no wait shorter than 10 ms. One wait on the thread's message queue does the same.
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    // A wait that ran out found nothing to read: asking the queue again would be one more round
+    // trip each frame.
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+        WAIT_TIMEOUT)
+        return false;
     return SDL_PollEvent(&e) == 1;
 }
 

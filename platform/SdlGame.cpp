@@ -139,7 +139,8 @@ private:
     bool createTextures();
     void uploadLayers(bool force);
     void draw();
-    void present(const FramePlan& plan);
+    void present(const FramePlan& plan, bool playfieldOnly);
+    void drawPlayfield(const SDL_Rect& place);
     void handle(const SDL_Event& e);
     Micros clock() const;
     void padKey(int key)
@@ -364,6 +365,20 @@ void Game::uploadLayers(bool force)
     redrawAll();
 }
 
+bool samePlan(const FramePlan& a, const FramePlan& b)
+{
+    const auto part = [](const FramePlan& p) {
+        return p.overPart ? std::array{1, p.overPart->x, p.overPart->y, p.overPart->w, p.overPart->h}
+                          : std::array{0, 0, 0, 0, 0};
+    };
+    return a.overOnly == b.overOnly && a.playfield == b.playfield && a.overWhole == b.overWhole && part(a) == part(b);
+}
+
+SDL_Rect sdlRect(const ui::ScreenRect& r)
+{
+    return {r.x, r.y, r.w, r.h};
+}
+
 void Game::draw()
 {
 #ifdef __EMSCRIPTEN__
@@ -376,6 +391,26 @@ void Game::draw()
     if (!renderer_)
         return;
     const FramePlan plan = form_->framePlan();
+    // While a round plays, most frames change the playfield alone. The software renderer draws
+    // into the window's own surface, which keeps the rest of the last frame: only the playfield
+    // (and the over layer where it lies on it) is drawn again, and only that rectangle shown.
+    const bool playfieldOnly =
+        !wholeDirty_ && software_ && playfield_ && plan.playfield && !plan.overOnly && samePlan(plan, presentedPlan_);
+    const SDL_Rect place{render::kPlayfieldLeft, render::kPlayfieldTop, render::kPlayfieldWidth,
+                         render::kPlayfieldHeight};
+    if (playfieldOnly) {
+        drawPlayfield(place);
+        SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
+        const SDL_Rect part = plan.overPart ? sdlRect(*plan.overPart) : SDL_Rect{};
+        SDL_Rect over;
+        if (plan.overWhole)
+            SDL_RenderCopy(renderer_, over_, &place, &place);
+        else if (plan.overPart && SDL_IntersectRect(&place, &part, &over))
+            SDL_RenderCopy(renderer_, over_, &over, &over);
+        present(plan, true);
+        needDraw_ = false;
+        return;
+    }
     if (fullscreen_) {
         // The bars around the centred picture.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -388,60 +423,49 @@ void Game::draw()
         const bool playfield = playfield_ && plan.playfield;
         if (playfield) {
             // The playfield hides the middle of the layer below it: copy only the bands around it.
-            const int x0 = render::kPlayfieldLeft, y0 = render::kPlayfieldTop, x1 = x0 + render::kPlayfieldWidth,
-                      y1 = y0 + render::kPlayfieldHeight;
+            const int x0 = place.x, y0 = place.y, x1 = x0 + place.w, y1 = y0 + place.h;
             const SDL_Rect bands[] = {{0, 0, kWidth, y0},
                                       {0, y1, kWidth, kHeight - y1},
                                       {0, y0, x0, y1 - y0},
                                       {x1, y0, kWidth - x1, y1 - y0}};
             for (const SDL_Rect& band : bands)
                 SDL_RenderCopy(renderer_, under_, &band, &band);
+            drawPlayfield(place);
         } else {
             SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
-        }
-        if (playfield) {
-            if (stagedDirty_ && !staged_.empty() &&
-                SDL_UpdateTexture(playfield_, nullptr, staged_.data(), render::kPlayfieldWidth * 4) == 0) {
-                playfieldPresented_ = true;
-                stagedDirty_ = false;
-            }
-            const SDL_Rect place{render::kPlayfieldLeft, render::kPlayfieldTop, render::kPlayfieldWidth,
-                                 render::kPlayfieldHeight};
-            if (playfieldPresented_) {
-                SDL_RenderCopy(renderer_, playfield_, nullptr, &place);
-            } else {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer_, &place);
-            }
         }
         SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
         if (plan.overWhole) {
             SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
         } else if (plan.overPart) {
-            const SDL_Rect rect{plan.overPart->x, plan.overPart->y, plan.overPart->w, plan.overPart->h};
+            const SDL_Rect rect = sdlRect(*plan.overPart);
             SDL_RenderCopy(renderer_, over_, &rect, &rect);
         }
     }
-    present(plan);
+    present(plan, false);
     needDraw_ = false;
 }
 
-bool samePlan(const FramePlan& a, const FramePlan& b)
+void Game::drawPlayfield(const SDL_Rect& place)
 {
-    const auto part = [](const FramePlan& p) {
-        return p.overPart ? std::array{1, p.overPart->x, p.overPart->y, p.overPart->w, p.overPart->h}
-                          : std::array{0, 0, 0, 0, 0};
-    };
-    return a.overOnly == b.overOnly && a.playfield == b.playfield && a.overWhole == b.overWhole && part(a) == part(b);
+    if (stagedDirty_ && !staged_.empty() &&
+        SDL_UpdateTexture(playfield_, nullptr, staged_.data(), render::kPlayfieldWidth * 4) == 0) {
+        playfieldPresented_ = true;
+        stagedDirty_ = false;
+    }
+    if (playfieldPresented_) {
+        SDL_RenderCopy(renderer_, playfield_, nullptr, &place);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &place);
+    }
 }
 
-void Game::present(const FramePlan& plan)
+void Game::present(const FramePlan& plan, bool playfieldOnly)
 {
-    // While a round plays, most frames change the playfield alone. The software renderer draws
-    // into the window's own surface, so only that rectangle needs to reach the screen: under
-    // Wine every presented pixel is copied once more into the window before X sees it.
-    const bool playfieldOnly = !wholeDirty_ && software_ && plan.playfield && !plan.overOnly &&
-                               samePlan(plan, presentedPlan_) && SDL_RenderFlush(renderer_) == 0;
+    // Only the playfield's rectangle reaches the screen when only it was drawn: under Wine every
+    // presented pixel is copied once more into the window before X sees it.
+    playfieldOnly = playfieldOnly && SDL_RenderFlush(renderer_) == 0;
     wholeDirty_ = false;
     presentedPlan_ = plan;
     if (playfieldOnly) {
