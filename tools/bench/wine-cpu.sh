@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# wine-cpu.sh [LINUX-BUILD] [WINDOWS-FOLDER] [SECONDS]: CPU use while a round plays, in one run
-# under one Xvfb: the Linux build's kobrlin, then the packaged kobrlin.exe under Wine (the game's
-# own process, and with Wine's server and its helper processes added).
-#   defaults: build-bench, dist/windows/kobrlin (tools/cross/windows.sh), 10 s
+# wine-cpu.sh [LINUX-BUILD] [WINDOWS-FOLDER] [SECONDS]: CPU use while a round plays, the Linux
+# build's kobrlin and the packaged kobrlin.exe under Wine side by side in one Xvfb, each playing a
+# round over the same seconds (so that whatever else loads the machine weighs on both): the
+# game's own process, and under Wine also with Wine's server and its helper processes added.
+#   defaults: build-bench, dist/windows/kobrlin (tools/cross/windows.sh), 6 s (the rounds end
+#   after about ten: nobody kicks the gifts, and three misses end a round)
+#   KOBRLIN_BENCH_SHOT=FILE keeps a screenshot of both windows at the end of the seconds measured.
 # Needs xvfb, xdotool, x11-utils, wine.
 set -eu
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repo/build-bench}
 folder=$(cd "${2:-$repo/dist/windows/kobrlin}" && pwd)
-seconds=${3:-10}
+seconds=${3:-6}
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target kobrlin >/dev/null
 build=$(cd "$build" && pwd)
@@ -26,8 +29,9 @@ cat >"$work/measure.sh" <<'INNER'
 #!/usr/bin/env bash
 set -eu
 build=$1 seconds=$2
-hz=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# CPU nanoseconds of a process's threads (the scheduler's count: clock ticks are too coarse for
+# a few per cent of a core over a few seconds).
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns}'; }
 # The processes of our Wine prefix: the game, the server and Wine's own services (Xvfb and
 # this script carry the prefix's variable too, but run no Wine binary).
 winePids() {
@@ -36,45 +40,59 @@ winePids() {
         { tr "\0" "\n" <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
     done
 }
-# The X server draws what either build presents: its share is counted beside each.
-xserver=$(pgrep -f "^Xvfb $DISPLAY " | head -1 || true)
 sumCpu() { local t=0 p; for p in "$@"; do t=$((t + $(cpu "$p"))); done; echo $t; }
-percent() { echo "scale=1; 100 * ($2 - $1) / $hz / $seconds" | bc; }
-window() { xwininfo -root -tree 2>/dev/null | grep '"Kobrlin!"' | grep -q 640x480; }
-# START, then the up-kick stance so the round lasts.
+percent() { echo "scale=2; 100 * ($2 - $1) / 1000000000 / $seconds" | bc; }
+# The game's window of a process, once it shows at 640x480.
+gameWindow() {
+    local w
+    for w in $(xdotool search --name '^Kobrlin!$' 2>/dev/null); do
+        [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$1" ] || continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Width: 640' && { echo "$w"; return 0; }
+    done
+    return 1
+}
+# START, then the up-kick stance so the round lasts. The window is at (X, 0); with no window
+# manager the keys go to the window under the pointer.
 startRound() {
-    xdotool mousemove 372 324; sleep 0.3; xdotool mousemove 374 326; sleep 0.3; xdotool click 1; sleep 0.5
+    local x=$1
+    xdotool mousemove $((x + 180)) 180; sleep 0.3; xdotool mousemove $((x + 182)) 182; sleep 0.3
+    xdotool click 1; sleep 0.5
     for _ in 1 2 3 4; do xdotool key Right; sleep 0.1; done
-    sleep 1
 }
 
 xdotool mousemove 0 0
-SDL_AUDIODRIVER=dummy "$build/kobrlin" --lang cs 2>/dev/null & pid=$!
-for _ in $(seq 1 100); do window && break; sleep 0.1; done
-sleep 1
-startRound
-a=$(cpu $pid); xa=$(cpu "$xserver"); sleep "$seconds"; b=$(cpu $pid); xb=$(cpu "$xserver")
-linux=$(percent $a $b)
-echo "Linux build, round playing:           $linux % of a core (X server $(percent $xa $xb) %)"
-kill -TERM $pid; wait $pid || true
-sleep 1
-
-xdotool mousemove 0 0
-(cd kobrlin && SDL_AUDIODRIVER=dummy exec wine kobrlin.exe --lang cs >/dev/null 2>&1) & pid=$!
-for _ in $(seq 1 600); do window && break; sleep 0.1; done
+SDL_AUDIODRIVER=dummy "$build/kobrlin" --lang cs 2>/dev/null & linux=$!
+(cd kobrlin && SDL_AUDIODRIVER=dummy exec wine kobrlin.exe --lang cs >/dev/null 2>&1) & windows=$!
+for _ in $(seq 1 600); do
+    lw=$(gameWindow $linux || true) ww=$(gameWindow $windows || true)
+    [ -n "$lw" ] && [ -n "$ww" ] && break
+    sleep 0.1
+done
+[ -n "$lw" ] && [ -n "$ww" ] || { echo "wine-cpu.sh: the two windows did not appear" >&2; exit 1; }
+# Side by side, then a round in each, measured at once: a round nobody kicks in ends after about
+# ten seconds (the Windows one starts first, being the slower to settle).
+xdotool windowmove --sync "$lw" 0 0 2>/dev/null || xdotool windowmove "$lw" 0 0
+xdotool windowmove --sync "$ww" 700 0 2>/dev/null || xdotool windowmove "$ww" 700 0
 sleep 2
-startRound
+xserver=$(pgrep -f "^Xvfb $DISPLAY " | head -1 || true)
 pids=$(winePids | sort -u)
-a=$(cpu $pid); at=$(sumCpu $pids); xa=$(cpu "$xserver"); sleep "$seconds"
-b=$(cpu $pid); bt=$(sumCpu $pids); xb=$(cpu "$xserver")
-game=$(percent $a $b)
-total=$(percent $at $bt)
-echo "kobrlin.exe under Wine, the game:     $game % of a core (X server $(percent $xa $xb) %)"
-echo "kobrlin.exe under Wine, with Wine's:  $total % of a core ($(wc -w <<<"$pids") processes)"
-echo "ratio to Linux: $(echo "scale=2; $game / $linux" | bc) (game), $(echo "scale=2; $total / $linux" | bc) (with Wine's)"
-xdotool key alt+F4
-wait $pid || true
+startRound 700
+startRound 0
+xdotool mousemove 660 500
+sleep 0.3
+la=$(cpu $linux); wa=$(cpu $windows); ta=$(sumCpu $pids); xa=$(cpu "$xserver")
+sleep "$seconds"
+lb=$(cpu $linux); wb=$(cpu $windows); tb=$(sumCpu $pids); xb=$(cpu "$xserver")
+l=$(percent $la $lb) g=$(percent $wa $wb) t=$(percent $ta $tb)
+echo "over the same $seconds s (X server, drawing both: $(percent $xa $xb) %):"
+echo "Linux build, round playing:           $l % of a core"
+echo "kobrlin.exe under Wine, the game:     $g % of a core"
+echo "kobrlin.exe under Wine, with Wine's:  $t % of a core ($(wc -w <<<"$pids") processes)"
+echo "ratio to Linux: $(echo "scale=2; $g / $l" | bc) (game), $(echo "scale=2; $t / $l" | bc) (with Wine's)"
+[ -z "${KOBRLIN_BENCH_SHOT:-}" ] || import -window root "$KOBRLIN_BENCH_SHOT"
+kill -TERM $linux $windows 2>/dev/null || true
+wait $linux $windows || true
 INNER
 chmod +x "$work/measure.sh"
 cd "$work"
-xvfb-run -a -s '-screen 0 1024x768x24' ./measure.sh "$build" "$seconds"
+xvfb-run -a -s '-screen 0 1400x600x24' ./measure.sh "$build" "$seconds"
