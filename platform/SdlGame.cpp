@@ -141,6 +141,7 @@ private:
     void draw();
     void present(const FramePlan& plan, bool playfieldOnly);
     void drawPlayfield(const SDL_Rect& place);
+    void blendOver(const FramePlan& plan, const SDL_Rect& clip);
     void handle(const SDL_Event& e);
     Micros clock() const;
     void padKey(int key)
@@ -400,13 +401,7 @@ void Game::draw()
                          render::kPlayfieldHeight};
     if (playfieldOnly) {
         drawPlayfield(place);
-        SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
-        const SDL_Rect part = plan.overPart ? sdlRect(*plan.overPart) : SDL_Rect{};
-        SDL_Rect over;
-        if (plan.overWhole)
-            SDL_RenderCopy(renderer_, over_, &place, &place);
-        else if (plan.overPart && SDL_IntersectRect(&place, &part, &over))
-            SDL_RenderCopy(renderer_, over_, &over, &over);
+        blendOver(plan, place);
         present(plan, true);
         needDraw_ = false;
         return;
@@ -434,16 +429,21 @@ void Game::draw()
         } else {
             SDL_RenderCopy(renderer_, under_, nullptr, nullptr);
         }
-        SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
-        if (plan.overWhole) {
-            SDL_RenderCopy(renderer_, over_, nullptr, nullptr);
-        } else if (plan.overPart) {
-            const SDL_Rect rect = sdlRect(*plan.overPart);
-            SDL_RenderCopy(renderer_, over_, &rect, &rect);
-        }
+        blendOver(plan, {0, 0, kWidth, kHeight});
     }
     present(plan, false);
     needDraw_ = false;
+}
+
+// The over layer blended where the plan shows it, within `clip`.
+void Game::blendOver(const FramePlan& plan, const SDL_Rect& clip)
+{
+    const SDL_Rect shown = plan.overWhole ? clip : plan.overPart ? sdlRect(*plan.overPart) : SDL_Rect{};
+    SDL_Rect rect;
+    if (!SDL_IntersectRect(&clip, &shown, &rect))
+        return;
+    SDL_SetTextureBlendMode(over_, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, over_, &rect, &rect);
 }
 
 void Game::drawPlayfield(const SDL_Rect& place)

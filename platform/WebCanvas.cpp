@@ -119,8 +119,8 @@ void Canvas::draw(const FramePlan& plan, const Image& under, const Image& over)
     if (!lastPlan_ || !samePlan(*lastPlan_, plan))
         whole_ = true;
     const bool fieldSeen = plan.playfield && !plan.overOnly;
-    const bool overField = plan.overWhole || (plan.overPart && intersect(*plan.overPart, kField).w > 0 &&
-                                              intersect(*plan.overPart, kField).h > 0);
+    const ui::ScreenRect overOnField = plan.overPart ? intersect(*plan.overPart, kField) : ui::ScreenRect{};
+    const bool overField = plan.overWhole || (overOnField.w > 0 && overOnField.h > 0);
     if (whole_) {
         compose(plan, under, over, {0, 0, width_, height_});
         kobrlin_canvas_put(frame_.data(), width_, height_, 0, 0, width_, height_, 0, 0);

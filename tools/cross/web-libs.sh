@@ -10,6 +10,7 @@
 # Everything is static and single-threaded (threads would need cross-origin isolation headers).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/libs-cache.sh"
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
 jobs=${KOBRLIN_JOBS:-$(nproc)}
 # Debian's emscripten runs its JavaScript tools on whatever node is first on PATH, and its Python on
@@ -18,36 +19,16 @@ jobs=${KOBRLIN_JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3} EMCC_SKIP_SANITY_CHECK=1
 
 sources=$("$here/fetch-sources.sh" "$cache")
-declare -A dir version
-while read -r name ver path; do
-    dir[$name]=$path
-    version[$name]=$ver
-done <<<"$sources"
+readSources "$sources"
 
 key=$({
-    echo "$sources" | awk '{print $1, $2}'
-    for d in "${dir[@]}"; do cat "$d/.debian-version"; done | sort
-    cat "$0"
+    sourcesKey "$sources"
+    cat "$0" "$here/libs-cache.sh"
     emcc --version | sed -n 1p
 } | sha256sum | cut -c1-12)
-prefix=$cache/web-$key
-
-if [ ! -f "$prefix/.complete" ]; then
-    exec 9>"$cache/web-$key.lock"
-    flock 9
-fi
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-# Built under the lock in place: the installed pkg-config and CMake files name the folder.
-rm -rf "$prefix"
-work=$cache/web-$key.work
-rm -rf "$work"
-mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$work"
+openCache web "$key"
+mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 echo "web-libs: building the WebAssembly libraries into $prefix (logs: $work)" >&2
-started=$(date +%s)
 
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH= EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # Configure checks run their test programs through node; its built-in fetch cannot load a file path.
@@ -244,15 +225,4 @@ timed libsdl2 sdl2
 wait "$side" || exit 1
 timed libsdl2-ttf sdl2ttf
 
-# The versions and licences for the credits.
-for name in "${!dir[@]}"; do
-    echo "$name ${version[$name]} $(cat "${dir[$name]}/.debian-version")"
-done | sort >"$prefix/versions.txt"
-mkdir -p "$prefix/licences"
-for name in "${!dir[@]}"; do
-    cp "${dir[$name]}/debian/copyright" "$prefix/licences/$name.copyright"
-done
-rm -rf "$work"
-echo "web-libs: all built in $(($(date +%s) - started)) s" >&2
-touch "$prefix/.complete"
-echo "$prefix"
+closeCache web

@@ -9,44 +9,24 @@
 # Everything is static except SDL2.dll, which players may swap for a newer SDL2 (zlib licence).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/libs-cache.sh"
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
 toolchain=$here/mingw-w64.cmake
 jobs=${KOBRLIN_JOBS:-$(nproc)}
 
 # HarfBuzz too: the Linux SDL2_ttf shapes with it, which places glyphs differently.
 sources=$("$here/fetch-sources.sh" "$cache" harfbuzz:libharfbuzz-dev)
-declare -A dir version
-while read -r name ver path; do
-    dir[$name]=$path
-    version[$name]=$ver
-done <<<"$sources"
+readSources "$sources"
 
 key=$({
-    echo "$sources" | awk '{print $1, $2}'
-    for d in "${dir[@]}"; do cat "$d/.debian-version"; done | sort
-    cat "$0" "$toolchain"
+    sourcesKey "$sources"
+    cat "$0" "$here/libs-cache.sh" "$toolchain"
     x86_64-w64-mingw32-gcc-posix -dumpfullversion
     x86_64-w64-mingw32-ld --version | head -1
 } | sha256sum | cut -c1-12)
-prefix=$cache/win64-$key
-
-if [ ! -f "$prefix/.complete" ]; then
-    exec 9>"$cache/win64-$key.lock"
-    flock 9
-fi
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-# Built under the lock in place: the installed pkg-config and CMake files name the folder.
-rm -rf "$prefix"
-work=$cache/win64-$key.work
-rm -rf "$work"
-mkdir -p "$prefix" "$work"
+openCache win64 "$key"
 log=$work/build.log
 echo "win64-libs: building the Windows libraries into $prefix (log: $log)" >&2
-started=$(date +%s)
 
 export KOBRLIN_WIN64_PREFIX=$prefix
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
@@ -118,15 +98,4 @@ Libs: -L\${libdir} -lSDL2_ttf
 Cflags: -I\${includedir}/SDL2
 PC
 
-# The versions and licences for the credits.
-for name in "${!dir[@]}"; do
-    echo "$name ${version[$name]} $(cat "${dir[$name]}/.debian-version")"
-done | sort >"$prefix/versions.txt"
-mkdir -p "$prefix/licences"
-for name in "${!dir[@]}"; do
-    cp "${dir[$name]}/debian/copyright" "$prefix/licences/$name.copyright"
-done
-rm -rf "$work"
-echo "win64-libs: all built in $(($(date +%s) - started)) s" >&2
-touch "$prefix/.complete"
-echo "$prefix"
+closeCache win64
