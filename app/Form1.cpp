@@ -81,12 +81,11 @@ void TForm1::FormClose()
 
 // --- RoundHost --------------------------------------------------------------------------------
 
-void TForm1::playSound(const char* name)
+void TForm1::playSound(SoundId sound)
 {
-    const Sound& sound = catalogue_.findSound(name);
-    services_.soundStarted(sound.name);
+    services_.soundStarted(sound);
     if (audio_)
-        audio_->playSound(static_cast<size_t>(&sound - catalogue_.sounds().data()));
+        audio_->playSound(indexOf(sound));
 }
 
 void TForm1::enableTimer(TimerId id)
@@ -209,7 +208,7 @@ void TForm1::mouseMove(int x, int y)
     hover_.pointerAt(x, y);
     const int control = controls_.hitTest(x, y);
     if (control >= 0)
-        guarded([&] { hover_.movedOver(control, [&] { playSound("over"); }); });
+        guarded([&] { hover_.movedOver(control, [&] { playSound(SoundId::hover); }); });
     // A twin the move just showed now lies under the pointer, and its hint is the one to show.
     hover_.rest(controls_.hitTest(x, y));
 }
@@ -328,25 +327,25 @@ void TForm1::toggleMusicSwitch()
 
 void TForm1::start2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     startRound(state_, *this);
 }
 
 void TForm1::help2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     panels_.toggle(MenuPanel::help);
 }
 
 void TForm1::odkazy2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     panels_.toggle(MenuPanel::links);
 }
 
 void TForm1::score2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     panels_.toggle(MenuPanel::highScore);
     highScores_.read();
     controls_.setText(ControlId::scoremenu, highScores_.recordScore());
@@ -355,31 +354,31 @@ void TForm1::score2Click()
 
 void TForm1::exit2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     services_.requestClose();
 }
 
 void TForm1::helpok2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     panels_.close(MenuPanel::help);
 }
 
 void TForm1::okscore2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     panels_.close(MenuPanel::highScore);
 }
 
 void TForm1::linksok2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     panels_.close(MenuPanel::links);
 }
 
 void TForm1::Image8Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     highScores_.saveIfNewBest(state_.score, state_.bestScore, nameBox_.text());
     showControl(ControlId::gameover, false);
     controls_.setVisible(ControlId::main, true);
@@ -387,14 +386,14 @@ void TForm1::Image8Click()
 
 void TForm1::nosave2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     showControl(ControlId::gameover, false);
     controls_.setVisible(ControlId::main, true);
 }
 
 void TForm1::menuClick()
 {
-    playSound("click");
+    playSound(SoundId::click);
     if (pause_.paused()) {
         // Leaving a paused round leaves it as leaving a running one does.
         pause_.resume(timers_);
@@ -405,31 +404,31 @@ void TForm1::menuClick()
 
 void TForm1::Image25Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     chooseSpeed(state_, Speed::slow);
 }
 
 void TForm1::rychle2Click()
 {
-    playSound("click");
+    playSound(SoundId::click);
     chooseSpeed(state_, Speed::fast);
 }
 
 void TForm1::zvukonClick()
 {
-    playSound("click");
+    playSound(SoundId::click);
     music_.turnOff();
 }
 
 void TForm1::zvukoffClick()
 {
-    playSound("click");
+    playSound(SoundId::click);
     music_.turnOn();
 }
 
 void TForm1::openUrl(const char* url)
 {
-    playSound("click");
+    playSound(SoundId::click);
     services_.openUrl(url);
 }
 

@@ -101,7 +101,7 @@ public:
 
 private:
     // RoundHost
-    void playSound(const char* name) override;
+    void playSound(SoundId sound) override;
     void enableTimer(TimerId id) override;
     void disableTimer(TimerId id) override;
     void setRenderTick(bool enabled) override;
@@ -154,7 +154,7 @@ private:
     KeyNavigation keys_{
         controls_,
         nameBox_,
-        {[this] { playSound("over"); }, [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); }}};
+        {[this] { playSound(SoundId::hover); }, [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); }}};
     RoundPause pause_;
     uint64_t pauseRevision_ = 0;
     HighScores highScores_;

@@ -2,6 +2,7 @@
 // What the window object needs of the platform, as narrow interfaces. The game implements them
 // on SDL; the scenario runner logs them. Called on the window thread only.
 #include "assets/CursorFile.h"
+#include "base/AssetIds.h"
 #include "render/Surface.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     // Shows the frame just composed; the window keeps showing it until the next one.
     virtual void presentPlayfield(const render::Surface& surface) = 0;
     // Hooks for logging what is heard; the game needs none of them.
-    virtual void soundStarted(const std::string& /*name*/) {}
+    virtual void soundStarted(SoundId /*sound*/) {}
     virtual void musicRequested(bool /*start*/) {}
     // F11: desktop fullscreen and back; F10: the next window scale. The game's key handler
     // never sees these keys.

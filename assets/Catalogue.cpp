@@ -7,55 +7,11 @@
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
-#include <array>
-#include <functional>
 #include <map>
 #include <unordered_map>
 
 namespace kobrlin {
 namespace {
-
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
-using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
-
-// ASCII only: catalogue names are ASCII, and the lookup must not depend on the locale.
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lowered(std::string_view name)
-{
-    std::string out(name);
-    for (char& c : out) {
-        c = lowerAscii(c);
-    }
-    return out;
-}
-
-// Lower-cases into a stack buffer, so the lookups the renderer makes every frame allocate
-// nothing; only names longer than any in the catalogue fall back to the heap.
-const size_t* findLowered(const NameIndex& index, std::string_view name)
-{
-    std::array<char, 32> buffer;
-    std::string heap;
-    std::string_view key;
-    if (name.size() <= buffer.size()) {
-        for (size_t i = 0; i < name.size(); ++i) {
-            buffer[i] = lowerAscii(name[i]);
-        }
-        key = std::string_view(buffer.data(), name.size());
-    } else {
-        heap = lowered(name);
-        key = heap;
-    }
-    auto it = index.find(key);
-    return it == index.end() ? nullptr : &it->second;
-}
 
 std::span<const uint8_t> fileBytes(std::string_view file)
 {
@@ -111,8 +67,6 @@ struct Catalogue::Impl {
     std::vector<Sprite> sprites;
     std::vector<Sound> sounds;
     std::vector<Picture> pictures; // controls with a picture, aliases as copies
-    NameIndex spriteIndex;
-    NameIndex soundIndex;
     std::unordered_map<std::string_view, size_t> pictureIndex; // keys view pictures' names
     Image icon;
 };
@@ -125,9 +79,9 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
     d.sprites.reserve(kSpriteTable.size());
     for (const SpriteEntry& table : kSpriteTable) {
         SpriteEntry entry = table;
-        entry.file = fileFor(entry.name, entry.file, language, kEnglishSprites);
+        entry.file = fileFor(entry.name(), entry.file, language, kEnglishSprites);
         Sprite sprite;
-        sprite.name = std::string(entry.name);
+        sprite.name = std::string(entry.name());
         sprite.transparent = entry.transparent;
         sprite.transparentColor = kKeyGreen;
         if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
@@ -137,7 +91,6 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
             decodedFiles.emplace(entry.file, d.sprites.size());
         }
         checkSize(sprite.image, entry.file, entry.width, entry.height);
-        d.spriteIndex.emplace(lowered(entry.name), d.sprites.size());
         d.sprites.push_back(std::move(sprite));
     }
 
@@ -148,8 +101,7 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
             wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
             throw GameError(i18n::tr("Embedded file %s has not the catalogue's format", entry.file));
         }
-        d.soundIndex.emplace(lowered(entry.name), d.sounds.size());
-        d.sounds.push_back(Sound{std::string(entry.name), wave.format, {wave.data.begin(), wave.data.end()}});
+        d.sounds.push_back(Sound{std::string(entry.name()), wave.format, {wave.data.begin(), wave.data.end()}});
     }
 
     d.pictures.reserve(kPictureTable.size());
@@ -203,22 +155,14 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
 
 Catalogue::~Catalogue() = default;
 
-const Sprite& Catalogue::findSprite(const std::string& name) const
+const Sprite& Catalogue::sprite(SpriteId id) const
 {
-    const size_t* at = findLowered(impl_->spriteIndex, name);
-    if (!at) {
-        throw GameError(i18n::tr("Image '%s' not found", name));
-    }
-    return impl_->sprites[*at];
+    return impl_->sprites[indexOf(id)];
 }
 
-const Sound& Catalogue::findSound(const std::string& name) const
+const Sound& Catalogue::sound(SoundId id) const
 {
-    const size_t* at = findLowered(impl_->soundIndex, name);
-    if (!at) {
-        throw GameError(i18n::tr("Wave '%s' not found", name));
-    }
-    return impl_->sounds[*at];
+    return impl_->sounds[indexOf(id)];
 }
 
 const Picture* Catalogue::picture(std::string_view control) const

@@ -42,14 +42,14 @@ public:
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 
-    // Case-insensitive hashed lookups. Throw GameError("Image '%s' not found") / ("Wave '%s' not found").
-    const Sprite& findSprite(const std::string& name) const override;
-    const Sound& findSound(const std::string& name) const;
+    // Every id has its entry: the tables are checked against the ids when they compile.
+    const Sprite& sprite(SpriteId id) const override;
+    const Sound& sound(SoundId id) const;
     // Picture of a window control (aliases such as santa2 -> santa1 resolved), or nullptr.
     const Picture* picture(std::string_view control) const;
 
-    const std::vector<Sprite>& sprites() const;   // in catalogue order, aliases included
-    const std::vector<Sound>& sounds() const;     // in catalogue order
+    const std::vector<Sprite>& sprites() const;   // by SpriteId, aliases included
+    const std::vector<Sound>& sounds() const;     // by SoundId
     const std::vector<Picture>& pictures() const; // controls with a picture, aliases included
     const Image& icon() const;                    // 32x32, alpha 0 where the mask is see-through
 

@@ -3,6 +3,8 @@
 // size and format its file must have. cmake/EmbedAssets.cmake embeds every quoted path
 // under sprites/, pictures/, sounds/ and icon/ found in this file, so a path written here
 // is a file the build needs. Compile-time constants, any thread.
+#include "base/AssetIds.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -11,20 +13,24 @@ namespace kobrlin {
 
 // Files that play the same picture under several names repeat the file.
 struct SpriteEntry {
-    std::string_view name;
+    SpriteId id;
     std::string_view file; // under assets/
     int width;
     int height;
     bool transparent; // green key 0,255,0 when set
+
+    constexpr std::string_view name() const { return spriteName(id); }
 };
 
 struct SoundEntry {
-    std::string_view name;
+    SoundId id;
     std::string_view file;
     int channels;
     int sampleRate;
     int bitsPerSample;
     uint32_t dataBytes;
+
+    constexpr std::string_view name() const { return soundName(id); }
 };
 
 enum class PictureKind { Jpeg, Bitmap, None };
@@ -45,59 +51,75 @@ constexpr std::string_view kIconFile = "icon/kobrlin.ico";
 constexpr int kIconSize = 32;
 
 // clang-format off
-inline constexpr std::array<SpriteEntry, 36> kSpriteTable{{
-    {"namesti",      "sprites/namesti.bmp",      425, 296, false},
-    {"mobil",        "sprites/mobil.bmp",         41,  37, true},
-    {"tele",         "sprites/tele.bmp",          41,  37, true},
-    {"plet",         "sprites/plet.bmp",          41,  37, true},
-    {"condom",       "sprites/condom.bmp",        41,  37, true},
-    {"gel",          "sprites/gel.bmp",           41,  37, true},
-    {"vibr",         "sprites/vibr.bmp",          41,  37, true},
-    {"prkno",        "sprites/prkno.bmp",         41,  37, true},
-    {"bryle",        "sprites/bryle.bmp",         41,  37, true},
-    {"triko",        "sprites/triko.bmp",         41,  37, true},
-    {"hul",          "sprites/hul.bmp",           41,  37, true},
-    {"palka",        "sprites/palka.bmp",         41,  37, true},
-    {"lampa",        "sprites/lampa.bmp",         41,  37, true},
-    {"santa01",      "sprites/santa01.bmp",       80,  80, true},
-    {"santa02",      "sprites/santa02.bmp",       80,  80, true},
-    {"santa03",      "sprites/santa03.bmp",       80,  80, true},
-    {"santa04",      "sprites/santa04.bmp",       80,  80, true},
-    {"santa05",      "sprites/santa05.bmp",       80,  80, true},
-    {"santa06",      "sprites/santa06.bmp",       80,  80, true},
-    {"santa07",      "sprites/santa07.bmp",       80,  80, true},
-    {"santa08",      "sprites/santa08.bmp",       80,  80, true},
-    {"santakopl00",  "sprites/santa03.bmp",       80,  80, true},
-    {"santakopl01",  "sprites/santakopl01.bmp",   80,  80, true},
-    {"santakopup00", "sprites/santa05.bmp",       80,  80, true},
-    {"santakopup01", "sprites/santakopup01.bmp",  80,  80, true},
-    {"santakopr00",  "sprites/santa07.bmp",       80,  80, true},
-    {"santakopr01",  "sprites/santakopr01.bmp",   80,  80, true},
-    {"milenci",      "sprites/milenci.bmp",       46,  46, true},
-    {"label00",      "sprites/label00.bmp",       80,  30, true},
-    {"label10",      "sprites/label10.bmp",       80,  30, true},
-    {"label20",      "sprites/label20.bmp",       80,  30, true},
-    {"label40",      "sprites/label40.bmp",       80,  30, true},
-    {"label50",      "sprites/label50.bmp",       80,  30, true},
-    {"label100",     "sprites/label100.bmp",      80,  30, true},
-    {"label-20",     "sprites/label-20.bmp",      80,  30, true},
-    {"label-50",     "sprites/label-50.bmp",      80,  30, true},
+inline constexpr std::array<SpriteEntry, kSpriteCount> kSpriteTable{{
+    {SpriteId::square,        "sprites/namesti.bmp",      425, 296, false},
+    {SpriteId::phone,         "sprites/mobil.bmp",         41,  37, true},
+    {SpriteId::television,    "sprites/tele.bmp",          41,  37, true},
+    {SpriteId::skinCream,     "sprites/plet.bmp",          41,  37, true},
+    {SpriteId::condom,        "sprites/condom.bmp",        41,  37, true},
+    {SpriteId::gel,           "sprites/gel.bmp",           41,  37, true},
+    {SpriteId::vibrator,      "sprites/vibr.bmp",          41,  37, true},
+    {SpriteId::snowboard,     "sprites/prkno.bmp",         41,  37, true},
+    {SpriteId::glasses,       "sprites/bryle.bmp",         41,  37, true},
+    {SpriteId::tShirt,        "sprites/triko.bmp",         41,  37, true},
+    {SpriteId::walkingStick,  "sprites/hul.bmp",           41,  37, true},
+    {SpriteId::bat,           "sprites/palka.bmp",         41,  37, true},
+    {SpriteId::lamp,          "sprites/lampa.bmp",         41,  37, true},
+    {SpriteId::stance1,       "sprites/santa01.bmp",       80,  80, true},
+    {SpriteId::stance2,       "sprites/santa02.bmp",       80,  80, true},
+    {SpriteId::stance3,       "sprites/santa03.bmp",       80,  80, true},
+    {SpriteId::stance4,       "sprites/santa04.bmp",       80,  80, true},
+    {SpriteId::stance5,       "sprites/santa05.bmp",       80,  80, true},
+    {SpriteId::stance6,       "sprites/santa06.bmp",       80,  80, true},
+    {SpriteId::stance7,       "sprites/santa07.bmp",       80,  80, true},
+    {SpriteId::stance8,       "sprites/santa08.bmp",       80,  80, true},
+    {SpriteId::kickLeft0,     "sprites/santa03.bmp",       80,  80, true},
+    {SpriteId::kickLeft1,     "sprites/santakopl01.bmp",   80,  80, true},
+    {SpriteId::kickUp0,       "sprites/santa05.bmp",       80,  80, true},
+    {SpriteId::kickUp1,       "sprites/santakopup01.bmp",  80,  80, true},
+    {SpriteId::kickRight0,    "sprites/santa07.bmp",       80,  80, true},
+    {SpriteId::kickRight1,    "sprites/santakopr01.bmp",   80,  80, true},
+    {SpriteId::couple,        "sprites/milenci.bmp",       46,  46, true},
+    {SpriteId::missSign,      "sprites/label00.bmp",       80,  30, true},
+    {SpriteId::popup10,       "sprites/label10.bmp",       80,  30, true},
+    {SpriteId::popup20,       "sprites/label20.bmp",       80,  30, true},
+    {SpriteId::popup40,       "sprites/label40.bmp",       80,  30, true},
+    {SpriteId::popup50,       "sprites/label50.bmp",       80,  30, true},
+    {SpriteId::popup100,      "sprites/label100.bmp",      80,  30, true},
+    {SpriteId::popupMinus20,  "sprites/label-20.bmp",      80,  30, true},
+    {SpriteId::popupMinus50,  "sprites/label-50.bmp",      80,  30, true},
 }};
 
-inline constexpr std::array<SoundEntry, 11> kSoundTable{{
-    {"screem", "sounds/screem.wav", 1, 22050, 16,  58112},
-    {"click",  "sounds/click.wav",  1, 11025, 16,   5494},
-    {"over",   "sounds/over.wav",   1, 11127, 16,    864},
-    {"sex1",   "sounds/sex1.wav",   1, 22050, 16, 106880},
-    {"sex2",   "sounds/sex2.wav",   1, 44100, 16, 145984},
-    {"uh",     "sounds/uh.wav",     1, 11000,  8,   6520},
-    {"wow",    "sounds/wow.wav",    2, 16000, 16,  98924},
-    {"oo",     "sounds/oo.wav",     1, 22050, 16,  19760},
-    {"thank",  "sounds/thank.wav",  2, 22050, 16,  71968},
-    {"tep",    "sounds/tep.wav",    2, 44100, 16, 206552},
-    {"kasel",  "sounds/kasel.wav",  2, 44100, 16, 194552},
+inline constexpr std::array<SoundEntry, kSoundCount> kSoundTable{{
+    {SoundId::scream,         "sounds/screem.wav", 1, 22050, 16,  58112},
+    {SoundId::click,          "sounds/click.wav",  1, 11025, 16,   5494},
+    {SoundId::hover,          "sounds/over.wav",   1, 11127, 16,    864},
+    {SoundId::coupleSigh,     "sounds/sex1.wav",   1, 22050, 16, 106880},
+    {SoundId::coupleBliss,    "sounds/sex2.wav",   1, 44100, 16, 145984},
+    {SoundId::grunt,          "sounds/uh.wav",     1, 11000,  8,   6520},
+    {SoundId::wow,            "sounds/wow.wav",    2, 16000, 16,  98924},
+    {SoundId::ooh,            "sounds/oo.wav",     1, 22050, 16,  19760},
+    {SoundId::thanks,         "sounds/thank.wav",  2, 22050, 16,  71968},
+    {SoundId::heartbeat,      "sounds/tep.wav",    2, 44100, 16, 206552},
+    {SoundId::cough,          "sounds/kasel.wav",  2, 44100, 16, 194552},
 }};
 
+// clang-format on
+
+// Each table lists every id once, in the ids' order, so an id is its entry's index.
+constexpr bool tablesFollowTheIds()
+{
+    for (size_t i = 0; i < kSpriteTable.size(); ++i)
+        if (indexOf(kSpriteTable[i].id) != i)
+            return false;
+    for (size_t i = 0; i < kSoundTable.size(); ++i)
+        if (indexOf(kSoundTable[i].id) != i)
+            return false;
+    return true;
+}
+static_assert(tablesFollowTheIds(), "the catalogue tables and base/AssetIds.h list the assets in different orders");
+
+// clang-format off
 // Window pictures by parent: the window, the game-over panel, the menu screen, the three
 // information panels. The close buttons of the panels show the game-over OK button's pictures.
 inline constexpr std::array<PictureEntry, 47> kPictureTable{{

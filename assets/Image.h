@@ -1,5 +1,7 @@
 #pragma once
 // A decoded picture: 32-bit pixels 0xAARRGGBB (ARGB8888), row-major, no padding.
+#include "base/AssetIds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,11 +27,11 @@ struct Sprite {
     uint32_t transparentColor = kKeyGreen;
 };
 
-// Name lookup of sprites, case-insensitive. Throws GameError("Image '<name>' not found").
+// The playfield's sprites by id.
 class SpriteBook {
 public:
     virtual ~SpriteBook() = default;
-    virtual const Sprite& findSprite(const std::string& name) const = 0;
+    virtual const Sprite& sprite(SpriteId id) const = 0;
 };
 
 } // namespace kobrlin

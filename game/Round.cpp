@@ -189,7 +189,7 @@ void controlTimer(GameState& s, RoundHost& host)
         restartGift(s);
         host.enableTimer(TimerId::nahoda);
         s.kicking = false;
-        host.playSound("kasel");
+        host.playSound(SoundId::cough);
         s.inputLocked = false;
         s.lives -= 1;
         host.livesChanged(s.lives);
@@ -212,7 +212,7 @@ void Timer2Timer(GameState& s, RoundHost& host)
 {
     s.timeLeft -= 1;
     if (s.timeLeft >= 0 && s.timeLeft <= 10)
-        host.playSound("tep");
+        host.playSound(SoundId::heartbeat);
 }
 
 void timeraTimer(GameState& s, RoundHost& host)

@@ -69,7 +69,7 @@ enum class RoundEvent {
 class RoundHost {
 public:
     virtual ~RoundHost() = default;
-    virtual void playSound(const char* name) = 0;
+    virtual void playSound(SoundId sound) = 0;
     virtual void enableTimer(TimerId id) = 0;
     virtual void disableTimer(TimerId id) = 0;
     virtual void setRenderTick(bool enabled) = 0; // DXTimer1

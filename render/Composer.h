@@ -20,8 +20,8 @@ public:
 };
 
 // DXTimer1Timer. surface is null while the playfield does not exist: then the numbers are
-// still reported and nothing is drawn or presented. A sprite name without a sprite throws
-// GameError from findSprite, which stops the frame at that layer.
+// still reported and nothing is drawn or presented. A stance, kick frame or popup value that
+// has no sprite throws GameError ("Image '...' not found"), which stops the frame at that layer.
 void DXTimer1Timer(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host);
 
 // Decimal text: minus sign for negatives, no leading zeros, no grouping.

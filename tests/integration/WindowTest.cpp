@@ -50,7 +50,7 @@ TEST(Screenshot, MissMarkerIsLabel00BlendedOverTheSceneAtTheFramesOpacity)
     render::DXTimer1Timer(under, catalogue, &scene, host);
 
     const Image screen = runner.screen();
-    const Sprite& marker = catalogue.findSprite("label00");
+    const Sprite& marker = catalogue.sprite(SpriteId::missSign);
     int blended = 0;
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 80; ++x) {

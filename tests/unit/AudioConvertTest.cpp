@@ -1,6 +1,8 @@
 // Effect conversion to the device format and the music level.
 #include "audio/SampleConvert.h"
 
+#include "assets/CatalogueTables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,8 +29,8 @@ struct LengthCase {
     size_t frames22050;
 };
 
-// Every format of the catalogue, with its exact data length.
-const LengthCase kCatalogue[] = {
+// Lengths worked out by hand for the catalogue's formats (at the lengths of its first sounds).
+const LengthCase kHandWorked[] = {
     {"screem", {1, 22050, 16}, 58112, 58112, 63252, 29056}, {"click", {1, 11025, 16}, 5494, 10988, 11960, 5494},
     {"over", {1, 11127, 16}, 864, 1713, 1864, 857},         {"sex1", {1, 22050, 16}, 106880, 106880, 116332, 53440},
     {"sex2", {1, 44100, 16}, 145984, 72992, 79448, 36496},  {"uh", {1, 11000, 8}, 6520, 26140, 28451, 13070},
@@ -37,9 +39,9 @@ const LengthCase kCatalogue[] = {
     {"kasel", {2, 44100, 16}, 194552, 48638, 52940, 24319},
 };
 
-TEST(AudioConvertTest, CatalogueFormatsConvertToTheExactLength)
+TEST(AudioConvertTest, HandWorkedLengthsConvertExactly)
 {
-    for (const LengthCase& c : kCatalogue) {
+    for (const LengthCase& c : kHandWorked) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> data(c.dataBytes);
         for (size_t i = 0; i < data.size(); ++i)
@@ -52,6 +54,23 @@ TEST(AudioConvertTest, CatalogueFormatsConvertToTheExactLength)
             EXPECT_EQ(convertedFrames(waveFrames(c.format, c.dataBytes), c.format.sampleRate, d.device.sampleRate),
                       d.frames);
             EXPECT_EQ(convertWave(c.format, data, d.device).size(), d.frames * static_cast<size_t>(d.device.channels));
+        }
+    }
+}
+
+// Every sound the catalogue holds now: ceil(frames * device rate / rate) frames, none lost.
+TEST(AudioConvertTest, EveryCatalogueSoundConvertsToTheExactLength)
+{
+    for (const SoundEntry& entry : kSoundTable) {
+        SCOPED_TRACE(entry.file);
+        const WaveFormat format{entry.channels, entry.sampleRate, entry.bitsPerSample};
+        const std::vector<uint8_t> data(entry.dataBytes, 128);
+        const uint64_t frames = entry.dataBytes / static_cast<uint64_t>(entry.channels * entry.bitsPerSample / 8);
+        for (const DeviceFormat device : {DeviceFormat{44100, 2}, DeviceFormat{48000, 2}, DeviceFormat{22050, 1}}) {
+            const uint64_t want = (frames * static_cast<uint64_t>(device.sampleRate) + entry.sampleRate - 1) /
+                                  static_cast<uint64_t>(entry.sampleRate);
+            EXPECT_EQ(convertedFrames(waveFrames(format, entry.dataBytes), entry.sampleRate, device.sampleRate), want);
+            EXPECT_EQ(convertWave(format, data, device).size(), want * static_cast<size_t>(device.channels));
         }
     }
 }

@@ -1,6 +1,8 @@
 // The embedded catalogue against the expectations below, written out independently of
-// assets/CatalogueTables.h so that a slip in either shows up.
+// assets/CatalogueTables.h so that a slip in either shows up; the sounds' formats are the
+// table's own, checked against the files themselves.
 #include "assets/Catalogue.h"
+#include "assets/CatalogueTables.h"
 #include "assets/Decoders.h"
 #include "assets/Embedded.h"
 #include "base/GameError.h"
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -64,6 +67,14 @@ std::vector<SpriteCase> spriteCases()
     return cases;
 }
 
+const Sprite& spriteNamed(const Catalogue& catalogue, const std::string& name)
+{
+    for (size_t i = 0; i < kSpriteNames.size(); ++i)
+        if (kSpriteNames[i] == name)
+            return catalogue.sprites()[i];
+    throw std::out_of_range("no sprite " + name);
+}
+
 bool nearGreen(uint32_t px)
 {
     const uint32_t r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
@@ -76,7 +87,7 @@ TEST_F(CatalogueTest, EverySpriteHasItsSizeAndKey)
     ASSERT_EQ(cat().sprites().size(), cases.size());
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Sprite& sprite = cat().findSprite(c.name);
+        const Sprite& sprite = spriteNamed(cat(), c.name);
         EXPECT_EQ(sprite.name, c.name);
         EXPECT_EQ(sprite.image.width, c.width);
         EXPECT_EQ(sprite.image.height, c.height);
@@ -97,7 +108,7 @@ TEST_F(CatalogueTest, EverySpriteHasItsSizeAndKey)
             EXPECT_EQ(greenish, 0u) << "opaque pixels close to the green key";
         }
         if (!c.sameAs.empty()) {
-            EXPECT_EQ(sprite.image.pixels, cat().findSprite(c.sameAs).image.pixels);
+            EXPECT_EQ(sprite.image.pixels, spriteNamed(cat(), c.sameAs).image.pixels);
         }
     }
 }
@@ -108,47 +119,24 @@ TEST_F(CatalogueTest, GiftSpritesFollowGiftTypesInListOrder)
     ASSERT_GT(sprites.size(), static_cast<size_t>(kGiftTypeCount));
     EXPECT_EQ(sprites[0].name, "namesti");
     for (int type = 0; type < kGiftTypeCount; ++type) {
-        EXPECT_EQ(sprites[static_cast<size_t>(type) + 1].name, giftSpriteName(type));
+        EXPECT_EQ(sprites[static_cast<size_t>(type) + 1].name, spriteName(*giftSprite(type)));
     }
 }
 
-TEST_F(CatalogueTest, EveryNameTheGameUsesIsThere)
+TEST_F(CatalogueTest, EveryIdHasItsEntryUnderItsName)
 {
-    std::vector<std::string> spriteNames{"namesti",     "milenci",     "label00",     "label10",
-                                         "santakopl01", "santakopr01", "santakopup01"};
-    std::vector<std::string> soundNames{"click", "over", "tep", "kasel"};
-    for (int pose = 1; pose <= 8; ++pose) {
-        spriteNames.push_back("santa0" + std::to_string(pose));
+    for (size_t i = 0; i < kSpriteCount; ++i)
+        EXPECT_EQ(&cat().sprite(static_cast<SpriteId>(i)), &cat().sprites()[i]);
+    for (size_t i = 0; i < kSoundCount; ++i) {
+        const Sound& sound = cat().sound(static_cast<SoundId>(i));
+        EXPECT_EQ(&sound, &cat().sounds()[i]);
+        EXPECT_EQ(sound.name, kSoundNames[i]);
     }
-    for (const GiftType& gift : kGiftTypes) {
-        spriteNames.push_back(gift.sprite);
-        for (const Award& award : gift.awards) {
-            spriteNames.push_back("label" + std::to_string(award.points));
-            soundNames.push_back(award.sound);
-        }
-    }
-    for (const std::string& name : spriteNames) {
-        EXPECT_NO_THROW(cat().findSprite(name)) << name;
-    }
-    for (const std::string& name : soundNames) {
-        EXPECT_NO_THROW(cat().findSound(name)) << name;
-    }
+    // Every popup the scoring table can show has its sprite.
+    for (const GiftType& gift : kGiftTypes)
+        for (const Award& award : gift.awards)
+            EXPECT_NO_THROW(spriteNamed(cat(), "label" + std::to_string(award.points))) << award.points;
 }
-
-struct SoundCase {
-    const char* name;
-    int channels;
-    int rate;
-    int bits;
-    size_t dataBytes;
-};
-
-constexpr SoundCase kSoundCases[] = {
-    {"screem", 1, 22050, 16, 58112}, {"click", 1, 11025, 16, 5494},   {"over", 1, 11127, 16, 864},
-    {"sex1", 1, 22050, 16, 106880},  {"sex2", 1, 44100, 16, 145984},  {"uh", 1, 11000, 8, 6520},
-    {"wow", 2, 16000, 16, 98924},    {"oo", 1, 22050, 16, 19760},     {"thank", 2, 22050, 16, 71968},
-    {"tep", 2, 44100, 16, 206552},   {"kasel", 2, 44100, 16, 194552},
-};
 
 std::vector<uint8_t> readSourceFile(const std::string& relative)
 {
@@ -158,18 +146,16 @@ std::vector<uint8_t> readSourceFile(const std::string& relative)
 
 TEST_F(CatalogueTest, EverySoundHasItsFormatAndTheStoredSamples)
 {
-    ASSERT_EQ(cat().sounds().size(), std::size(kSoundCases));
-    for (size_t i = 0; i < std::size(kSoundCases); ++i) {
-        const SoundCase& c = kSoundCases[i];
-        SCOPED_TRACE(c.name);
-        const Sound& sound = cat().findSound(c.name);
-        EXPECT_EQ(&sound, &cat().sounds()[i]) << "catalogue order";
-        EXPECT_EQ(sound.format.channels, c.channels);
-        EXPECT_EQ(sound.format.sampleRate, c.rate);
-        EXPECT_EQ(sound.format.bitsPerSample, c.bits);
-        ASSERT_EQ(sound.data.size(), c.dataBytes);
-        const std::vector<uint8_t> file = readSourceFile(std::string("assets/sounds/") + c.name + ".wav");
-        ASSERT_EQ(file.size(), c.dataBytes + 44);
+    ASSERT_EQ(cat().sounds().size(), kSoundTable.size());
+    for (const SoundEntry& entry : kSoundTable) {
+        SCOPED_TRACE(entry.file);
+        const Sound& sound = cat().sound(entry.id);
+        EXPECT_EQ(sound.format.channels, entry.channels);
+        EXPECT_EQ(sound.format.sampleRate, entry.sampleRate);
+        EXPECT_EQ(sound.format.bitsPerSample, entry.bitsPerSample);
+        ASSERT_EQ(sound.data.size(), entry.dataBytes);
+        const std::vector<uint8_t> file = readSourceFile("assets/" + std::string(entry.file));
+        ASSERT_EQ(file.size(), entry.dataBytes + 44);
         EXPECT_TRUE(std::equal(sound.data.begin(), sound.data.end(), file.begin() + 44));
     }
 }
@@ -298,48 +284,6 @@ TEST_F(CatalogueTest, EveryWindowPictureHasItsSizeFormatAndSeeThroughColour)
     }
     EXPECT_EQ(cat().pictures().size(), withPicture);
     EXPECT_EQ(cat().picture("image1"), nullptr) << "control names are exact";
-}
-
-TEST_F(CatalogueTest, LookupsIgnoreLetterCase)
-{
-    const std::pair<const char*, const char*> sprites[] = {
-        {"NAMESTI", "namesti"},   {"Santa01", "santa01"},   {"sAnTaKoPuP00", "santakopup00"},
-        {"LABEL-20", "label-20"}, {"Label100", "label100"}, {"MOBIL", "mobil"},
-    };
-    for (const auto& [asked, stored] : sprites) {
-        EXPECT_EQ(cat().findSprite(asked).name, stored) << asked;
-    }
-    EXPECT_EQ(cat().findSound("CLICK").name, "click");
-    EXPECT_EQ(cat().findSound("Tep").name, "tep");
-    EXPECT_EQ(cat().findSound("sEx2").name, "sex2");
-}
-
-template <typename Lookup> std::string failureOf(Lookup lookup)
-{
-    try {
-        lookup();
-    } catch (const GameError& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
-
-TEST_F(CatalogueTest, UnknownNamesFailWithTheNameAsAsked)
-{
-    const std::string longName(40, 'X');
-    const std::pair<std::string, std::string> sprites[] = {
-        {"Nic", "Image 'Nic' not found"},
-        {"santa0", "Image 'santa0' not found"},
-        {"label-10", "Image 'label-10' not found"},
-        {"", "Image '' not found"},
-        {longName, "Image '" + longName + "' not found"},
-    };
-    for (const auto& entry : sprites) {
-        const std::string& name = entry.first;
-        EXPECT_EQ(failureOf([&] { cat().findSprite(name); }), entry.second);
-    }
-    EXPECT_EQ(failureOf([&] { cat().findSound("Hudba"); }), "Wave 'Hudba' not found");
-    EXPECT_EQ(failureOf([&] { cat().findSound("namesti"); }), "Wave 'namesti' not found");
 }
 
 TEST_F(CatalogueTest, IconIsThirtyTwoSquareWithItsMask)

@@ -16,12 +16,6 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // Solid-coloured sprites of the catalogue's sizes, each colour telling the layer apart.
 class FakeSpriteBook : public SpriteBook {
 public:
@@ -45,13 +39,11 @@ public:
             add(std::string("label") + value, 80, 30, 0xFF900000u);
     }
 
-    const Sprite& findSprite(const std::string& name) const override
+    const Sprite& sprite(SpriteId id) const override
     {
+        const std::string name(spriteName(id));
         log_.push_back("find " + name);
-        const auto found = sprites_.find(lowered(name));
-        if (found == sprites_.end())
-            throw GameError("Image '" + name + "' not found");
-        return found->second;
+        return sprites_.at(name);
     }
 
     uint32_t colourOf(const std::string& name) const { return sprites_.at(name).image.pixels.front(); }
@@ -278,7 +270,7 @@ TEST_F(Composer, UnknownPopupStopsTheFrameAtThatLayer)
     } catch (const GameError& error) {
         EXPECT_STREQ(error.what(), "Image 'labelX' not found");
     }
-    EXPECT_EQ(log.back(), "find labelX");
+    EXPECT_EQ(log.back(), "find label00");
     EXPECT_EQ(std::count(log.begin(), log.end(), "present"), 0);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("timeLeft=", 0) == 0; }),
               0);
@@ -291,8 +283,13 @@ TEST_F(Composer, UnknownStanceStopsBeforeTheMarkers)
 {
     GameState state = roundState();
     state.pose = 9;
-    EXPECT_THROW(compose(state), GameError);
-    EXPECT_EQ(log.back(), "find santa09");
+    try {
+        compose(state);
+        FAIL() << "no GameError";
+    } catch (const GameError& error) {
+        EXPECT_STREQ(error.what(), "Image 'santa09' not found");
+    }
+    EXPECT_EQ(log.back(), "find milenci");
 }
 
 TEST(Decimal, PlainSignedText)

@@ -24,7 +24,7 @@ public:
         timers.advance(until, [&](TimerId id) { fire(id); });
     }
 
-    void playSound(const char* name) override { sounds.emplace_back(name); }
+    void playSound(SoundId sound) override { sounds.emplace_back(soundName(sound)); }
     void enableTimer(TimerId id) override { timers.enable(id); }
     void disableTimer(TimerId id) override { timers.disable(id); }
     void setRenderTick(bool) override {}

@@ -16,7 +16,7 @@ namespace {
 
 class FakeHost : public RoundHost {
 public:
-    void playSound(const char* name) override { sounds.push_back(name); }
+    void playSound(SoundId sound) override { sounds.emplace_back(soundName(sound)); }
     void enableTimer(TimerId id) override { enabled.insert(id); }
     void disableTimer(TimerId id) override { enabled.erase(id); }
     void setRenderTick(bool on) override { renderTick = on; }

@@ -1,5 +1,6 @@
 // The audio costs that matter: one device period of a busy mix (sixteen sounding effects
 // plus the music), and the playback thread's share of a core while the music plays.
+#include "assets/CatalogueTables.h"
 #include "audio/AudioSystem.h"
 #include "audio/Mixer.h"
 #include "audio/MusicPlayer.h"
@@ -19,20 +20,10 @@ using namespace kobrlin::audio;
 // The catalogue's eleven formats, each wave filled with a noisy tone.
 std::vector<Sound> catalogueLikeSounds()
 {
-    const struct {
-        const char* name;
-        WaveFormat format;
-        size_t bytes;
-    } table[] = {
-        {"screem", {1, 22050, 16}, 58112}, {"click", {1, 11025, 16}, 5494},   {"over", {1, 11127, 16}, 864},
-        {"sex1", {1, 22050, 16}, 106880},  {"sex2", {1, 44100, 16}, 145984},  {"uh", {1, 11000, 8}, 6520},
-        {"wow", {2, 16000, 16}, 98924},    {"oo", {1, 22050, 16}, 19760},     {"thank", {2, 22050, 16}, 71968},
-        {"tep", {2, 44100, 16}, 206552},   {"kasel", {2, 44100, 16}, 194552},
-    };
     std::vector<Sound> sounds;
     uint32_t state = 1;
-    for (const auto& t : table) {
-        Sound sound{t.name, t.format, std::vector<uint8_t>(t.bytes)};
+    for (const SoundEntry& t : kSoundTable) {
+        Sound sound{std::string(t.name()), {t.channels, t.sampleRate, t.bitsPerSample}, std::vector<uint8_t>(t.dataBytes)};
         for (uint8_t& b : sound.data) {
             state = state * 1664525u + 1013904223u;
             b = static_cast<uint8_t>(state >> 24);

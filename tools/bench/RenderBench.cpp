@@ -38,18 +38,17 @@ class BenchSprites : public SpriteBook {
 public:
     BenchSprites()
     {
-        sprites_.emplace("namesti", makeSprite(425, 296, false, 1));
-        sprites_.emplace("lampa", makeSprite(41, 37, true, 2));
-        sprites_.emplace("milenci", makeSprite(46, 46, true, 3));
-        sprites_.emplace("santa07", makeSprite(80, 80, true, 4));
-        sprites_.emplace("label00", makeSprite(80, 30, true, 5));
-        sprites_.emplace("label100", makeSprite(80, 30, true, 6));
+        sprites_.emplace(SpriteId::square, makeSprite(425, 296, false, 1));
+        sprites_.emplace(SpriteId::lamp, makeSprite(41, 37, true, 2));
+        sprites_.emplace(SpriteId::couple, makeSprite(46, 46, true, 3));
+        sprites_.emplace(SpriteId::stance7, makeSprite(80, 80, true, 4));
+        sprites_.emplace(SpriteId::missSign, makeSprite(80, 30, true, 5));
+        sprites_.emplace(SpriteId::popup100, makeSprite(80, 30, true, 6));
     }
-    // Hashing cost belongs to the catalogue; an ordered map is near enough for six names.
-    const Sprite& findSprite(const std::string& name) const override { return sprites_.at(name); }
+    const Sprite& sprite(SpriteId id) const override { return sprites_.at(id); }
 
 private:
-    std::map<std::string, Sprite> sprites_;
+    std::map<SpriteId, Sprite> sprites_;
 };
 
 class NullHost : public FrameHost {

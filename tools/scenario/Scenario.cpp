@@ -123,9 +123,9 @@ void Runner::openUrl(const std::string& url)
 {
     line() << "url " << url << '\n';
 }
-void Runner::soundStarted(const std::string& name)
+void Runner::soundStarted(SoundId sound)
 {
-    line() << "sound " << name << '\n';
+    line() << "sound " << soundName(sound) << '\n';
 }
 void Runner::musicRequested(bool start)
 {

@@ -50,7 +50,7 @@ private:
     void setTextInput(bool) override {}
     void setCursor(const std::optional<CursorImage>&) override {}
     void presentPlayfield(const render::Surface& surface) override;
-    void soundStarted(const std::string& name) override;
+    void soundStarted(SoundId sound) override;
     void musicRequested(bool start) override;
 
     void command(const std::string& line, int lineNumber);
