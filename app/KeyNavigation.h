@@ -23,6 +23,7 @@ public:
     struct Hooks {
         std::function<void()> playOver;                // the hover sound
         std::function<void(ui::ControlId twin)> click; // the twin's click, as the mouse gives it
+        std::function<bool()> dialogInFront;           // the game-over dialog is the screen on top
     };
     KeyNavigation(ui::ControlTree& controls, NameBox& nameBox, Hooks hooks)
         : controls_(controls), nameBox_(nameBox), hooks_(std::move(hooks))
@@ -30,7 +31,7 @@ public:
     }
 
     // The dialog is what the keys reach (the in-game menu button can leave it under the menu).
-    bool dialogInFront() const;
+    bool dialogInFront() const { return hooks_.dialogInFront(); }
     // The round end opened the dialog: for a record the name box takes the keyboard with its
     // old text selected.
     void dialogOpened(bool record);
@@ -49,6 +50,8 @@ private:
     void show(std::optional<int> stop);
     void move(int direction);
     void clickHighlighted();
+    // With no highlight, the stop whose twin shows becomes the highlight.
+    void adoptShownTwin();
 
     ui::ControlTree& controls_;
     NameBox& nameBox_;

@@ -16,14 +16,14 @@ public:
     {
     }
 
-    // zvukon, the switch showing the music on, was clicked: the music stops.
+    // The switch showing the music on was clicked: the music stops.
     void turnOff();
-    // zvukoff was clicked: the music starts from its beginning.
+    // The switch showing the music off was clicked: the music starts from its beginning.
     void turnOn();
-    bool on() const { return controls_[ui::ControlId::zvukon].visible; }
-    // The switch as the player left it in an earlier run; before FormActivate.
+    bool on() const { return controls_[ui::ControlId::musicOffButton].visible; }
+    // The switch as the player left it in an earlier run; before the first activation.
     void setRemembered(bool on);
-    // FormActivate: the music starts, unless the switch stands off.
+    // The first activation: the music starts, unless the switch stands off.
     void start();
 
 private:

@@ -17,13 +17,23 @@
 
 namespace kobrlin {
 
-// The round's message timers. The order is the tie order of delivery.
-enum class TimerId { control, Timer2, fall, nahoda, Timer1, timers, timera, hint, count };
+// The round's message timers, by what each drives. The order is the tie order of delivery.
+enum class TimerId {
+    catchZone,  // checks the gift at Santa's feet: kick, miss, round end
+    roundClock, // counts the round's time down
+    giftMotion, // moves the gift down and a kicked gift out
+    giftDraw,   // draws the next gift's type
+    kickLock,   // releases the stance after a kick
+    popupFade,  // fades the score popup
+    missFade,   // fades the miss sign
+    hint,       // the tool-tip's delay
+    count
+};
 constexpr int kTimerCount = static_cast<int>(TimerId::count);
 
 // Fast timers tick at the platform clock rate of 64 per second, which gives the game its pace.
 constexpr Micros kFastTickUs = 15625;
-constexpr Micros kTimer1Us = 150000;
+constexpr Micros kKickLockUs = 150000;
 constexpr Micros kClockTickUs = 1100000;
 constexpr Micros kHintDelayUs = 500000;
 constexpr Micros kStallLimitUs = 250000;

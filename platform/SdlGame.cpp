@@ -1,6 +1,6 @@
 #include "platform/SdlGame.h"
 
-#include "app/Form1.h"
+#include "app/GameWindow.h"
 #include "app/Ports.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
@@ -146,7 +146,7 @@ private:
     Micros clock() const;
     void padKey(int key)
     {
-        form_->padKey(key);
+        gameWindow_->padKey(key);
     }
     // Stores the settings the player can change, when they changed.
     void remember();
@@ -160,7 +160,7 @@ private:
     std::unique_ptr<Catalogue> catalogue_;
     std::unique_ptr<audio::AudioSystem> audio_;
     std::unique_ptr<SdlText> text_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<GameWindow> gameWindow_;
     std::unique_ptr<SdlGamepads> pads_;
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<web::Canvas> canvas_;
@@ -202,9 +202,9 @@ void Game::nextWindowScale()
 
 void Game::remember()
 {
-    if (!settings_ || !form_)
+    if (!settings_ || !gameWindow_)
         return;
-    settings_->update({form_->musicSwitchOn(), fullscreen_, scale_});
+    settings_->update({gameWindow_->musicSwitchOn(), fullscreen_, scale_});
 }
 
 Micros Game::clock() const
@@ -271,12 +271,12 @@ void Game::presentPlayfield(const render::Surface& surface)
     if (canvas_) {
         canvas_->setPlayfield(surface.pixels());
         shownPlayfield_ = surface.pixels();
-        if (!form_->framePlan().overOnly)
+        if (!gameWindow_->framePlan().overOnly)
             needDraw_ = true;
         return;
     }
 #endif
-    const bool seen = !form_->framePlan().overOnly;
+    const bool seen = !gameWindow_->framePlan().overOnly;
     // A frame that can be seen goes straight into the texture. Under the menu panel it is kept
     // aside and uploaded when the playfield can be seen again: there a frame costs no upload
     // and no present.
@@ -344,7 +344,7 @@ void Game::uploadLayers(bool force)
 {
 #ifdef __EMSCRIPTEN__
     if (canvas_) {
-        const uint64_t revision = form_->layersRevision();
+        const uint64_t revision = gameWindow_->layersRevision();
         if (force || revision != uploadedRevision_) {
             canvas_->layersChanged();
             uploadedRevision_ = revision;
@@ -355,11 +355,11 @@ void Game::uploadLayers(bool force)
 #endif
     if (!renderer_ || !under_ || !over_)
         return;
-    const uint64_t revision = form_->layersRevision();
+    const uint64_t revision = gameWindow_->layersRevision();
     if (!force && revision == uploadedRevision_)
         return;
-    const Image& under = form_->underLayer();
-    const Image& over = form_->overLayer();
+    const Image& under = gameWindow_->underLayer();
+    const Image& over = gameWindow_->overLayer();
     SDL_UpdateTexture(under_, nullptr, under.pixels.data(), under.width * 4);
     SDL_UpdateTexture(over_, nullptr, over.pixels.data(), over.width * 4);
     uploadedRevision_ = revision;
@@ -384,14 +384,14 @@ void Game::draw()
 {
 #ifdef __EMSCRIPTEN__
     if (canvas_) {
-        canvas_->draw(form_->framePlan(), form_->underLayer(), form_->overLayer());
+        canvas_->draw(gameWindow_->framePlan(), gameWindow_->underLayer(), gameWindow_->overLayer());
         needDraw_ = false;
         return;
     }
 #endif
     if (!renderer_)
         return;
-    const FramePlan plan = form_->framePlan();
+    const FramePlan plan = gameWindow_->framePlan();
     // While a round plays, most frames change the playfield alone. The software renderer draws
     // into the window's own surface, which keeps the rest of the last frame: only the playfield
     // (and the over layer where it lies on it) is drawn again, and only that rectangle shown.
@@ -487,9 +487,9 @@ void Game::handle(const SDL_Event& e)
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: form_->setActive(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: gameWindow_->setActive(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            form_->setActive(false);
+            gameWindow_->setActive(false);
             pads_->focusLost();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -498,14 +498,14 @@ void Game::handle(const SDL_Event& e)
         default: break;
         }
         break;
-    case SDL_MOUSEMOTION: form_->mouseMove(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION: gameWindow_->mouseMove(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
-            form_->mouseDown(e.button.x, e.button.y);
+            gameWindow_->mouseDown(e.button.x, e.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT)
-            form_->mouseUp(e.button.x, e.button.y);
+            gameWindow_->mouseUp(e.button.x, e.button.y);
         break;
     case SDL_KEYDOWN: {
         // Switches and the pause must not flicker while their key is held.
@@ -514,10 +514,10 @@ void Game::handle(const SDL_Event& e)
             break;
         const int key = virtualKeyOf(e.key.keysym.sym);
         if (key >= 0)
-            form_->keyDown(key);
+            gameWindow_->keyDown(key);
         break;
     }
-    case SDL_TEXTINPUT: form_->textInput(e.text.text); break;
+    case SDL_TEXTINPUT: gameWindow_->textInput(e.text.text); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         // Textures may be gone: make them again and upload everything.
@@ -602,9 +602,10 @@ bool Game::init(i18n::Language language, [[maybe_unused]] bool stored)
 
     start_ = SDL_GetPerformanceCounter();
     pads_ = std::make_unique<SdlGamepads>();
-    form_ = std::make_unique<TForm1>(*catalogue_, *this, *text_, audio_.get(), millisecondsSinceMidnightUtc());
-    form_->FormCreate();
-    form_->setMusicSwitch(remembered.music);
+    gameWindow_ =
+        std::make_unique<GameWindow>(*catalogue_, *this, *text_, audio_.get(), millisecondsSinceMidnightUtc());
+    gameWindow_->create();
+    gameWindow_->setMusicSwitch(remembered.music);
     SDL_ShowWindow(window_);
     std::string failure;
     if (!createRenderer(failure)) {
@@ -616,10 +617,10 @@ bool Game::init(i18n::Language language, [[maybe_unused]] bool stored)
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
         framePeriodUs_ = 1000000 / mode.refresh_rate;
-    form_->windowShown(failure);
+    gameWindow_->windowShown(failure);
     uploadLayers(true);
     if (kInBrowser || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS))
-        form_->setActive(true);
+        gameWindow_->setActive(true);
     SDL_EnableScreenSaver();
     return true;
 }
@@ -646,10 +647,10 @@ bool Game::step(bool wait)
         // blank, so the pace is kept here).
         const Micros before = clock();
         waitUs = kIdleWaitUs;
-        if (form_->renderTickRunning()) {
+        if (gameWindow_->renderTickRunning()) {
             // Timer ticks due meanwhile are delivered with the next frame, late but in order.
             waitUs = lastFrame_ < 0 ? 0 : std::clamp<Micros>(lastFrame_ + framePeriodUs_ - before, 0, waitUs);
-        } else if (auto due = form_->nextTimerDue()) {
+        } else if (auto due = gameWindow_->nextTimerDue()) {
             waitUs = std::clamp<Micros>(*due - before, 0, waitUs);
         }
         // A held pad button repeats on its own clock: wake for it.
@@ -665,15 +666,15 @@ bool Game::step(bool wait)
     if (closeRequested_)
         return false;
     pads_->deliverRepeats(clock(), [this](int key) { padKey(key); });
-    form_->advanceTo(clock());
-    if (closeRequested_ || form_->closed())
+    gameWindow_->advanceTo(clock());
+    if (closeRequested_ || gameWindow_->closed())
         return false;
     const Micros now = clock();
     // The browser calls once per display frame: each call is a frame's turn.
-    if (form_->renderTickRunning() && (!wait || lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
+    if (gameWindow_->renderTickRunning() && (!wait || lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
         // Keep to the refresh grid without drifting behind it.
         lastFrame_ = (lastFrame_ < 0 || now - lastFrame_ > 2 * framePeriodUs_) ? now : lastFrame_ + framePeriodUs_;
-        form_->renderFrame();
+        gameWindow_->renderFrame();
     }
     uploadLayers(false);
     if (needDraw_)
@@ -695,9 +696,9 @@ bool Game::step(bool wait)
 
 void Game::shutdown()
 {
-    form_->FormClose();
+    gameWindow_->close();
     audio_.reset();
-    form_.reset();
+    gameWindow_.reset();
     pads_.reset();
     text_.reset();
     if (cursor_)
@@ -726,9 +727,9 @@ const uint32_t* Game::shownPlayfield() const
 
 std::string Game::stateLine() const
 {
-    if (!form_)
+    if (!gameWindow_)
         return "running=0";
-    const GameState& s = form_->state();
+    const GameState& s = gameWindow_->state();
     std::string line = "running=1";
     const auto add = [&line](const char* name, long long value) {
         line += ' ';
@@ -736,8 +737,8 @@ std::string Game::stateLine() const
         line += '=';
         line += std::to_string(value);
     };
-    add("game", form_->onGameScreen());
-    add("gameover", form_->controls().isShown(ui::ControlId::gameover));
+    add("game", gameWindow_->onGameScreen());
+    add("gameover", gameWindow_->controls().isShown(ui::ControlId::gameOverDialog));
     add("pose", s.pose);
     add("inputLocked", s.inputLocked);
     add("flying", s.kickLeft || s.kickRight || s.kickUp);
@@ -747,7 +748,7 @@ std::string Game::stateLine() const
     add("giftY", s.giftY);
     add("giftType", s.giftType);
     add("lives", s.lives);
-    add("drawing", form_->timers().enabled(TimerId::nahoda));
+    add("drawing", gameWindow_->timers().enabled(TimerId::giftDraw));
     if (s.giftType >= 0 && s.giftType < kGiftTypeCount)
         for (KickDirection d : {KickDirection::left, KickDirection::right, KickDirection::up})
             add(d == KickDirection::left    ? "awardLeft"

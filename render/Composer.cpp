@@ -48,8 +48,8 @@ SpriteId numbered(SpriteId first, int from, int count, std::string_view prefix, 
 SpriteId popupSprite(const std::string& value)
 {
     static constexpr std::pair<std::string_view, SpriteId> kPopups[] = {
-        {"10", SpriteId::popup10},   {"20", SpriteId::popup20},   {"40", SpriteId::popup40},
-        {"50", SpriteId::popup50},   {"100", SpriteId::popup100}, {"-20", SpriteId::popupMinus20},
+        {"10", SpriteId::popup10},       {"20", SpriteId::popup20},   {"40", SpriteId::popup40},
+        {"50", SpriteId::popup50},       {"100", SpriteId::popup100}, {"-20", SpriteId::popupMinus20},
         {"-50", SpriteId::popupMinus50}, {"00", SpriteId::missSign}};
     for (const auto& [text, sprite] : kPopups)
         if (text == value)
@@ -85,7 +85,7 @@ std::string decimal(int32_t value)
     return std::string(digits, result.ptr);
 }
 
-void DXTimer1Timer(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host)
+void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host)
 {
     if (surface)
         fillSurface(*surface, 0);

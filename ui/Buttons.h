@@ -12,24 +12,24 @@ namespace kobrlin::ui {
 // What a click does. The window maps each to its handler.
 enum class Action {
     none,
-    start,       // start2Click
-    help,        // help2Click
-    highScore,   // score2Click
-    links,       // odkazy2Click
-    exit,        // exit2Click
-    helpOk,      // helpok2Click
-    highScoreOk, // okscore2Click
-    linksOk,     // linksok2Click
-    gameOverOk,  // Image8Click
-    noSave,      // nosave2Click
-    toMenu,      // menuClick
-    slow,        // Image25Click
-    fast,        // rychle2Click
-    firstLink,   // Image24Click
-    secondLink,  // Image23Click
-    musicOff,    // zvukonClick
-    musicOn,     // zvukoffClick
-    focusEdit,   // a click into the name box
+    start,
+    help,
+    highScore,
+    links,
+    exit,
+    helpOk,
+    highScoreOk,
+    linksOk,
+    gameOverOk,
+    noSave,
+    toMenu,
+    slow,
+    fast,
+    firstLink,
+    secondLink,
+    musicOff,
+    musicOn,
+    focusEdit, // a click into the name box
 };
 
 struct ButtonPair {

@@ -1,7 +1,9 @@
 #pragma once
-// The window's controls by name, in the layout table's creation order (ui/Controls.cpp checks
-// the table against this list when it compiles). Code names a control by its ControlId, so a
-// misspelt control does not compile; only scripts look controls up by their text names.
+// The window's controls, in the layout table's creation order (ui/Controls.cpp checks the table
+// against this list when it compiles). Code names a control by its ControlId, named for what the
+// control is, so a misspelt control does not compile. Each also has its layout name, the one the
+// scenario runner's scripts, the picture files and the catalogue's picture table use: the one
+// place that maps the two.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -10,28 +12,38 @@ namespace kobrlin::ui {
 
 // clang-format off
 #define KOBRLIN_CONTROLS(X) \
-    X(Image1) X(Image2) X(Image3) X(santa1) X(santa2) X(santa3) X(skore) X(Image4) X(Image5) X(cas) X(Image11) \
-    X(menu) X(zvukoff) X(zvukon) X(Image22) X(pomalu2) X(rychle1) X(rychle2) X(DXDraw1) X(gameover) X(Shape1) \
-    X(Image6) X(Label3) X(Image7) X(Image8) X(nosave) X(Image10) X(Image9) X(nosave2) X(ok2) X(Edit1) X(body) \
-    X(main) X(Image12) X(Image13) X(start2) X(Image15) X(Image16) X(Image17) X(Image18) X(help2) X(odkazy2) \
-    X(exit2) X(score2) X(Image21) X(napoveda) X(Image14) X(helpok) X(helpok2) X(hiskore) X(Image19) X(okscore) \
-    X(okscore2) X(scoremenu) X(namemenu) X(links) X(Image20) X(linksok) X(linksok2) X(Image23) X(Image24)
+    X(gameBackdrop, Image1) X(youngMan, Image2) X(oldWoman, Image3) X(life1, santa1) X(life2, santa2) \
+    X(life3, santa3) X(scoreLabel, skore) X(scoreIcon, Image4) X(clockIcon, Image5) X(clockLabel, cas) \
+    X(menuButton, Image11) X(menuButtonLit, menu) X(musicOnButton, zvukoff) X(musicOffButton, zvukon) \
+    X(slowButton, Image22) X(slowButtonLit, pomalu2) X(fastButton, rychle1) X(fastButtonLit, rychle2) \
+    X(playfield, DXDraw1) X(gameOverDialog, gameover) X(dialogFrame, Shape1) X(gameOverHeading, Image6) \
+    X(finalScore, Label3) X(nickCaption, Image7) X(okButton, Image8) X(noSaveButton, nosave) \
+    X(scoreCaption, Image10) X(saveNote, Image9) X(noSaveButtonLit, nosave2) X(okButtonLit, ok2) \
+    X(nameBox, Edit1) X(recordLines, body) X(menuScreen, main) X(menuBackdrop, Image12) X(startButton, Image13) \
+    X(startButtonLit, start2) X(helpButton, Image15) X(scoreButton, Image16) X(linksButton, Image17) \
+    X(exitButton, Image18) X(helpButtonLit, help2) X(linksButtonLit, odkazy2) X(exitButtonLit, exit2) \
+    X(scoreButtonLit, score2) X(logoLink, Image21) X(helpPanel, napoveda) X(helpText, Image14) X(helpOk, helpok) \
+    X(helpOkLit, helpok2) X(recordPanel, hiskore) X(recordCaptions, Image19) X(recordOk, okscore) \
+    X(recordOkLit, okscore2) X(recordScore, scoremenu) X(recordName, namemenu) X(linksPanel, links) \
+    X(linksText, Image20) X(linksOk, linksok) X(linksOkLit, linksok2) X(developerLink, Image23) \
+    X(publisherLink, Image24)
 // clang-format on
 
 enum class ControlId {
-#define KOBRLIN_CONTROL_ID(name) name,
+#define KOBRLIN_CONTROL_ID(id, layoutName) id,
     KOBRLIN_CONTROLS(KOBRLIN_CONTROL_ID)
 #undef KOBRLIN_CONTROL_ID
 };
 
 inline constexpr std::array kControlNames = {
-#define KOBRLIN_CONTROL_NAME(name) std::string_view(#name),
+#define KOBRLIN_CONTROL_NAME(id, layoutName) std::string_view(#layoutName),
     KOBRLIN_CONTROLS(KOBRLIN_CONTROL_NAME)
 #undef KOBRLIN_CONTROL_NAME
 };
 
 constexpr size_t kControlCount = kControlNames.size();
 
+// The control's layout name (scripts, picture files).
 constexpr std::string_view controlName(ControlId id)
 {
     return kControlNames[static_cast<size_t>(id)];

@@ -47,13 +47,13 @@ TEST_F(KeysTest, ControllerNamesARecordLetterByLetterAndSavesWithA)
 {
     runner.execute("click 150 180");
     runner.execute("until lives == 0 15000");
-    ASSERT_TRUE(runner.form().controls().isShown(ui::ControlId::gameover));
-    TForm1& form = runner.form();
+    ASSERT_TRUE(runner.window().controls().isShown(ui::ControlId::gameOverDialog));
+    GameWindow& window = runner.window();
     for (int key : {vk::up, vk::up, vk::up, vk::right, vk::down, vk::right, vk::up, vk::back})
-        form.padKey(key);
-    EXPECT_EQ(form.controls()[ui::ControlId::Edit1].text, "C.");
-    form.padKey(vk::enter);
-    EXPECT_FALSE(form.controls().isShown(ui::ControlId::gameover));
+        window.padKey(key);
+    EXPECT_EQ(window.controls()[ui::ControlId::nameBox].text, "C.");
+    window.padKey(vk::enter);
+    EXPECT_FALSE(window.controls().isShown(ui::ControlId::gameOverDialog));
     EXPECT_EQ(readFile("data/data.dat"), "0\r\nC.\r\n");
 }
 
@@ -61,23 +61,23 @@ TEST_F(KeysTest, ControllerBLeavesTheDialogWithoutSaving)
 {
     runner.execute("click 150 180");
     runner.execute("until lives == 0 15000");
-    runner.form().padKey(vk::up);
-    runner.form().padKey(vk::escape);
-    EXPECT_TRUE(runner.form().controls().isShown(ui::ControlId::main));
+    runner.window().padKey(vk::up);
+    runner.window().padKey(vk::escape);
+    EXPECT_TRUE(runner.window().controls().isShown(ui::ControlId::menuScreen));
     EXPECT_EQ(readFile("data/data.dat"), "-10\r\nSanta\r\n");
 }
 
 TEST_F(KeysTest, ControllerDPadDrivesTheMenuAndStartPauses)
 {
-    TForm1& form = runner.form();
-    form.padKey(vk::down);
-    EXPECT_EQ(form.highlighted(), ui::indexOf(ui::ControlId::start2));
-    form.padKey(vk::enter);
-    ASSERT_TRUE(form.roundRunning());
-    form.padKey(vk::pause);
-    EXPECT_TRUE(form.paused());
-    form.padKey(vk::pause);
-    EXPECT_FALSE(form.paused());
+    GameWindow& window = runner.window();
+    window.padKey(vk::down);
+    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::startButtonLit));
+    window.padKey(vk::enter);
+    ASSERT_TRUE(window.roundRunning());
+    window.padKey(vk::pause);
+    EXPECT_TRUE(window.paused());
+    window.padKey(vk::pause);
+    EXPECT_FALSE(window.paused());
 }
 
 TEST_F(KeysTest, PausedPlayfieldIsDimmedOverTheFrozenFrame)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # round-speed.sh [BUILD_DIR] [RUNS]: a full 133-second round through the scenario runner
-# (start, up-kick stance, play to the round end), timed over several runs.
+# (start, up-kick stance, play to the round end), timed over several runs: real time, and the
+# runner's own CPU time (user + system), which a busy machine does not inflate.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
@@ -10,10 +11,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$repo/data" "$work/data"
 cd "$work"
+TIMEFORMAT='%R %U %S'
 for i in $(seq 1 "$runs"); do
-    start=$(date +%s%N)
-    "$build/kobrlin-scenario" --seed "$i" "$repo/tests/scenarios/round_times_out.scn" > out.txt
-    end=$(date +%s%N)
+    { time "$build/kobrlin-scenario" --seed "$i" "$repo/tests/scenarios/round_times_out.scn" > out.txt; } 2> time.txt
+    read -r real user sys < time.txt
     last=$(tail -1 out.txt | cut -d' ' -f1)
-    echo "run $i: $(( (end - start) / 1000000 )) ms real for ${last} ms of game time"
+    awk -v i="$i" -v r="$real" -v u="$user" -v s="$sys" -v g="$last" 'BEGIN {
+        cpu = u + s
+        printf "run %d: %.0f ms real, %.0f ms CPU for %d ms of game time: %.0fx real time by CPU\n",
+               i, r * 1000, cpu * 1000, g, cpu > 0 ? g / (cpu * 1000) : 0 }'
 done

@@ -5,8 +5,8 @@
 // the same object. Window thread only.
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
-// (cut to a readable length) goes to Services::showError once and the program goes on. The handlers keep the names of
-// the controls they belong to (start2Click, Image8Click, ...), each a few lines that call the units below.
+// (cut to a readable length) goes to Services::showError once and the program goes on. The handlers are named for what
+// they do (startClicked, gameOverOk, musicOff, ...), each a few lines that call the units below.
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/KeyNavigation.h"
@@ -14,6 +14,7 @@
 #include "app/MusicSwitch.h"
 #include "app/NameBox.h"
 #include "app/Ports.h"
+#include "app/Screens.h"
 #include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
@@ -34,22 +35,22 @@
 
 namespace kobrlin {
 
-class TForm1 : private RoundHost, private render::FrameHost {
+class GameWindow : private RoundHost, private render::FrameHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
-    TForm1(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
-           uint32_t seed);
-    ~TForm1() override;
+    GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
+               uint32_t seed);
+    ~GameWindow() override;
 
-    // FormCreate: cursor, font, start values. Runs once, right after construction.
-    void FormCreate();
+    // create: cursor, font, start values. Runs once, right after construction.
+    void create();
     // The window is shown for the first time: the playfield surface is set up, unless the
     // platform could not make it (then `failure` is the message to report, once).
     void windowShown(const std::string& failure = {});
-    // Activation changes; the first activation runs FormActivate.
+    // Activation changes; the first activation starts the music.
     void setActive(bool active);
-    // A close request, from the system or the exit button: FormClose.
-    void FormClose();
+    // A close request, from the system or the exit button: close.
+    void close();
     bool closed() const { return closed_; }
 
     // Input, in window client pixels.
@@ -69,7 +70,7 @@ public:
     std::optional<Micros> nextTimerDue() const { return timers_.nextDue(); }
     // One frame is wanted per display refresh while this holds; a paused round's frame stands.
     bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
-    // The render tick, DXTimer1Timer.
+    // The render tick, composeFrame.
     void renderFrame();
 
     // The window's layers, repainted when stale, and what the platform presents of them.
@@ -84,12 +85,10 @@ public:
     const ui::ControlTree& controls() const { return controls_; }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
-    bool onGameScreen() const { return !controls_.isShown(ui::ControlId::main); }
+    bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
+    ScreenId screenInFront() const { return screens_.topId(); }
     // A round is being played: the game screen with no game-over dialog and the render tick on.
-    bool roundRunning() const
-    {
-        return onGameScreen() && !controls_.isShown(ui::ControlId::gameover) && renderTickEnabled_;
-    }
+    bool roundRunning() const { return screens_.topId() == ScreenId::round && renderTickEnabled_; }
     bool paused() const { return pause_.paused(); }
     // The control the keys' highlight is on, -1 for none.
     int highlighted() const { return keys_.highlighted().value_or(-1); }
@@ -120,23 +119,17 @@ private:
     void openGameOverDialog();
     void togglePause();
 
-    // Click handlers of the menu, panels, dialog and head-up row.
-    void start2Click();
-    void help2Click();
-    void score2Click();
-    void odkazy2Click();
-    void exit2Click();
-    void helpok2Click();
-    void okscore2Click();
-    void linksok2Click();
-    void Image8Click();
-    void nosave2Click();
-    void menuClick();
-    void Image25Click();
-    void rychle2Click();
-    void zvukonClick();
-    void zvukoffClick();
-    void openUrl(const char* url);
+    void togglePanel(MenuPanel panel);
+    void closePanel(MenuPanel panel);
+    // The panel screens follow the panels: at most one, on the menu.
+    void panelsChanged();
+    void closeDialogToMenu();
+
+    friend class MenuScreen;
+    friend class PanelScreen;
+    friend class PlayScreen;
+    friend class PauseScreen;
+    friend class GameOverScreen;
 
     const Catalogue& catalogue_;
     Services& services_;
@@ -151,17 +144,28 @@ private:
     NameBox nameBox_{controls_, services_};
     MenuPanels panels_{controls_};
     MusicSwitch music_{controls_, services_, audio_};
-    KeyNavigation keys_{
-        controls_,
-        nameBox_,
-        {[this] { playSound(SoundId::hover); }, [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); }}};
+    KeyNavigation keys_{controls_,
+                        nameBox_,
+                        {[this] { playSound(SoundId::hover); },
+                         [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); },
+                         [this] { return screens_.topId() == ScreenId::gameOver; }}};
     RoundPause pause_;
     uint64_t pauseRevision_ = 0;
     HighScores highScores_;
     WindowLayers layers_;
     std::unique_ptr<render::Surface> surface_;
 
-    bool renderTickEnabled_ = true; // DXTimer1 runs from window creation
+    MenuScreen menuScreen_{*this};
+    PanelScreen helpScreen_{*this, MenuPanel::help};
+    PanelScreen recordScreen_{*this, MenuPanel::highScore};
+    PanelScreen linksScreen_{*this, MenuPanel::links};
+    PlayScreen playScreen_{*this};
+    PauseScreen pauseScreen_{*this};
+    GameOverScreen gameOverScreen_{*this};
+    // The window opens on the menu.
+    ScreenStack screens_{menuScreen_};
+
+    bool renderTickEnabled_ = true; // the render tick runs from window creation
     bool active_ = false;
     bool activatedOnce_ = false;
     bool shownOnce_ = false;

@@ -1,0 +1,50 @@
+#include "app/GameWindow.h"
+#include "app/Settings.h"
+
+namespace kobrlin {
+
+namespace {
+using ui::Action;
+constexpr Action kHelpActions[] = {Action::helpOk};
+constexpr Action kRecordActions[] = {Action::highScoreOk};
+// The publisher's logo on the panel opens the menu logo's page (the menu's firstLink).
+constexpr Action kLinksActions[] = {Action::linksOk, Action::secondLink};
+} // namespace
+
+ScreenId PanelScreen::id() const
+{
+    switch (panel_) {
+    case MenuPanel::help: return ScreenId::helpPanel;
+    case MenuPanel::highScore: return ScreenId::recordPanel;
+    case MenuPanel::links: return ScreenId::linksPanel;
+    }
+    return ScreenId::helpPanel;
+}
+
+void PanelScreen::key(int virtualKey)
+{
+    // The menu's buttons stay in reach beside the panel: the highlight goes through both.
+    if (!window_.keys_.menuKey(virtualKey))
+        turnSanta(window_.state_, virtualKey);
+}
+
+std::span<const ui::Action> PanelScreen::actions() const
+{
+    switch (panel_) {
+    case MenuPanel::help: return kHelpActions;
+    case MenuPanel::highScore: return kRecordActions;
+    case MenuPanel::links: return kLinksActions;
+    }
+    return {};
+}
+
+void PanelScreen::act(ui::Action action)
+{
+    window_.playSound(SoundId::click);
+    if (action == Action::secondLink)
+        window_.services_.openUrl(settings::kSecondPage);
+    else
+        window_.closePanel(panel_);
+}
+
+} // namespace kobrlin
