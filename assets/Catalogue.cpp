@@ -66,7 +66,7 @@ Image decodeIcon()
 struct Catalogue::Impl {
     std::vector<Sprite> sprites;
     std::vector<Sound> sounds;
-    std::vector<Picture> pictures; // controls with a picture, aliases as copies
+    std::vector<Picture> pictures;                             // controls with a picture, aliases as copies
     std::unordered_map<std::string_view, size_t> pictureIndex; // keys view pictures' names
     Image icon;
 };

@@ -13,7 +13,7 @@ enum class KickDirection { left = 0, right = 1, up = 2 };
 
 struct Award {
     SoundId sound;
-    int32_t points;    // added to the score; negative subtracts
+    int32_t points; // added to the score; negative subtracts
 };
 
 struct GiftType {

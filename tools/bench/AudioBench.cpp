@@ -23,7 +23,8 @@ std::vector<Sound> catalogueLikeSounds()
     std::vector<Sound> sounds;
     uint32_t state = 1;
     for (const SoundEntry& t : kSoundTable) {
-        Sound sound{std::string(t.name()), {t.channels, t.sampleRate, t.bitsPerSample}, std::vector<uint8_t>(t.dataBytes)};
+        Sound sound{
+            std::string(t.name()), {t.channels, t.sampleRate, t.bitsPerSample}, std::vector<uint8_t>(t.dataBytes)};
         for (uint8_t& b : sound.data) {
             state = state * 1664525u + 1013904223u;
             b = static_cast<uint8_t>(state >> 24);
