@@ -87,11 +87,15 @@ std::string decimal(int32_t value)
 
 void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host)
 {
-    if (surface)
-        fillSurface(*surface, 0);
     host.showScore(state.score);
+    const Sprite& square = sprites.sprite(SpriteId::square);
+    // The square is opaque and covers the playfield: clearing first would only be drawn over.
+    const bool squareCovers = !square.transparent && square.image.width >= kPlayfieldWidth &&
+                              square.image.height >= kPlayfieldHeight;
+    if (surface && !squareCovers)
+        fillSurface(*surface, 0);
 
-    drawAt(surface, sprites.sprite(SpriteId::square), 0, 0);
+    drawAt(surface, square, 0, 0);
     if (const std::optional<SpriteId> gift = giftSprite(state.giftType))
         drawAt(surface, sprites.sprite(*gift), state.giftX, state.giftY);
     drawAt(surface, sprites.sprite(SpriteId::couple), kCoupleX, kCoupleY);
