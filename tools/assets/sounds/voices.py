@@ -7,7 +7,8 @@ seconds, each delay counted from the end of the bend before).
 Festival rows (the natural HTS voice "slt") give the text, a duration stretch,
 and a pitch gesture for rubberband: (place in the word 0..1, semitones) points, smoothly
 joined, with formants kept. The old woman then gets an elderly voice (a slow tremor in
-pitch and level, breath in the voice); the young man gets a man's lower formants.
+pitch and level, breath in the voice); the young man gets a man's lower formants. Each then
+gets what the vocoder leaves out: presence above 2 kHz, breath, a breathy onset.
 """
 import subprocess
 import tempfile
@@ -29,7 +30,7 @@ VOICES = {
 
 class Festival:
     def __init__(self, voice, text, stretch, gesture, character, tempo=1.0, formants=1.0, lexicon=(),
-                 drift=0.3, onset=0.0, air=1.0, presence=0.06, lift=2000.0):
+                 drift=0.3, onset=0.0, air=1.0, presence=0.06):
         self.voice = voice          # festival's voice function
         self.lexicon = lexicon      # festival lexicon entries for words it does not know
         self.text = text
@@ -42,7 +43,6 @@ class Festival:
         self.onset = onset          # seconds of breath before the voice starts
         self.air = air              # level of the breath that rides on the voice
         self.presence = presence    # share of the energy above 2 kHz to reach
-        self.lift = lift            # Hz from which the upper formants are lifted
 
 
 # The old woman is Czech; her voice is festival's US "slt" (freely licensed, unlike the Czech
@@ -147,8 +147,7 @@ def natural(signal, rate, row, seed):
     # Presence: the voice's own upper formants lifted (a shelf from 2 kHz), as far as brings
     # their share of the energy to `presence`, at most 20 dB.
     edge = 2000.0 / row.formants  # the voice is slowed by `formants` afterwards
-    shelf = lambda f: 1 / (1 + (row.lift / row.formants / np.maximum(f, 1)) ** 12)
-    upper = dsp.filterTime(signal, rate, shelf)
+    upper = dsp.filterTime(signal, rate, lambda f: 1 / (1 + (edge / np.maximum(f, 1)) ** 12))
     lower = signal - upper
     lift = np.sqrt(row.presence * (lower ** 2).sum() / ((1 - row.presence) * (upper ** 2).sum() + 1e-12))
     signal = lower + float(np.clip(lift, 1.0, 10.0)) * upper
