@@ -204,12 +204,13 @@ TEST(MixerTest, TheLoudestMusicAlonePassesSampleForSample)
 
 TEST(MixerTest, TheWorstCaseNeverPinsAndStepsNoMoreThanTheLimiterAllows)
 {
-    // Every effect of the game four times over, started 10 ms apart, on top of the loudest music.
+    // Every effect of the game eight times over, started 10 ms apart, on top of the loudest music
+    // (the effects keep 8 dB of headroom each: it takes that many to pass full scale three times).
     const Catalogue catalogue;
     Rig rig(catalogue.sounds());
     LoudMusic music(rig.mixer.music());
     const size_t effects = catalogue.sounds().size();
-    constexpr size_t kCopies = 4;
+    constexpr size_t kCopies = 8;
     constexpr size_t kPeriods = 500; // 5 s: everything has ended and the gain has recovered
     std::vector<int16_t> out(kPeriods * kPeriod * 2);
     for (size_t p = 0; p < kPeriods; ++p) {

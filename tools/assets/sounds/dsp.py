@@ -57,3 +57,26 @@ def addReverb(signal, rate, wet, seconds=0.8, decay=0.18, seed=7):
     ir = reverbImpulse(rate, seconds, decay, seed, signal.shape[1])
     tail = convolve(signal, ir)[: len(signal)]
     return signal + wet * tail
+
+
+def compress(signal, rate, thresholdDb, ratio, smoothHz=25.0):
+    """Evens out a voice's level so that its loudness needs less peak: above the threshold
+    (dB against the signal's own peak) the level rises only 1/ratio as fast. The envelope is
+    smoothed without phase, so the gain anticipates an attack instead of clipping it."""
+    mono = signal if signal.ndim == 1 else np.abs(signal).max(axis=1)
+    peak = np.abs(mono).max() + 1e-12
+    envelope = np.sqrt(np.maximum(lowPass(mono ** 2, rate, smoothHz), 0)) * np.sqrt(2) / peak
+    threshold = 10 ** (thresholdDb / 20)
+    gain = np.where(envelope > threshold, (np.maximum(envelope, 1e-9) / threshold) ** (1 / ratio - 1), 1.0)
+    return signal * (gain if signal.ndim == 1 else gain[:, None])
+
+
+def softPeaks(signal, ceiling):
+    """Rounds off the few peaks above `ceiling` (of the peak) by a soft curve: the body of the
+    sound is untouched, the loudest crests lose a few dB."""
+    peak = np.abs(signal).max() + 1e-12
+    x = signal / peak
+    size = np.abs(x)
+    knee = 1 - ceiling
+    bent = np.where(size <= ceiling, size, ceiling + knee * np.tanh((size - ceiling) / knee))
+    return np.sign(x) * bent * peak

@@ -131,27 +131,30 @@ def sex2(rate, frames):
 
 
 def thump(rate, f0, f1, decay, knock, seed, length):
-    """One heart sound: a low body, and the valve's knock that small speakers can carry."""
+    """One heart sound: a low thud, and the chest's knock between 200 and 500 Hz that carries it
+    on a small speaker, which has no low thud to give."""
     t = seconds(rate, length)
     f = f1 + (f0 - f1) * np.exp(-t / 0.03)
     phase = 2 * np.pi * np.cumsum(f) / rate
     env = np.minimum(1, t / 0.006) * np.exp(-t / decay)
-    body = sum(a * np.sin(k * phase) for k, a in ((1, 1.0), (2, 0.6), (3, 0.45), (4, 0.3), (5, 0.2), (6, 0.12)))
+    body = sum(a * np.sin(k * phase) for k, a in ((1, 0.8), (2, 0.6), (3, 0.55), (4, 0.45), (5, 0.35), (6, 0.25)))
     body = body * env
-    # The knock: a damped chest resonance and a short muffled noise burst, 250 Hz - 1.5 kHz.
-    ring = np.sin(2 * np.pi * knock * t) * np.exp(-t / 0.028) * np.minimum(1, t / 0.002)
-    ring += 0.5 * np.sin(2 * np.pi * 1.9 * knock * t) * np.exp(-t / 0.016) * np.minimum(1, t / 0.002)
+    # The knock: two damped chest resonances and a short muffled noise burst around them.
+    attack = np.minimum(1, t / 0.003)
+    ring = np.sin(2 * np.pi * knock * t) * np.exp(-t / 0.045) * attack
+    ring += 0.7 * np.sin(2 * np.pi * 0.72 * knock * t + 1.0) * np.exp(-t / 0.05) * attack
+    ring += 0.35 * np.sin(2 * np.pi * 1.9 * knock * t) * np.exp(-t / 0.016) * attack
     noise = dsp.bandShape(np.random.RandomState(seed).standard_normal(len(t)), rate,
-                          [(knock, 150, 1.0), (2.2 * knock, 300, 0.6)])
-    noise *= np.exp(-t / 0.012) * np.minimum(1, t / 0.002) / (np.abs(noise).max() + 1e-12)
-    return body + 1.3 * ring + 0.8 * noise
+                          [(0.72 * knock, 90, 0.8), (knock, 150, 1.0), (2.2 * knock, 300, 0.4)])
+    noise *= np.exp(-t / 0.02) * attack / (np.abs(noise).max() + 1e-12)
+    return body + 1.6 * ring + 0.9 * noise
 
 
 def tep(rate, frames):
     """Heartbeat "lub-dub", all within the first half so consecutive beats stay apart."""
     out = np.zeros(frames)
-    for start, level, f0, f1, decay, knock, seed in ((0.02, 1.0, 90, 52, 0.07, 330, 51),
-                                                      (0.29, 0.7, 105, 62, 0.05, 440, 52)):
+    for start, level, f0, f1, decay, knock, seed in ((0.02, 1.0, 90, 55, 0.06, 380, 51),
+                                                      (0.29, 0.7, 105, 65, 0.045, 470, 52)):
         beat = thump(rate, f0, f1, decay, knock, seed, 0.35)
         i = int(start * rate)
         out[i : i + len(beat)] += level * beat

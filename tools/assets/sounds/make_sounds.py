@@ -9,6 +9,7 @@ from pathlib import Path
 
 import numpy as np
 
+import dsp
 import effects
 import spectrograms
 import measure
@@ -23,7 +24,7 @@ SOUNDS = [
     ("over", Format(1, 11127, 16, 864), "hover blip: a tiny rising tone"),
     ("sex1", Format(1, 22050, 16, 106880), "playful giggle"),
     ("sex2", Format(1, 44100, 16, 145984), "playful two-part wolf whistle"),
-    ("uh", Format(1, 11000, 8, 6520), "disappointed \"uh\" (8-bit unsigned)"),
+    ("uh", Format(1, 11000, 8, 6520), "short let-down \"uh\" of the young man and the old woman (8-bit unsigned)"),
     ("wow", Format(2, 16000, 16, 98924), "young man's delighted \"wow!\""),
     ("oo", Format(1, 22050, 16, 19760), "old woman's disapproving \"uh-oh\""),
     ("thank", Format(2, 22050, 16, 71968), "old woman's Czech \"děkuji!\""),
@@ -41,13 +42,20 @@ SYNTHESISED = {
 }
 
 
-# Balanced by loudness (measure.py's K-weighted figure), not by peak: the music sits at about
-# -24 in the mix, the effects about 7 dB above it. The scream may stand out a little; the
-# interface sounds, heard all the time, stay below the rest. No peak goes above -3 dBFS, so
-# that an effect alone never reaches the mixer's limiter (-2 dBFS).
-LOUDNESS = {"screem": -15.0, "click": -20.0, "over": -21.0}
-LOUDNESS_DEFAULT = -17.0
-PEAK_LIMIT_DB = -3.0
+# Balanced by integrated loudness (EBU R128, as the game plays them), not by peak: the rewards
+# level with each other, "thank" half a unit above so that a laptop's speaker, which takes more
+# of her voice, leaves her level too; the penalties and the heartbeat a little below; the
+# scream may stand out; the interface sounds, heard all the time, below the rest. Every peak
+# stays at -8 dBFS or below: with the music's -9 dBFS, the heartbeat and a reward at the end of
+# a round stay under the mixer's limiter (-2 dBFS) nearly always. The voices are evened out
+# first so that their loudness fits under that peak.
+LOUDNESS = {"screem": -17.0, "thank": -17.0, "click": -26.5, "over": -31.5, "uh": -19.0, "oo": -19.0,
+            "tep": -21.0, "kasel": -21.0}
+LOUDNESS_DEFAULT = -17.5
+PEAK_LIMIT_DB = -8.0
+# (threshold dB against the peak, ratio) of the compressor that evens a sound out.
+EVEN = {"screem": (-12, 2.0), "sex1": (-12, 2.0), "uh": (-14, 3.0), "wow": (-14, 3.0), "oo": (-10, 2.5),
+        "thank": (-12, 3.0), "kasel": (-10, 2.0)}
 
 
 def make(name, fmt, workDir):
@@ -58,9 +66,13 @@ def make(name, fmt, workDir):
     else:
         signal = voices.speak(name, fmt, workDir)
         fades = (3.0, 30.0)
+    if name in EVEN:
+        signal = dsp.softPeaks(dsp.compress(np.asarray(signal, dtype=np.float64), fmt.rate, *EVEN[name]), 0.6)
     signal = wavio.finish(signal, fmt, PEAK_LIMIT_DB, *fades)
-    gain = 10 ** ((LOUDNESS.get(name, LOUDNESS_DEFAULT) - measure.loudness(signal, fmt.rate)) / 20)
-    return signal * min(gain, 10 ** (PEAK_LIMIT_DB / 20) / np.abs(signal).max())
+    gain = 10 ** ((LOUDNESS.get(name, LOUDNESS_DEFAULT) - measure.r128(signal, fmt.rate)) / 20)
+    # Half a step below the limit, so that rounding to the format's steps never crosses it.
+    ceiling = 10 ** (PEAK_LIMIT_DB / 20) - 0.5 / (127 if fmt.bits == 8 else 32767)
+    return signal * min(gain, ceiling / np.abs(signal).max())
 
 
 def describe(signal, fmt):
@@ -78,22 +90,34 @@ def describe(signal, fmt):
 
 
 def writeTable(path, rows):
+    """The measured table; a hand-written part from the "## Before and after" heading on is kept."""
+    kept = ""
+    if Path(path).exists():
+        old = Path(path).read_text(encoding="utf-8")
+        if "\n## Before and after" in old:
+            kept = old[old.index("\n## Before and after") :]
     lines = ["# Sound effects", "",
-             "Made by tools/assets/sounds/build.sh; measured by tools/assets/sounds/measure.py. Peak and RMS in",
-             "dB below full scale; loudness is a K-weighted RMS over the sounding part (LUFS-like; the music",
-             "plays at about -24 on the same scale); bands are shares of the energy; f0 is the pitch track",
-             "of the voices (5th percentile, median, 95th percentile). Spectrograms: "
-             "[spectrograms.png](spectrograms.png), waveforms: [waveforms.png](waveforms.png).", "",
-             "| name | what it is | format | data bytes | length | peak | RMS | loudness | <200 Hz | 200 Hz-2 kHz | f0 (Hz) |",
-             "|---|---|---|---|---|---|---|---|---|---|---|"]
+             "Made by tools/assets/sounds/build.sh; measured by tools/assets/sounds/measure.py (checked against",
+             "ffmpeg's ebur128 and Praat by crosscheck.py). Peak in dB below full scale; loudness is the",
+             "integrated loudness per EBU R128 (LUFS) of the sound as the game plays it, a mono sound on both",
+             "channels (a sound shorter than one 400 ms block counted with silence up to the block's end);",
+             "\"small\" is the same through a 300 Hz high pass (second-order Butterworth), a model of a laptop's",
+             "speaker; bands are shares of the energy; f0 is the pitch of the voices by Praat's autocorrelation",
+             "method (40 Hz floor, 900 Hz ceiling, octave costs and path finder): 5th percentile, median, 95th",
+             "percentile. The music plays at -21.2 LUFS in the game (130/255), its peaks at -9 dBFS.",
+             "Spectrograms: [spectrograms.png](spectrograms.png), waveforms: [waveforms.png](waveforms.png).", "",
+             "| name | what it is | format | data bytes | length | peak | loudness | small | <200 Hz "
+             "| 200-500 Hz | 200 Hz-2 kHz | >2 kHz | f0 (Hz) |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for name, fmt, what, stats in rows:
         kind = f"{fmt.channels} ch, {fmt.rate} Hz, {fmt.bits} bit"
         f0 = stats["f0"]
         pitch = f"{np.percentile(f0, 5):.0f} / {np.median(f0):.0f} / {np.percentile(f0, 95):.0f}" if len(f0) else ""
         lines.append(f"| {name} | {what} | {kind} | {fmt.dataBytes} | {stats['seconds']:.3f} s "
-                     f"| {stats['peakDb']:.1f} dB | {stats['rmsDb']:.1f} dB | {stats['loud']:.1f} "
-                     f"| {100 * stats['low']:.0f} % | {100 * stats['mid']:.0f} % | {pitch} |")
-    Path(path).write_text("\n".join(lines) + "\n", encoding="utf-8")
+                     f"| {stats['peakDb']:.1f} dB | {stats['lufs']:.1f} | {stats['small']:.1f} "
+                     f"| {100 * stats['low']:.0f} % | {100 * stats['knock']:.0f} % | {100 * stats['mid']:.0f} % "
+                     f"| {100 * stats['high']:.1f} % | {pitch} |")
+    Path(path).write_text("\n".join(lines) + "\n" + kept, encoding="utf-8")
 
 
 def plot(path, rows, workDir):
@@ -146,7 +170,8 @@ def main(root):
             decoded, rate = wavio.readWav(path)
             stats = describe(decoded, fmt)
             measured = measure.measure(path)[0]
-            stats.update(loud=measured["loud"], low=measured["low"], mid=measured["mid"],
+            stats.update(lufs=measured["lufs"], small=measured["small"], low=measured["low"], mid=measured["mid"],
+                         high=measured["high"], knock=measured["knock"],
                          f0=measure.pitchTrack(decoded, fmt.rate) if name in measure.VOICED else [])
             assert path.stat().st_size == fmt.dataBytes + 44
             assert stats["peak"] < 1.0 and stats["dc"] < 1e-3 and stats["edge"] < 0.01, (name, stats)

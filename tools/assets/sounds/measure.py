@@ -1,10 +1,12 @@
-"""Measures the effects as a listener would judge them: level, loudness, bands and pitch.
+"""Measures the effects by the usual yardsticks: level, loudness, bands and pitch.
 
 Usage: measure.py <folder of wavs> [name ...]
 
-Per effect: peak and RMS (dBFS), a loudness figure (K-weighted RMS over the sounding part,
-"LUFS-like", BS.1770's curve without its gating), the energy below 200 Hz, from 200 Hz to
-2 kHz and above, the last 5 ms's level, and for voices the pitch (f0) track's range and median.
+Per effect: peak and RMS (dBFS); integrated loudness per EBU R128 (ITU-R BS.1770-4: K-weighting,
+400 ms blocks overlapping by 75 %, gates at -70 LUFS and 10 LU below the mean) of the sound as
+the game plays it, a mono sound on both channels; the same through a 300 Hz high pass (a small
+laptop speaker); the energy below 200 Hz, from 200 Hz to 2 kHz and above; the last 5 ms's
+level; and for voices the pitch (f0) by Praat's autocorrelation method (40 Hz floor).
 """
 import sys
 from pathlib import Path
@@ -15,70 +17,188 @@ import wavio
 
 NAMES = ["screem", "click", "over", "sex1", "sex2", "uh", "wow", "oo", "thank", "tep", "kasel"]
 VOICED = {"screem", "sex1", "uh", "wow", "oo", "thank"}
+SMALL_SPEAKER_HZ = 300.0
 
 
-def kWeighting(freqs):
-    """Magnitude of BS.1770's K-weighting: a +4 dB shelf above ~1.5 kHz and a 38 Hz high pass."""
-    shelf = np.sqrt((1 + (freqs / 1500.0) ** 2 * 10 ** (4 / 10)) / (1 + (freqs / 1500.0) ** 2))
-    highPass = (freqs / 38.0) ** 2 / np.sqrt(1 + (freqs / 38.0) ** 4)
-    return shelf * highPass
+def biquad(x, b, a):
+    """Direct form I, sample by sample (numpy has no IIR filter of its own)."""
+    b0, b1, b2 = (v / a[0] for v in b)
+    a1, a2 = a[1] / a[0], a[2] / a[0]
+    out = np.empty(len(x))
+    x1 = x2 = y1 = y2 = 0.0
+    for i, v in enumerate(x.tolist()):
+        y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1, y2, y1 = x1, v, y1, y
+        out[i] = y
+    return out
 
 
-def mono(signal):
-    return signal.mean(axis=1)
+def kWeighted(x, rate):
+    """BS.1770's two stages, designed for any rate from the 48 kHz filters' analogue prototypes
+    (as libebur128 and ffmpeg do)."""
+    k = np.tan(np.pi * 1681.974450955533 / rate)
+    q = 0.7071752369554196
+    high = 10 ** (3.999843853973347 / 20)
+    band = high ** 0.4996667741545416
+    x = biquad(x, (high + band * k / q + k * k, 2 * (k * k - high), high - band * k / q + k * k),
+               (1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k))
+    k = np.tan(np.pi * 38.13547087602444 / rate)
+    q = 0.5003270373238773
+    return biquad(x, (1.0, -2.0, 1.0), (1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k))
 
 
-def loudness(signal, rate):
-    """K-weighted mean square over the frames that sound (within 30 dB of the loudest 50 ms)."""
-    x = mono(signal)
-    spectrum = np.fft.rfft(x)
-    weighted = np.fft.irfft(spectrum * kWeighting(np.fft.rfftfreq(len(x), 1 / rate)), len(x))
-    block = max(1, min(len(weighted), int(0.05 * rate)))
-    blocks = len(weighted) // block
-    power = (weighted[: blocks * block].reshape(blocks, block) ** 2).mean(axis=1)
-    sounding = power[power > power.max() * 10 ** (-30 / 10)]
-    return 10 * np.log10(sounding.mean() + 1e-12) - 0.691
+def highPass(rate, q, corner):
+    w = 2 * np.pi * corner / rate
+    alpha, c = np.sin(w) / (2 * q), np.cos(w)
+    return ((1 + c) / 2, -(1 + c), (1 + c) / 2), (1 + alpha, -2 * c, 1 - alpha)
+
+
+def smallSpeaker(x, rate):
+    """A second-order Butterworth high pass at 300 Hz."""
+    return biquad(x, *highPass(rate, 1 / np.sqrt(2), SMALL_SPEAKER_HZ))
+
+
+def asPlayed(signal):
+    """The two channels the game sends out: a mono effect is heard on both."""
+    return np.repeat(signal, 2, axis=1) if signal.shape[1] == 1 else signal
+
+
+def resample(signal, rate, target):
+    """Band-limited resampling through the spectrum, padded so that the end does not wrap."""
+    pad = int(0.05 * rate)
+    x = np.vstack([signal, np.zeros((pad, signal.shape[1]))])
+    n = int(round(len(x) * target / rate))
+    spectrum = np.fft.rfft(x, axis=0)
+    out = np.fft.irfft(spectrum, n, axis=0) * n / len(x)
+    return out[: int(round(len(signal) * target / rate))]
+
+
+def r128(signal, rate, speaker=False):
+    """Integrated loudness (LUFS) of the sound as played; a sound shorter than one 400 ms block
+    counts as followed by silence up to the block's end."""
+    channels = asPlayed(signal)
+    # Measured at 48 kHz, as ffmpeg does: the filters' shelf sits close to an 11 kHz sound's top.
+    if rate != 48000:
+        channels, rate = resample(channels, rate, 48000), 48000
+    block, step = int(round(0.4 * rate)), int(round(0.1 * rate))
+    length = max(len(channels), block)
+    weighted = []
+    previous = None
+    for c in range(channels.shape[1]):
+        x = np.zeros(length)
+        x[: len(channels)] = channels[:, c]
+        if previous is not None and np.array_equal(channels[:, c], channels[:, c - 1]):
+            weighted.append(previous)  # dual mono: filter once
+            continue
+        if speaker:
+            x = smallSpeaker(x, rate)
+        previous = kWeighted(x, rate)
+        weighted.append(previous)
+    starts = range(0, length - block + 1, step)
+    power = np.array([sum((w[s : s + block] ** 2).mean() for w in weighted) for s in starts])
+    loud = -0.691 + 10 * np.log10(power + 1e-20)
+    gated = power[loud > -70]
+    if not len(gated):
+        return -70.0
+    relative = -0.691 + 10 * np.log10(gated.mean()) - 10
+    gated = gated[-0.691 + 10 * np.log10(gated) > relative]
+    return -0.691 + 10 * np.log10(gated.mean())
 
 
 def bands(signal, rate):
-    x = mono(signal)
+    x = signal.mean(axis=1)
     power = np.abs(np.fft.rfft(x)) ** 2
     freqs = np.fft.rfftfreq(len(x), 1 / rate)
     total = power.sum() + 1e-12
     return (power[freqs < 200].sum() / total, power[(freqs >= 200) & (freqs < 2000)].sum() / total,
-            power[freqs >= 2000].sum() / total)
+            power[freqs >= 2000].sum() / total, power[(freqs >= 200) & (freqs < 500)].sum() / total)
 
 
-def pitchTrack(signal, rate, low=70.0, high=900.0):
-    """f0 per 20 ms frame by normalised autocorrelation; frames that are not clearly voiced drop out."""
-    x = mono(signal)
-    frame, hop = int(0.04 * rate), int(0.01 * rate)
-    loudest = np.abs(x).max()
-    track = []
-    for start in range(0, len(x) - frame, hop):
-        part = x[start : start + frame] * np.hanning(frame)
-        if np.sqrt((part ** 2).mean()) < loudest * 0.03:
-            continue
-        ac = np.fft.irfft(np.abs(np.fft.rfft(part, 2 * frame)) ** 2)[:frame]
-        if ac[0] <= 0:
-            continue
-        ac /= ac[0]
-        lo, hi = int(rate / high), min(frame - 1, int(rate / low))
-        lag = lo + int(np.argmax(ac[lo:hi]))
-        if ac[lag] < 0.5 or lag in (lo, hi - 1):
-            continue
-        # Prefer the shortest lag nearly as strong: avoids octave-down errors.
-        for divisor in (4, 3, 2):
-            short = int(round(lag / divisor))
-            if short >= lo and ac[short - 1 : short + 2].max() > 0.85 * ac[lag]:
-                lag = short - 1 + int(np.argmax(ac[short - 1 : short + 2]))
-                break
-        track.append(rate / lag)
-    track = np.array(track)
-    # Drop lone jumps (a glottal stop or a consonant read as a harmonic): far from the median
-    # of their neighbourhood.
-    keep = [abs(np.log2(f / np.median(track[max(0, i - 3) : i + 4]))) < 0.4 for i, f in enumerate(track)]
-    return track[np.array(keep, dtype=bool)] if len(track) else track
+# Praat's defaults for "To Pitch (ac)", with its 40 Hz floor and a ceiling above the giggle.
+FLOOR_HZ, CEILING_HZ = 40.0, 900.0
+SILENCE, VOICING, OCTAVE_COST, OCTAVE_JUMP_COST, VOICED_UNVOICED_COST = 0.03, 0.45, 0.01, 0.35, 0.14
+MAX_CANDIDATES = 15
+
+
+def pitchFrames(signal, rate, step=0.01):
+    """Per frame: (time, [(Hz, strength)], intensity) by Boersma's (1993) autocorrelation: a Hann
+    window of three periods of the floor, its own autocorrelation divided out."""
+    x = signal.mean(axis=1)
+    window = int(round(3 / FLOOR_HZ * rate))
+    hann = 0.5 - 0.5 * np.cos(2 * np.pi * (np.arange(window) + 0.5) / window)
+    size = 1 << int(np.ceil(np.log2(2 * window)))
+    windowAc = np.fft.irfft(np.abs(np.fft.rfft(hann, size)) ** 2)[:window]
+    windowAc /= windowAc[0]
+    shortest = max(2, int(np.floor(rate / CEILING_HZ)))
+    longest = min(window // 2, int(np.ceil(rate / FLOOR_HZ)))
+    globalPeak = np.abs(x).max() + 1e-12
+    padded = np.concatenate([np.zeros(window // 2), x, np.zeros(window)])
+    frames = []
+    for centre in range(0, len(x), int(round(step * rate))):
+        part = padded[centre : centre + window]
+        local = np.abs(part - part.mean()).max()
+        part = (part - part.mean()) * hann
+        ac = np.fft.irfft(np.abs(np.fft.rfft(part, size)) ** 2)[:window]
+        candidates = []
+        if ac[0] > 0:
+            r = ac / ac[0] / np.maximum(windowAc, 1e-9)
+            for lag in range(shortest, longest):
+                if r[lag] > 0.5 * VOICING and r[lag] >= r[lag - 1] and r[lag] > r[lag + 1]:
+                    # Parabolic interpolation of the peak.
+                    d = 0.5 * (r[lag - 1] - r[lag + 1]) / (r[lag - 1] - 2 * r[lag] + r[lag + 1] - 1e-12)
+                    d = float(np.clip(d, -0.5, 0.5))
+                    height = r[lag] - 0.25 * (r[lag - 1] - r[lag + 1]) * d
+                    if height > 1:
+                        height = 1 / height
+                    candidates.append((rate / (lag + d), height))
+            candidates = sorted(candidates, key=lambda c: -c[1])[: MAX_CANDIDATES - 1]
+        frames.append((centre / rate, candidates, min(1.0, local / globalPeak)))
+    return frames, step
+
+
+def pitchPath(frames, step):
+    """Praat's path finder: the best voiced/unvoiced sequence by dynamic programming, strengths
+    against octave costs and octave jumps; returns Hz per frame, 0 for unvoiced."""
+    correction = 0.01 / step
+    jump, switch = OCTAVE_JUMP_COST * correction, VOICED_UNVOICED_COST * correction
+    scores, choices, back = None, [], []
+    for _, candidates, intensity in frames:
+        unvoiced = VOICING + max(0.0, 2 - intensity / (SILENCE / (1 + VOICING)))
+        options = [0.0] + [f for f, _ in candidates]
+        strengths = [unvoiced] + [s - OCTAVE_COST * np.log2(CEILING_HZ / f) for f, s in candidates]
+        if scores is None:
+            scores, links = strengths, [0] * len(options)
+        else:
+            previous = choices[-1]
+            newScores, links = [], []
+            for f2, s2 in zip(options, strengths):
+                best, bestFrom = -np.inf, 0
+                for k, (f1, score) in enumerate(zip(previous, scores)):
+                    if f2 == 0:
+                        cost = 0.0 if f1 == 0 else switch
+                    else:
+                        cost = switch if f1 == 0 else jump * abs(np.log2(f1 / f2))
+                    if score - cost > best:
+                        best, bestFrom = score - cost, k
+                newScores.append(best + s2)
+                links.append(bestFrom)
+            scores = newScores
+        choices.append(options)
+        back.append(links)
+    if scores is None:
+        return np.array([])
+    k = int(np.argmax(scores))
+    path = []
+    for i in range(len(choices) - 1, -1, -1):
+        path.append(choices[i][k])
+        k = back[i][k]
+    return np.array(path[::-1])
+
+
+def pitchTrack(signal, rate):
+    """The voiced frames' f0 (Hz), every 10 ms."""
+    path = pitchPath(*pitchFrames(signal, rate))
+    return path[path > 0]
 
 
 def measure(path):
@@ -86,12 +206,13 @@ def measure(path):
     peak = np.abs(signal).max()
     rms = np.sqrt((signal ** 2).mean())
     tail = signal[-max(1, int(0.005 * rate)) :]
-    low, mid, high = bands(signal, rate)
+    low, mid, high, knock = bands(signal, rate)
     row = {
         "peak": 20 * np.log10(peak + 1e-12),
         "rms": 20 * np.log10(rms + 1e-12),
-        "loud": loudness(signal, rate),
-        "low": low, "mid": mid, "high": high,
+        "lufs": r128(signal, rate),
+        "small": r128(signal, rate, speaker=True),
+        "low": low, "mid": mid, "high": high, "knock": knock,
         "tail": 20 * np.log10(np.sqrt((tail ** 2).mean()) + 1e-12),
         "seconds": len(signal) / rate,
     }
@@ -99,12 +220,13 @@ def measure(path):
 
 
 def main(folder, names):
-    print(f"{'name':7s} {'peak':>6s} {'rms':>6s} {'loud':>6s}  {'<200':>5s} {'200-2k':>6s} {'>2k':>5s} "
+    print(f"{'name':7s} {'peak':>6s} {'rms':>6s} {'LUFS':>6s} {'300HP':>6s}  {'<200':>5s} {'200-2k':>6s} {'>2k':>5s} {'2-500':>5s} "
           f"{'last5ms':>7s}  f0 (Hz): 5% median 95% [voiced frames]")
     for name in names:
         row, signal, rate = measure(Path(folder) / f"{name}.wav")
-        line = (f"{name:7s} {row['peak']:6.1f} {row['rms']:6.1f} {row['loud']:6.1f}  {100 * row['low']:4.0f}% "
-                f"{100 * row['mid']:5.0f}% {100 * row['high']:4.0f}% {row['tail']:7.1f}")
+        line = (f"{name:7s} {row['peak']:6.1f} {row['rms']:6.1f} {row['lufs']:6.1f} {row['small']:6.1f}  "
+                f"{100 * row['low']:4.0f}% {100 * row['mid']:5.0f}% {100 * row['high']:4.1f}% {100 * row['knock']:4.0f}% "
+                f"{row['tail']:7.1f}")
         if name in VOICED:
             f0 = pitchTrack(signal, rate)
             if len(f0):

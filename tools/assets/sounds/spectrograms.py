@@ -52,7 +52,7 @@ def spectrogram(signal, rate, columns, rows, seconds):
 
 def main(root):
     root = Path(root)
-    width, strip, label = 1000, 110, 170
+    width, strip, label = 1000, 110, 200
     plotWidth = width - label
     sounds = []
     for name in measure.NAMES:
@@ -76,8 +76,9 @@ def main(root):
         command = ["convert", str(ppm), "-font", "DejaVu-Sans", "-pointsize", "13", "-fill", "black"]
         for row, (name, signal, rate) in enumerate(sounds):
             row_ = measure.measure(root / "assets" / "sounds" / f"{name}.wav")[0]
-            text = (f"{name}\\n{len(signal) / rate:.3f} s, {rate} Hz\\nloudness {row_['loud']:.1f}\\n"
-                    f"peak {row_['peak']:.1f} dBFS\\n<200 Hz: {100 * row_['low']:.0f} %")
+            text = (f"{name}\\n{len(signal) / rate:.3f} s, {rate} Hz\\n{row_['lufs']:.1f} LUFS\\n"
+                    f"peak {row_['peak']:.1f} dBFS\\n<200 Hz {100 * row_['low']:.0f} %%, "
+                    f">2 kHz {100 * row_['high']:.1f} %")
             command += ["-annotate", f"+8+{row * strip + 18}", text]
         command += ["-fill", "white", "-pointsize", "11"]
         for row in range(len(sounds)):
