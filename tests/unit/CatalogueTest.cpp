@@ -231,7 +231,9 @@ const PictureCase kPictureCases[] = {
     {"okscore", Kind::jpeg, 58, 23, {}, "Image8"},        {"okscore2", Kind::jpeg, 58, 23, {}, "ok2"},
     {"Image20", Kind::jpeg, 170, 270, {}, nullptr},       {"linksok", Kind::jpeg, 58, 23, {}, "Image8"},
     {"linksok2", Kind::jpeg, 58, 23, {}, "ok2"},          {"Image23", Kind::none, 0, 0, {}, nullptr},
-    {"Image24", Kind::none, 0, 0, {}, nullptr},
+    {"Image24", Kind::none, 0, 0, {}, nullptr},           {"Image25", Kind::jpeg, 170, 270, {}, nullptr},
+    {"Image26", Kind::jpeg, 96, 23, {}, nullptr},         {"klavesy2", Kind::jpeg, 96, 23, {}, nullptr},
+    {"Image27", Kind::jpeg, 96, 23, {}, nullptr},         {"zpet2", Kind::jpeg, 96, 23, {}, nullptr},
 };
 
 // The picture's own file: 24-bit BMP or baseline JPEG as its kind says.
