@@ -6,8 +6,8 @@ see-through colour in the bottom-left pixel and around the figure.
 from PIL import Image, ImageFont
 
 from . import figures as f
-from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, ICE, INK, KEY_GREEN, NIGHT, RED,
-                     RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
+from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, GOLD, ICE, INK, KEY_GREEN, NIGHT, PINE,
+                     RED, RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
 from .lettering import fit_word, place, word_layers
 from .words import words
 
@@ -248,12 +248,9 @@ def pad_icon(x, y):
     body = (f'<g fill="{NIGHT}" stroke="{NIGHT}" stroke-width="2">{shape}</g>'
             f'<g fill="{SNOW_SHADE}">{shape}</g>')
     body += f'<path d="M{x + 7},{y + 5} h3 v3 h3 v3 h-3 v3 h-3 v-3 h-3 v-3 h3 z" fill="{NIGHT}"/>'
-    for dx, dy, colour in ((30, 5.5, RED), (33.5, 9, GOLD_BUTTON), (26.5, 9, BLUE), (30, 12.5, "#3f9a5c")):
+    for dx, dy, colour in ((30, 5.5, RED), (33.5, 9, GOLD), (26.5, 9, BLUE), (30, 12.5, PINE)):
         body += f'<circle cx="{x + dx}" cy="{y + dy}" r="1.7" fill="{colour}" stroke="{NIGHT}" stroke-width="0.5"/>'
     return body
-
-
-GOLD_BUTTON = "#f3c237"
 
 
 def phone_icon(x, y):
