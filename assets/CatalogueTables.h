@@ -122,7 +122,8 @@ static_assert(tablesFollowTheIds(), "the catalogue tables and base/AssetIds.h li
 // clang-format off
 // Window pictures by parent: the window, the game-over panel, the menu screen, the three
 // information panels. The close buttons of the panels show the game-over OK button's pictures.
-inline constexpr std::array<PictureEntry, 47> kPictureTable{{
+// The keys card and its page buttons come last: drawn for the help panel, shown by no control yet.
+inline constexpr std::array<PictureEntry, 52> kPictureTable{{
     {"Image1",   "pictures/Image1.jpg",   PictureKind::Jpeg,   640, 480, kNoSeeThrough, {}},
     {"Image2",   "pictures/Image2.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
     {"Image3",   "pictures/Image3.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
@@ -173,6 +174,12 @@ inline constexpr std::array<PictureEntry, 47> kPictureTable{{
     {"linksok2", {},                      PictureKind::Jpeg,    58,  23, kNoSeeThrough, "ok2"},
     {"Image23",  {},                      PictureKind::None,   145,  73, kNoSeeThrough, {}},
     {"Image24",  {},                      PictureKind::None,   161,  49, kNoSeeThrough, {}},
+
+    {"Image25",  "pictures/Image25.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
+    {"Image26",  "pictures/Image26.jpg",  PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
+    {"klavesy2", "pictures/klavesy2.jpg", PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
+    {"Image27",  "pictures/Image27.jpg",  PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
+    {"zpet2",    "pictures/zpet2.jpg",    PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
 }};
 
 // The English game: the twins of every sprite and window picture that carries words, of the
@@ -188,7 +195,7 @@ inline constexpr std::array<TwinEntry, 2> kEnglishSprites{{
     {"label00", "sprites/en/label00.bmp"},
 }};
 
-inline constexpr std::array<TwinEntry, 29> kEnglishPictures{{
+inline constexpr std::array<TwinEntry, 34> kEnglishPictures{{
     {"Image1",  "pictures/en/Image1.jpg"},
     {"Image11", "pictures/Image11.bmp"},
     {"menu",    "pictures/menu.bmp"},
@@ -218,6 +225,11 @@ inline constexpr std::array<TwinEntry, 29> kEnglishPictures{{
     {"Image14", "pictures/en/Image14.jpg"},
     {"Image19", "pictures/en/Image19.jpg"},
     {"Image20", "pictures/en/Image20.jpg"},
+    {"Image25", "pictures/en/Image25.jpg"},
+    {"Image26", "pictures/en/Image26.jpg"},
+    {"klavesy2", "pictures/en/klavesy2.jpg"},
+    {"Image27", "pictures/en/Image27.jpg"},
+    {"zpet2",   "pictures/en/zpet2.jpg"},
 }};
 // clang-format on
 

@@ -7,24 +7,45 @@ namespace kobrlin::ui {
 
 namespace {
 
-constexpr int kOutlinePx = 3;
 constexpr int kShadowPx = 4;
+constexpr int kHintShadowPx = 2;
 constexpr uint32_t kShadow = 0xA0050D1Cu;
+
+struct Line {
+    Image letters;
+    Image shadow;
+    int shadowPx;
+};
+
+Line letteredLine(TextRasterizer& text, const FontSpec& font, const std::string& words, int outlinePx, int shadowPx)
+{
+    return {outlinedText(text, font, words, kSnowWhite, kNightBlue, outlinePx),
+            outlinedText(text, font, words, kShadow, kShadow, outlinePx), shadowPx};
+}
+
+void paintLine(Image& over, const Line& line, const ScreenRect& playfield, int y)
+{
+    const int x = playfield.x + (playfield.w - line.letters.width) / 2;
+    blendImage(over, line.shadow, x + line.shadowPx, y + line.shadowPx);
+    blendImage(over, line.letters, x, y);
+}
 
 } // namespace
 
 void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
 {
     tintRect(over, playfield.x, playfield.y, playfield.w, playfield.h, kPauseDim);
-    const std::string word = i18n::tr("PAUZA");
-    const Image letters = outlinedText(text, kPauseFont, word, kSnowWhite, kNightBlue, kOutlinePx);
-    if (letters.width == 0)
+    const Line word = letteredLine(text, kPauseFont, i18n::tr("PAUZA"), kPauseOutlinePx, kShadowPx);
+    if (word.letters.width == 0)
         return;
-    const Image shadow = outlinedText(text, kPauseFont, word, kShadow, kShadow, kOutlinePx);
-    const int x = playfield.x + (playfield.w - letters.width) / 2;
-    const int y = playfield.y + (playfield.h - letters.height) / 2;
-    blendImage(over, shadow, x + kShadowPx, y + kShadowPx);
-    blendImage(over, letters, x, y);
+    // The keyboard's way back into the round, small under the word; the pair is centred as one.
+    const Line hint =
+        letteredLine(text, kPauseHintFont, i18n::tr("P = pokračovat"), kPauseHintOutlinePx, kHintShadowPx);
+    const int hintHeight = hint.letters.width == 0 ? 0 : kPauseLineGapPx + hint.letters.height;
+    const int y = playfield.y + (playfield.h - word.letters.height - hintHeight) / 2;
+    paintLine(over, word, playfield, y);
+    if (hintHeight > 0)
+        paintLine(over, hint, playfield, y + word.letters.height + kPauseLineGapPx);
 }
 
 } // namespace kobrlin::ui

@@ -1,6 +1,7 @@
 #pragma once
 // What a paused round shows over its playfield: the frozen picture dimmed to night blue and
-// "PAUZA" ("PAUSE" in English) in the game's lettering (white, blue outline, shadow to the lower right), centred.
+// "PAUZA" ("PAUSE" in English) in the game's lettering (white, blue outline, shadow to the lower right)
+// with "P = pokračovat" ("P to resume") smaller beneath it, the two lines centred as one block.
 // Window thread only.
 #include "assets/Image.h"
 #include "ui/Controls.h"
@@ -9,6 +10,10 @@
 namespace kobrlin::ui {
 
 constexpr FontSpec kPauseFont{FontFace::thorazin, 56, true};
+constexpr FontSpec kPauseHintFont{FontFace::thorazin, 22, true};
+constexpr int kPauseOutlinePx = 3;
+constexpr int kPauseHintOutlinePx = 2;
+constexpr int kPauseLineGapPx = 4;
 constexpr uint32_t kPauseDim = 0x8C0F1E38u; // night blue at 55 %
 
 // Paints onto `over` (the layer above the playfield) within `playfield`.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace kobrlin::ui {
 namespace {
 
@@ -70,7 +73,7 @@ TEST(HintCard, RoundedSnowCardWithBlueBorderLetteringAndAShadowToTheLowerRight)
     EXPECT_EQ(card.at(0, card.height - 1) >> 24, 0u) << "no shadow at the bottom left";
 }
 
-TEST(PauseSign, DimsOnlyThePlayfieldAndCentresTheLettering)
+TEST(PauseSign, DimsOnlyThePlayfieldAndCentresTheWordWithTheResumeKeyBeneath)
 {
     BlockText text;
     Image over;
@@ -84,34 +87,44 @@ TEST(PauseSign, DimsOnlyThePlayfieldAndCentresTheLettering)
     EXPECT_EQ(over.at(200, 32), 0u);
     EXPECT_EQ(over.at(72, 33), kPauseDim);
     EXPECT_EQ(over.at(496, 328), kPauseDim);
-    // "PAUZA": 5 glyphs plus a 3 px outline each side, centred in the playfield.
-    const int w = 5 * BlockText::kAdvancePx + 6, h = kPauseFont.pixelHeight + 6;
-    const int x = 72 + (425 - w) / 2, y = 33 + (296 - h) / 2;
-    EXPECT_EQ(over.at(x + 3, y + 3), kSnowWhite);
-    EXPECT_EQ(over.at(x, y + h / 2), kNightBlue) << "outline";
-    EXPECT_EQ(over.at(x + 6 + 3, y + h / 2), kNightBlue) << "outline between letters";
+    // "PAUZA" over "P = pokračovat" (14 code points), each with its outline on every side; the two
+    // lines and the gap between them are centred in the playfield as one block.
+    const int o1 = kPauseOutlinePx, o2 = kPauseHintOutlinePx;
+    const int w1 = 5 * BlockText::kAdvancePx + 2 * o1, h1 = kPauseFont.pixelHeight + 2 * o1;
+    const int w2 = 14 * BlockText::kAdvancePx + 2 * o2, h2 = kPauseHintFont.pixelHeight + 2 * o2;
+    const int y1 = 33 + (296 - h1 - kPauseLineGapPx - h2) / 2, y2 = y1 + h1 + kPauseLineGapPx;
+    const int x1 = 72 + (425 - w1) / 2, x2 = 72 + (425 - w2) / 2;
+    EXPECT_EQ(over.at(x1 + o1, y1 + o1), kSnowWhite);
+    EXPECT_EQ(over.at(x1, y1 + h1 / 2), kNightBlue) << "outline";
+    EXPECT_EQ(over.at(x1 + 6 + o1, y1 + h1 / 2), kNightBlue) << "outline between letters";
+    EXPECT_EQ(over.at(x2 + o2, y2 + o2), kSnowWhite) << "the resume line's first letter";
+    EXPECT_EQ(over.at(x2, y2 + h2 / 2), kNightBlue) << "the resume line's outline";
+    EXPECT_EQ(over.at(x2 + o2 + 13 * BlockText::kAdvancePx + BlockText::kGlyphPx, y2 + h2 / 2), kNightBlue)
+        << "the resume line's outline after its last letter";
+    EXPECT_NE(over.at(x2 + o2, y2 - kPauseLineGapPx / 2), kSnowWhite) << "a gap between the lines";
+    EXPECT_LT(y2 + h2, 33 + 296) << "both lines inside the playfield";
 }
 
 TEST(PauseSign, SpeaksThePlayersLanguage)
 {
     struct Recording : BlockText {
-        std::vector<std::string> words;
+        std::set<std::string> words;
         Image render(const FontSpec& font, const std::string& utf8, uint32_t colour) override
         {
-            words.push_back(utf8);
+            words.insert(utf8);
             return BlockText::render(font, utf8, colour);
         }
     };
     Image over;
     over.width = over.height = 300;
     over.pixels.assign(300 * 300, 0);
-    for (auto [language, word] : {std::pair{i18n::Language::cs, "PAUZA"}, std::pair{i18n::Language::en, "PAUSE"}}) {
+    using Words = std::set<std::string>;
+    for (auto [language, words] : {std::pair{i18n::Language::cs, Words{"PAUZA", "P = pokračovat"}},
+                                   std::pair{i18n::Language::en, Words{"PAUSE", "P to resume"}}}) {
         i18n::setLanguage(language);
         Recording text;
         paintPauseSign(over, text, {0, 0, 300, 300});
-        ASSERT_FALSE(text.words.empty());
-        for (const std::string& drawn : text.words)
-            EXPECT_EQ(drawn, word);
+        EXPECT_EQ(text.words, words);
     }
     i18n::setLanguage(i18n::Language::cs);
 }

@@ -3,8 +3,8 @@
 Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur,
 docs/contact-pictures.png, docs/window-mock.png and docs/menu-mock.png, then checks them.
 The English twins of the pictures that carry words go to assets/pictures/en/, with
-docs/contact-english.png and docs/menu-mock-en.png; a twin whose word is the same in both
-languages is not written, the game shows the Czech file.
+docs/contact-english.png, docs/menu-mock-en.png and docs/keys-card.png; a twin whose word is
+the same in both languages is not written, the game shows the Czech file.
 """
 import os
 import struct
@@ -49,13 +49,16 @@ TABLE = {
     "odkazy2": ((129, 31), "jpg", None), "exit2": ((111, 34), "jpg", None),
     "score2": ((111, 34), "jpg", None), "Image14": ((170, 270), "jpg", None),
     "Image19": ((170, 270), "jpg", None), "Image20": ((170, 270), "jpg", None),
+    # The keys card for the help panel and its page buttons there (to the card, back to the help).
+    "Image25": ((170, 270), "jpg", None), "Image26": ((96, 23), "jpg", None),
+    "klavesy2": ((96, 23), "jpg", None), "Image27": ((96, 23), "jpg", None), "zpet2": ((96, 23), "jpg", None),
 }
 
 # The pictures that carry words: each has an English twin of the same size.
 LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychle2", "Image6", "Image7",
             "Image8", "nosave", "Image10", "Image9", "nosave2", "ok2", "Image12", "Image13", "start2",
             "Image15", "Image16", "Image17", "Image18", "help2", "odkazy2", "exit2", "score2", "Image14",
-            "Image19", "Image20"]
+            "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2"]
 
 
 def make_all(lang="cs"):
@@ -75,6 +78,8 @@ def make_all(lang="cs"):
     p["nosave"], p["nosave2"] = pc.nosave_pair(lang)
     p.update(pc.menu_buttons(lang))
     p["Image14"], p["Image19"], p["Image20"] = pc.image14(lang), pc.image19(lang), pc.image20(lang)
+    p["Image25"] = pc.keys_card(lang)
+    p["Image26"], p["klavesy2"], p["Image27"], p["zpet2"] = pc.keys_pairs(lang)
     return p
 
 
@@ -203,6 +208,7 @@ def main():
                                sheets.menu_screen(written_en, "links", "odkazy2"),
                                sheets.game_screen(written_en, dialog=True, playfield=field, name="player")], 2),
                   os.path.join(DOCS, "menu-mock-en.png"), tmp)
+        write_png(sheets.keys_sheet(written, written_en), os.path.join(DOCS, "keys-card.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         sys.exit(1)

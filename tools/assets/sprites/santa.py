@@ -237,9 +237,10 @@ class Santa:
             self.add(depth + 0.2, [ellipse(wx, wy, ux, uy)], SNOW, SNOW_SHADOW, shadeShift=0.8)
 
     def sack(self):
-        # Brown sack on his back, its neck over the right shoulder.
-        self.body(-3.5, -11.5, 33, 10, 7, 10.5, WOOD_LIGHT, WOOD, bias=-0.5)
-        nx, ny, nz = self.p.point(-7.0, -6.0, 43.5)
+        # Brown sack square on his back, its neck behind his head: where it shows says which way
+        # he faces, the same way in every stance and its mirror.
+        self.body(0.0, -12.0, 33, 10, 7, 10.5, WOOD_LIGHT, WOOD, bias=-0.5)
+        nx, ny, nz = self.p.point(0.0, -8.0, 43.0)
         self.add(nz - 0.6, [circle(nx, ny, 3.0)], WOOD_LIGHT, WOOD, shadeShift=0.8)
 
     def head(self):
@@ -273,8 +274,9 @@ class Santa:
 
     def cap(self):
         # Centre line of the floppy cap, from the fur brim to the bobble, with its radius.
-        spine = [(0.0, -0.6, 54.8, 9.3), (-0.4, -1.6, 59.5, 7.6), (-2.0, -3.4, 64.2, 5.0),
-                 (-6.0, -5.0, 66.6, 2.9), (-9.8, -6.0, 64.0, 1.7), (-11.2, -6.4, 61.5, 1.3)]
+        # The tip flops straight back, so the bobble always hangs on the side he turns away from.
+        spine = [(0.0, -0.6, 54.8, 9.3), (0.0, -2.2, 59.2, 7.6), (0.0, -5.4, 62.8, 5.0),
+                 (0.0, -9.2, 63.4, 3.0), (0.0, -12.2, 60.6, 1.8), (0.0, -13.2, 58.0, 1.3)]
         samples = []
         for i in range(len(spine) - 1):
             a, b = spine[i], spine[i + 1]
@@ -302,7 +304,7 @@ class Santa:
         front = f'<ellipse cx="{bx:.2f}" cy="{by:.2f}" rx="{rx:.2f}" ry="{brimRy:.2f}"/>'
         self.add(bz + 12, [cap, front], RED, DARK_RED, shadeShift=1.8)
         self.ring(0, -0.6, 55.0, 9.4, 2.4, SNOW, SNOW_SHADOW, bias=12.1, depthRatio=1.0, sag=0.6)
-        ox, oy, oz = self.p.point(-11.6, -6.6, 60.2)
+        ox, oy, oz = self.p.point(0.0, -13.6, 56.8)
         headZ = self.p.point(0, -0.6, 46)[2]
         self.add(oz + 0.5 if oz < headZ else oz + 12.2, [circle(ox, oy, 3.3)], GOLD, GOLD_SHADE,
                  shadeShift=1.0)
@@ -357,26 +359,27 @@ def catmull(p0, p1, p2, p3, t):
 
 STANCES = {
     "santa01": Pose(0),
-    # The half turns stay nearer the front or back than a true 45 degrees, so face and buckle (or the
-    # sack) still show and they never pass for the profiles at actual size.
-    "santa02": Pose(36),
+    # True eighths: the sack and the bobble, always on the side he turns away from, tell each half
+    # turn from the front, the back and its own mirror at actual size.
+    "santa02": Pose(45),
     # The three kicking stances face their house squarely with the near leg drawn back, its sole
     # showing, ready to kick: a stride no other stance has.
     "santa03": Pose(90, leftSwing=-45, leftKnee=70, rightSwing=10, rightKnee=20, leftArm=50, rightArm=-50,
                     lean=-6),
-    "santa04": Pose(144),
-    "santa05": Pose(180, leftSwing=-50, leftKnee=70, leftArmLift=12, rightArmLift=12),
-    "santa06": Pose(216),
+    "santa04": Pose(135),
+    # From behind the stride hides under the sack, so arms flung wide make the up-kick's silhouette.
+    "santa05": Pose(180, leftSwing=-40, leftSpread=30, leftKnee=80, leftArmLift=55, rightArmLift=55),
+    "santa06": Pose(225),
     "santa07": Pose(270, rightSwing=-45, rightKnee=70, leftSwing=10, leftKnee=20, rightArm=50, leftArm=-50,
                     lean=6),
-    "santa08": Pose(324),
+    "santa08": Pose(315),
 }
 KICKS = {
     # Profile kicks: the near leg swung up high in front, arms flung the other way, body leaning back.
     "santakopl01": Pose(90, leftSwing=115, leftArm=-55, rightArm=50, lean=8),
     "santakopr01": Pose(270, rightSwing=115, rightArm=-55, leftArm=50, lean=-8),
     # Seen from behind: the left leg cocked out and back so its sole faces us, weight on the right.
-    "santakopup01": Pose(180, leftSpread=82, leftKnee=120, leftArmLift=15, rightArmLift=25, lean=10),
+    "santakopup01": Pose(180, leftSpread=82, leftKnee=120, leftArmLift=45, rightArmLift=65, lean=10),
 }
 
 

@@ -6,8 +6,8 @@ see-through colour in the bottom-left pixel and around the figure.
 from PIL import Image, ImageFont
 
 from . import figures as f
-from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, ICE, INK, KEY_GREEN, NIGHT, RED,
-                     RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
+from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, GOLD, ICE, INK, KEY_GREEN, NIGHT, PINE,
+                     RED, RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
 from .lettering import fit_word, place, word_layers
 from .words import words
 
@@ -215,3 +215,121 @@ def image20(lang="cs"):
 
 def line_sep(y, colour=SNOW_SHADE):
     return f.at(0, 0, 1, f'<path d="M40 {y} L130 {y}" stroke="{colour}" stroke-width="1" fill="none" stroke-dasharray="2 3"/>')
+
+
+# ------------------------------------------------------------------ keys card
+
+KEY_FILL = "#eef4fb"
+
+
+def key_cap(x, y, label, w=None, size=8.5):
+    """A keyboard key seen from above: a light cap on a darker base, its label in night blue."""
+    font = ImageFont.truetype(FONT_FILE, 9)
+    size = size if len(label) < 4 else 7.5
+    w = w or max(15, round(font.getlength(label) * size / 9) + 7)
+    body = (f'<rect x="{x}" y="{y + 1.5}" width="{w}" height="15" rx="3" fill="{SNOW_SHADE}" '
+            f'stroke="{NIGHT}" stroke-width="1"/>'
+            f'<rect x="{x + 1}" y="{y}" width="{w - 2}" height="13" rx="2.5" fill="{KEY_FILL}" '
+            f'stroke="{NIGHT}" stroke-width="0.8"/>')
+    if label in ("<", ">"):
+        cx, cy, d = x + w / 2, y + 6.5, -1 if label == "<" else 1
+        body += (f'<path d="M{cx - 4 * d},{cy} L{cx + 3 * d},{cy} M{cx + 0.5 * d},{cy - 3} '
+                 f'L{cx + 3.5 * d},{cy} L{cx + 0.5 * d},{cy + 3}" fill="none" stroke="{NIGHT}" '
+                 f'stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round"/>')
+    else:
+        body += text(x + w / 2, y + 9.8, label, size, NIGHT)
+    return body, w
+
+
+def pad_icon(x, y):
+    """A game controller: two grips, the D-pad on the left, four buttons on the right."""
+    shape = (f'<rect x="{x}" y="{y + 3}" width="38" height="12" rx="6"/>'
+             f'<circle cx="{x + 7}" cy="{y + 14}" r="5.5"/><circle cx="{x + 31}" cy="{y + 14}" r="5.5"/>')
+    body = (f'<g fill="{NIGHT}" stroke="{NIGHT}" stroke-width="2">{shape}</g>'
+            f'<g fill="{SNOW_SHADE}">{shape}</g>')
+    body += f'<path d="M{x + 7},{y + 5} h3 v3 h3 v3 h-3 v3 h-3 v-3 h-3 v-3 h3 z" fill="{NIGHT}"/>'
+    for dx, dy, colour in ((30, 5.5, RED), (33.5, 9, GOLD), (26.5, 9, BLUE), (30, 12.5, PINE)):
+        body += f'<circle cx="{x + dx}" cy="{y + dy}" r="1.7" fill="{colour}" stroke="{NIGHT}" stroke-width="0.5"/>'
+    return body
+
+
+def phone_icon(x, y):
+    """A phone on its side with a fingertip tapping beside the screen's square."""
+    body = (f'<rect x="{x}" y="{y + 2}" width="30" height="16" rx="3" fill="{NIGHT}"/>'
+            f'<rect x="{x + 3}" y="{y + 4}" width="24" height="12" rx="1" fill="{KEY_FILL}"/>'
+            f'<rect x="{x + 11}" y="{y + 5}" width="8" height="10" fill="{SNOW_SHADE}"/>')
+    for dx in (7, 23):
+        body += (f'<circle cx="{x + dx}" cy="{y + 10}" r="2.2" fill="none" stroke="{RED}" stroke-width="1"/>'
+                 f'<circle cx="{x + dx}" cy="{y + 10}" r="0.9" fill="{RED}"/>')
+    return body
+
+
+# Each row: the keys (or an icon) at the left, then the words of `keys` under that name.
+KEY_ROWS = [
+    ("arrows", [("<", None), (">", None)]),
+    ("pause", [("P", None), ("Pause", None)]),
+    ("escape", [("Esc", None)]),
+    ("music", [("M", None)]),
+    ("size", [("F10", None)]),
+    ("full", [("F11", None)]),
+    ("pad", "pad"),
+    ("touch", "phone"),
+]
+
+
+def wrapped(words_, width, size):
+    font = ImageFont.truetype(FONT_FILE, 20)
+    measure = lambda s: font.getlength(s) * size / 20
+    lines, cur = [], ""
+    for word in words_.split():
+        trial = f"{cur} {word}".strip()
+        if cur and measure(trial) > width:
+            lines.append(cur)
+            cur = word
+        else:
+            cur = trial
+    lines.append(cur)
+    return lines
+
+
+def keys_card(lang="cs"):
+    """The controls on a card the size of the help text, to be shown on the help panel in its place."""
+    w = words(lang)
+    body = text(85, 22, w["keys_title"], 15, RED, [(RED_DARK, 0.8)])
+    body += f.at(12, 12, 1, f.snowflake(4, ICE, 1.2)) + f.at(158, 12, 1, f.snowflake(4, ICE, 1.2))
+    text_x, text_w, size, leading = 62, 103, 9.0, 10.4
+    y = 36
+    for name, keys in KEY_ROWS:
+        lines = wrapped(w["keys"][name], text_w, size)
+        assert len(lines) <= 3, (lang, name, lines)
+        row_h = max(24, round(leading * len(lines) + 5))
+        top = y + (row_h - 16) / 2
+        if keys == "pad":
+            body += pad_icon(9, top - 2)
+        elif keys == "phone":
+            body += phone_icon(12, top - 3)
+        else:
+            x = 6
+            for label, width in keys:
+                cap, cw = key_cap(x, top, label, width)
+                body += cap
+                x += cw + 3
+        first = y + row_h / 2 + 3.2 - (len(lines) - 1) * leading / 2
+        for i, ln in enumerate(lines):
+            body += text(text_x, round(first + i * leading, 2), ln, size, RED, anchor="start")
+        y += row_h
+    assert y - 4 < 258, y       # the OK button covers the bottom right corner
+    return on_ground(render_body(170, 270, body), WHITE)
+
+
+def keys_pairs(lang="cs"):
+    """The help panel's page buttons, to the keys card and back, both in one size of OK's lettering."""
+    w = words(lang)
+    labels = (w["keys_button"], w["back_button"])
+    size = 18.0
+    while True:
+        layers = [word_layers(word, size, max(1.6, size * 0.14), "blue") for word in labels]
+        if all(n.width <= 90 and n.height <= 18 for n, _ in layers):
+            break
+        size -= 0.5
+    return [on_ground(place(layer, 96, 23), WHITE) for pair in layers for layer in pair]

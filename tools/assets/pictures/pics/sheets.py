@@ -160,6 +160,11 @@ def menu_screen(p, panel=None, hover="start2"):
     if panel == "napoveda":
         s.pic(p["Image14"], px + 1, py + 1)
         s.pic(p["Image8"], px + 112, py + 264)
+    elif panel == "klavesy":
+        # The keys card in the help panel, with the page button that leads back to the help text.
+        s.pic(p["Image25"], px + 1, py + 1)
+        s.pic(p["Image27"], px + 8, py + 264)
+        s.pic(p["Image8"], px + 112, py + 264)
     elif panel == "hiskore":
         s.pic(p["Image19"], 0, 0, box=(px, py + 48, 177, 257))
         s.pic(p["ok2"], px + 112, py + 264)
@@ -177,4 +182,27 @@ def grid(images, cols):
     out = Image.new("RGB", (cols * w + (cols - 1) * 8, rows * h + (rows - 1) * 8), (40, 40, 48))
     for i, im in enumerate(images):
         out.paste(im, ((i % cols) * (w + 8), (i // cols) * (h + 8)))
+    return out
+
+
+def keys_sheet(p_cs, p_en):
+    """The help panel showing the keys card in both languages at actual size, then the panel and
+    both page buttons (normal and hover) at 3x."""
+    px, py, pw, ph = 352, 112, 177, 289
+    screens = [menu_screen(p, "klavesy", "help2") for p in (p_cs, p_en)]
+    top = grid(screens, 2)
+    panels = [sc.crop((px, py, px + pw, py + ph)).resize((pw * 3, ph * 3), Image.NEAREST) for sc in screens]
+    buttons = []
+    for p in (p_cs, p_en):
+        strip = Image.new("RGB", (96 * 2 + 8, 23 * 2 + 8), (255, 255, 255))
+        for i, name in enumerate(("Image26", "klavesy2", "Image27", "zpet2")):
+            strip.paste(p[name], ((i % 2) * 104, (i // 2) * 31))
+        buttons.append(strip.resize((strip.width * 3, strip.height * 3), Image.NEAREST))
+    row = max(b.height for b in buttons)
+    out = Image.new("RGB", (top.width, top.height + 8 + ph * 3 + 8 + row), (40, 40, 48))
+    out.paste(top, (0, 0))
+    for i, panel in enumerate(panels):
+        out.paste(panel, (i * (panel.width + 8), top.height + 8))
+    for i, b in enumerate(buttons):
+        out.paste(b, (i * (b.width + 8), top.height + 8 + ph * 3 + 8))
     return out

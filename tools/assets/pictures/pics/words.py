@@ -2,7 +2,8 @@
 
 Czech is the game's own lettering. English takes the same boxes, so its words are chosen to fit
 them: SLOW and FAST for POMALU and RYCHLE, NAME for NICK, DON'T SAVE for NEUKLADAT, LINKS for
-ODKAZY. The names of the workshop and of the media partner are their own and stay as they are.
+ODKAZY, KEYS for KLÁVESY. The names of the workshop and of the media partner are their own and
+stay as they are.
 """
 
 LANGUAGES = ("cs", "en")
@@ -20,6 +21,17 @@ WORDS = {
         "media_partner_card": "mediální partner",
         "credit": "hru pro vás vyrobila Sněhová dílna",
         "banner": "Sněhová dílna a Vánoční pošta přejí veselé Vánoce",
+        "keys_title": "OVLÁDÁNÍ", "keys_button": "KLÁVESY", "back_button": "ZPĚT",
+        "keys": {
+            "arrows": "otáčí Santou doleva a doprava",
+            "pause": "pauza, znovu = pokračovat",
+            "escape": "pauza, podruhé do menu; zavře okno",
+            "music": "hudba zapnout a vypnout",
+            "size": "velikost okna",
+            "full": "celá obrazovka",
+            "pad": "křížek otáčí, Start pauza, A potvrdí, B zpět",
+            "touch": "na telefonu: ťukni vlevo nebo vpravo od čtverce",
+        },
         "help": ("Šipkami doleva a doprava otáčej postavičkou Santa Clause ke třem domům malé "
                  "vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora padají dárky, "
                  "ale ne každý dárek se hodí každému. Komu který dárek udělá radost, napoví obrázky "
@@ -39,6 +51,17 @@ WORDS = {
         "media_partner_card": "media partner",
         "credit": "made for you by Sněhová dílna",
         "banner": "Merry Christmas from Sněhová dílna and Vánoční pošta",
+        "keys_title": "CONTROLS", "keys_button": "KEYS", "back_button": "BACK",
+        "keys": {
+            "arrows": "turn Santa left and right",
+            "pause": "pause, again to resume",
+            "escape": "pause, twice for the menu; closes a panel",
+            "music": "music on and off",
+            "size": "window size",
+            "full": "full screen",
+            "pad": "D-pad turns, Start pauses, A OK, B back",
+            "touch": "on a phone: tap left or right of the square",
+        },
         "help": ("Turn little Santa Claus with the left and right arrow keys towards the three "
                  "houses of a small village. In each house lives someone of a different sex and "
                  "age. Gifts fall from above, but not every gift suits everyone: the pictures of "

@@ -1,0 +1,112 @@
+// Santa's stances as shipped: what lets a player tell the eight apart at actual size. The sack
+// on his back hangs on the side he turns away from (hidden from the front, square from behind);
+// the up-kick stance flings its arms wide; every stance and kick stands on the same pixel row.
+#include "assets/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kobrlin {
+namespace {
+
+constexpr int kFeetRow = 76;
+constexpr int kBelowTheSackRow = 58; // the kicking boot's sole is brown too: look above it
+
+class SantaSprites : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { catalogue_ = std::make_unique<Catalogue>(); }
+    static void TearDownTestSuite() { catalogue_.reset(); }
+    static const Image& stance(int pose) { return catalogue_->findSprite("santa0" + std::to_string(pose)).image; }
+
+    static inline std::unique_ptr<Catalogue> catalogue_;
+};
+
+bool isSackBrown(uint32_t px)
+{
+    const int r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
+    return r > 100 && r < 200 && g > 55 && g < 130 && b < 80 && r > g + 25;
+}
+
+struct Figure {
+    int left = 80, right = -1, lowest = -1;
+    int sackPixels = 0;
+    double sackX = 0; // mean column of the sack's pixels
+    double centre() const { return (left + right) / 2.0; }
+    int width() const { return right - left + 1; }
+};
+
+Figure measure(const Image& image)
+{
+    Figure f;
+    long sackSum = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t px = image.at(x, y);
+            if (px == kKeyGreen)
+                continue;
+            f.left = std::min(f.left, x);
+            f.right = std::max(f.right, x);
+            f.lowest = y;
+            if (y < kBelowTheSackRow && isSackBrown(px)) {
+                ++f.sackPixels;
+                sackSum += x;
+            }
+        }
+    }
+    if (f.sackPixels > 0)
+        f.sackX = static_cast<double>(sackSum) / f.sackPixels;
+    return f;
+}
+
+TEST_F(SantaSprites, EveryStanceAndKickStandsOnTheSameRow)
+{
+    for (const char* name : {"santa01", "santa02", "santa03", "santa04", "santa05", "santa06", "santa07", "santa08",
+                             "santakopl01", "santakopr01", "santakopup01"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(measure(catalogue_->findSprite(name).image).lowest, kFeetRow);
+    }
+}
+
+TEST_F(SantaSprites, TheSackShowsOnTheSideHeTurnsAwayFrom)
+{
+    struct Case {
+        int pose;
+        int side; // +1 right of the figure's centre, -1 left, 0 square behind him
+    };
+    for (const Case& c : {Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{5, 0}, Case{6, -1}, Case{7, -1}, Case{8, -1}}) {
+        SCOPED_TRACE(c.pose);
+        const Figure f = measure(stance(c.pose));
+        ASSERT_GT(f.sackPixels, 50);
+        const double offset = f.sackX - f.centre();
+        if (c.side == 0)
+            EXPECT_LT(std::abs(offset), 2.0);
+        else
+            EXPECT_GT(offset * c.side, 5.0);
+    }
+    EXPECT_LT(measure(stance(1)).sackPixels, 20) << "from the front the sack hides behind him";
+}
+
+TEST_F(SantaSprites, TheUpKickStanceIsWiderThanTheHalfTurnsBesideIt)
+{
+    const int upKick = measure(stance(5)).width();
+    for (int pose : {4, 6}) {
+        SCOPED_TRACE(pose);
+        EXPECT_GE(upKick * 2, measure(stance(pose)).width() * 3) << "arms flung wide: half as wide again";
+    }
+}
+
+TEST_F(SantaSprites, MirroredStancesHaveOneWidth)
+{
+    for (auto [a, b] : {std::pair{2, 8}, std::pair{3, 7}, std::pair{4, 6}}) {
+        SCOPED_TRACE(a);
+        EXPECT_NEAR(measure(stance(a)).width(), measure(stance(b)).width(), 2);
+    }
+}
+
+} // namespace
+} // namespace kobrlin
