@@ -21,7 +21,11 @@ class SantaSprites : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { catalogue_ = std::make_unique<Catalogue>(); }
     static void TearDownTestSuite() { catalogue_.reset(); }
-    static const Image& stance(int pose) { return catalogue_->findSprite("santa0" + std::to_string(pose)).image; }
+    static const Image& stance(int pose)
+    {
+        return catalogue_->sprite(static_cast<SpriteId>(indexOf(SpriteId::stance1) + static_cast<size_t>(pose - 1)))
+            .image;
+    }
 
     static inline std::unique_ptr<Catalogue> catalogue_;
 };
@@ -65,10 +69,11 @@ Figure measure(const Image& image)
 
 TEST_F(SantaSprites, EveryStanceAndKickStandsOnTheSameRow)
 {
-    for (const char* name : {"santa01", "santa02", "santa03", "santa04", "santa05", "santa06", "santa07", "santa08",
-                             "santakopl01", "santakopr01", "santakopup01"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(measure(catalogue_->findSprite(name).image).lowest, kFeetRow);
+    for (SpriteId id : {SpriteId::stance1, SpriteId::stance2, SpriteId::stance3, SpriteId::stance4, SpriteId::stance5,
+                        SpriteId::stance6, SpriteId::stance7, SpriteId::stance8, SpriteId::kickLeft1,
+                        SpriteId::kickRight1, SpriteId::kickUp1}) {
+        SCOPED_TRACE(spriteName(id));
+        EXPECT_EQ(measure(catalogue_->sprite(id).image).lowest, kFeetRow);
     }
 }
 
