@@ -305,7 +305,20 @@ void GameWindow::toggleMusicSwitch()
 void GameWindow::togglePanel(MenuPanel panel)
 {
     panels_.toggle(panel);
+    if (panel == MenuPanel::help && panels_.isOpen(panel))
+        showHelpPage(false); // help opens on its text
     panelsChanged();
+}
+
+void GameWindow::showHelpPage(bool keys)
+{
+    const bool lit = controls_[ControlId::keysButtonLit].visible || controls_[ControlId::backButtonLit].visible;
+    controls_.setVisible(ControlId::helpText, !keys);
+    controls_.setVisible(ControlId::keysCard, keys);
+    controls_.setVisible(ControlId::keysButton, !keys);
+    controls_.setVisible(ControlId::backButton, keys);
+    controls_.setVisible(ControlId::keysButtonLit, !keys && lit);
+    controls_.setVisible(ControlId::backButtonLit, keys && lit);
 }
 
 void GameWindow::closePanel(MenuPanel panel)

@@ -120,6 +120,9 @@ private:
     void togglePause();
 
     void togglePanel(MenuPanel panel);
+    // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
+    // as the other page's button under the pointer.
+    void showHelpPage(bool keys);
     void closePanel(MenuPanel panel);
     // The panel screens follow the panels: at most one, on the menu.
     void panelsChanged();

@@ -37,6 +37,10 @@ std::vector<int> KeyNavigation::stops() const
         for (const PanelKeys& p : kPanels)
             if (controls_[MenuPanels::controlOf(p.panel)].visible)
                 out.push_back(indexOf(p.ok));
+        // The help panel's page button, to the keys card or back.
+        if (controls_[ControlId::helpPanel].visible)
+            out.push_back(indexOf(controls_[ControlId::keysButton].visible ? ControlId::keysButtonLit
+                                                                           : ControlId::backButtonLit));
     }
     return out;
 }
@@ -80,6 +84,11 @@ void KeyNavigation::clickHighlighted()
         return;
     const auto twin = static_cast<ControlId>(*stop);
     hooks_.click(twin);
+    // The help's page button turns into the other page's: the highlight stays on it.
+    if (twin == ControlId::keysButtonLit || twin == ControlId::backButtonLit) {
+        refresh(twin == ControlId::keysButtonLit ? ControlId::backButtonLit : ControlId::keysButtonLit);
+        return;
+    }
     // A panel that opened takes the highlight to its OK; one that closed gives it back.
     for (const PanelKeys& p : kPanels) {
         if (twin == p.opener && controls_[MenuPanels::controlOf(p.panel)].visible)

@@ -5,7 +5,7 @@ namespace kobrlin {
 
 namespace {
 using ui::Action;
-constexpr Action kHelpActions[] = {Action::helpOk};
+constexpr Action kHelpActions[] = {Action::helpOk, Action::keysPage, Action::textPage};
 constexpr Action kRecordActions[] = {Action::highScoreOk};
 // The publisher's logo on the panel opens the menu logo's page (the menu's firstLink).
 constexpr Action kLinksActions[] = {Action::linksOk, Action::secondLink};
@@ -43,6 +43,8 @@ void PanelScreen::act(ui::Action action)
     window_.playSound(SoundId::click);
     if (action == Action::secondLink)
         window_.services_.openUrl(settings::kSecondPage);
+    else if (action == Action::keysPage || action == Action::textPage)
+        window_.showHelpPage(action == Action::keysPage);
     else
         window_.closePanel(panel_);
 }

@@ -90,8 +90,8 @@ void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* su
     host.showScore(state.score);
     const Sprite& square = sprites.sprite(SpriteId::square);
     // The square is opaque and covers the playfield: clearing first would only be drawn over.
-    const bool squareCovers = !square.transparent && square.image.width >= kPlayfieldWidth &&
-                              square.image.height >= kPlayfieldHeight;
+    const bool squareCovers =
+        !square.transparent && square.image.width >= kPlayfieldWidth && square.image.height >= kPlayfieldHeight;
     if (surface && !squareCovers)
         fillSurface(*surface, 0);
 

@@ -18,6 +18,8 @@ constexpr std::array<ControlId, 4> kLinksHides{ControlId::scoreButtonLit, Contro
                                                ControlId::startButtonLit, ControlId::exitButtonLit};
 constexpr std::array<ControlId, 4> kExitHides{ControlId::linksButtonLit, ControlId::helpButtonLit,
                                               ControlId::startButtonLit, ControlId::scoreButtonLit};
+constexpr std::array<ControlId, 1> kHelpOkTwin{ControlId::helpOkLit};
+constexpr std::array<ControlId, 2> kHelpPageTwins{ControlId::keysButtonLit, ControlId::backButtonLit};
 constexpr std::array<ControlId, 1> kSlowHides{ControlId::fastButtonLit};
 constexpr std::array<ControlId, 1> kFastHides{ControlId::slowButtonLit};
 
@@ -27,7 +29,9 @@ const ButtonPair kPairs[] = {
     {ControlId::scoreButton, ControlId::scoreButtonLit, Ids(kScoreHides)},
     {ControlId::linksButton, ControlId::linksButtonLit, Ids(kLinksHides)},
     {ControlId::exitButton, ControlId::exitButtonLit, Ids(kExitHides)},
-    {ControlId::helpOk, ControlId::helpOkLit, {}},
+    {ControlId::helpOk, ControlId::helpOkLit, Ids(kHelpPageTwins)},
+    {ControlId::keysButton, ControlId::keysButtonLit, Ids(kHelpOkTwin)},
+    {ControlId::backButton, ControlId::backButtonLit, Ids(kHelpOkTwin)},
     {ControlId::recordOk, ControlId::recordOkLit, {}},
     {ControlId::linksOk, ControlId::linksOkLit, {}},
     {ControlId::okButton, ControlId::okButtonLit, {}},
@@ -37,10 +41,11 @@ const ButtonPair kPairs[] = {
     {ControlId::fastButton, ControlId::fastButtonLit, Ids(kFastHides)},
 };
 
-constexpr std::array<ControlId, 8> kMenuCardHides{
+constexpr std::array<ControlId, 10> kMenuCardHides{
     ControlId::linksOkLit,     ControlId::helpOkLit,     ControlId::recordOkLit,    ControlId::startButtonLit,
-    ControlId::linksButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit, ControlId::exitButtonLit};
-constexpr std::array<ControlId, 1> kHelpOkTwin{ControlId::helpOkLit};
+    ControlId::linksButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit, ControlId::exitButtonLit,
+    ControlId::keysButtonLit,  ControlId::backButtonLit};
+constexpr std::array<ControlId, 3> kHelpTwins{ControlId::helpOkLit, ControlId::keysButtonLit, ControlId::backButtonLit};
 constexpr std::array<ControlId, 1> kHighScoreOkTwin{ControlId::recordOkLit};
 constexpr std::array<ControlId, 1> kLinksOkTwin{ControlId::linksOkLit};
 constexpr std::array<ControlId, 2> kDialogTwins{ControlId::noSaveButtonLit, ControlId::okButtonLit};
@@ -49,21 +54,14 @@ constexpr std::array<ControlId, 3> kGameScreenTwins{ControlId::menuButtonLit, Co
 
 // The panels' own areas (outside their controls) hide their own OK twin.
 const ClearingControl kClearing[] = {
-    {ControlId::menuBackdrop, Ids(kMenuCardHides)},
-    {ControlId::helpPanel, Ids(kHelpOkTwin)},
-    {ControlId::helpText, Ids(kHelpOkTwin)},
-    {ControlId::recordPanel, Ids(kHighScoreOkTwin)},
-    {ControlId::recordCaptions, Ids(kHighScoreOkTwin)},
-    {ControlId::recordScore, Ids(kHighScoreOkTwin)},
-    {ControlId::recordName, Ids(kHighScoreOkTwin)},
-    {ControlId::linksPanel, Ids(kLinksOkTwin)},
-    {ControlId::linksText, Ids(kLinksOkTwin)},
-    {ControlId::developerLink, Ids(kLinksOkTwin)},
-    {ControlId::publisherLink, Ids(kLinksOkTwin)},
-    {ControlId::dialogFrame, Ids(kDialogTwins)},
-    {ControlId::nickCaption, Ids(kDialogTwins)},
-    {ControlId::saveNote, Ids(kDialogTwins)},
-    {ControlId::nameBox, Ids(kDialogTwins)},
+    {ControlId::menuBackdrop, Ids(kMenuCardHides)},   {ControlId::helpPanel, Ids(kHelpTwins)},
+    {ControlId::helpText, Ids(kHelpTwins)},           {ControlId::keysCard, Ids(kHelpTwins)},
+    {ControlId::recordPanel, Ids(kHighScoreOkTwin)},  {ControlId::recordCaptions, Ids(kHighScoreOkTwin)},
+    {ControlId::recordScore, Ids(kHighScoreOkTwin)},  {ControlId::recordName, Ids(kHighScoreOkTwin)},
+    {ControlId::linksPanel, Ids(kLinksOkTwin)},       {ControlId::linksText, Ids(kLinksOkTwin)},
+    {ControlId::developerLink, Ids(kLinksOkTwin)},    {ControlId::publisherLink, Ids(kLinksOkTwin)},
+    {ControlId::dialogFrame, Ids(kDialogTwins)},      {ControlId::nickCaption, Ids(kDialogTwins)},
+    {ControlId::saveNote, Ids(kDialogTwins)},         {ControlId::nameBox, Ids(kDialogTwins)},
     {ControlId::gameBackdrop, Ids(kGameScreenTwins)},
 };
 
@@ -83,6 +81,7 @@ const ClickBinding kClicks[] = {
     {ControlId::logoLink, Action::firstLink},       {ControlId::publisherLink, Action::firstLink},
     {ControlId::developerLink, Action::secondLink}, {ControlId::musicOffButton, Action::musicOff},
     {ControlId::musicOnButton, Action::musicOn},    {ControlId::nameBox, Action::focusEdit},
+    {ControlId::keysButtonLit, Action::keysPage},   {ControlId::backButtonLit, Action::textPage},
 };
 
 } // namespace

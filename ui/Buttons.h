@@ -30,6 +30,8 @@ enum class Action {
     musicOff,
     musicOn,
     focusEdit, // a click into the name box
+    keysPage,  // the help panel's second page, the keys card
+    textPage,  // and back to the help text
 };
 
 struct ButtonPair {
