@@ -12,16 +12,16 @@ cd "$work"
 failed=0
 timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" > out.txt 2> err.txt
 status=$?
-if [ "$status" = 0 ] || [ "$status" = 124 ] || ! grep -q "no display" err.txt; then
+if [ "$status" != 1 ] || ! grep -q "no display" err.txt; then
     echo "FAIL: no display: status $status, stderr: $(head -c 300 err.txt)"; failed=1
 else
     echo "ok: no display: status $status: $(cat err.txt)"
 fi
 # Empty variables name no display either.
-timeout 20 env DISPLAY= WAYLAND_DISPLAY= -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$game" > out.txt 2> err.txt
+timeout 20 env -u SDL_VIDEODRIVER DISPLAY= WAYLAND_DISPLAY= SDL_AUDIODRIVER=dummy "$game" > out.txt 2> err.txt
 status=$?
-if [ "$status" = 0 ] || [ "$status" = 124 ]; then
-    echo "FAIL: empty DISPLAY: status $status"; failed=1
+if [ "$status" != 1 ] || ! grep -q "no display" err.txt; then
+    echo "FAIL: empty DISPLAY: status $status, stderr: $(head -c 300 err.txt)"; failed=1
 else
     echo "ok: empty DISPLAY: status $status"
 fi
