@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include <knownfolders.h>
 #include <objbase.h>
 #include <shlobj.h>
 #endif
