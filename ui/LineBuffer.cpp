@@ -1,15 +1,9 @@
 #include "ui/LineBuffer.h"
 
 #include "assets/DataFile.h"
-#include "base/FileSystem.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 #include "ui/Cp1250.h"
-
-#include <cerrno>
-#include <random>
-#include <unistd.h>
-#include <utility>
 
 namespace kobrlin::ui {
 
