@@ -144,6 +144,8 @@ void GameWindow::openGameOverDialog()
     controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
     try {
         state_.bestScore = highScores_.readBest();
+        if (const std::optional<std::string> problem = highScores_.takeProblem())
+            services_.showError(errorBoxText(*problem));
     } catch (const std::exception& e) {
         // No record to compare with (out of memory included): the score is shown, nothing can
         // be saved, the player leaves with OK, and the round end goes on to stop the catch zone.

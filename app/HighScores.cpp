@@ -1,14 +1,23 @@
 #include "app/HighScores.h"
 
+#include "i18n/Messages.h"
 #include "render/Composer.h"
+
+#include <limits>
 
 namespace kobrlin {
 
 int32_t HighScores::readBest()
 {
     bestRead_ = false;
+    problem_.reset();
     body_.loadFromFile(path_);
-    const int32_t best = ui::toInteger(body_.line(0));
+    if (body_.count() == 0) {
+        problem_ = i18n::tr("List index out of bounds (%d)", 0);
+        bestRead_ = true;
+        return std::numeric_limits<int32_t>::min();
+    }
+    const int32_t best = ui::toInteger(body_.line(0), body_.encoding());
     bestRead_ = true;
     return best;
 }

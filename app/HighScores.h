@@ -9,7 +9,9 @@
 #include "ui/LineBuffer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kobrlin {
 
@@ -25,8 +27,11 @@ public:
     std::string recordName() const { return body_.lineText(1); }
 
     // The round's end: the record's score. Throws GameError when the file cannot be read or
-    // its first line is no number; nothing can be saved then.
+    // its first line is no number; nothing can be saved then. An empty file, what a save cut
+    // short by a crash could leave, holds no record: any score beats it, so that the next save
+    // mends it, and `takeProblem` says once what was wrong.
     int32_t readBest();
+    std::optional<std::string> takeProblem() { return std::exchange(problem_, std::nullopt); }
     static bool isNewBest(int32_t score, int32_t best) { return score >= best; }
     // OK in the dialog: the score and name (UTF-8, saved in Windows-1250) replace the record
     // when the score reached the record read at the round's end. Throws GameError when the
@@ -37,6 +42,7 @@ private:
     std::string path_;
     ui::LineBuffer body_; // the hidden list box `body`
     bool bestRead_ = false;
+    std::optional<std::string> problem_;
 };
 
 } // namespace kobrlin

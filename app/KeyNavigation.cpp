@@ -116,7 +116,8 @@ void KeyNavigation::dialogOpened(bool record)
     if (record && dialogInFront()) {
         nameBox_.setFocus(true);
         nameBox_.selectAll();
-        refresh(ControlId::nameBox);
+        // The highlight starts on the box; twins the last close left shown stay as they are.
+        ring_.setStops(stops(), indexOf(ControlId::nameBox));
     } else {
         refresh();
     }

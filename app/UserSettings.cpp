@@ -1,7 +1,9 @@
 #include "app/UserSettings.h"
 
+#include "assets/DataFile.h"
+#include "base/SafeSave.h"
+
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -81,32 +83,32 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
     return out;
 }
 
+namespace {
+
+// The game's file calls take UTF-8, also where the system's own paths are wide (Windows).
+std::string utf8Of(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
 std::optional<std::string> SettingsFile::load(std::string& problem)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec) && !ec)
         return std::nullopt;
-    if (!std::filesystem::is_regular_file(path_, ec)) {
-        problem = path_.string() + " is not a file";
-        return std::nullopt;
+    const std::string where = utf8Of(path_);
+    std::string text;
+    switch (readDataFile(where, kMaxFileBytes, text)) {
+    case DataFileStatus::ok: return text;
+    case DataFileStatus::notAFile: problem = where + " is not a file"; break;
+    case DataFileStatus::tooLarge: problem = where + " is too large to be a settings file"; break;
+    case DataFileStatus::cannotOpen:
+    case DataFileStatus::readError: problem = "cannot read " + where; break;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        problem = "cannot read " + path_.string();
-        return std::nullopt;
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        problem = "cannot read " + path_.string();
-        return std::nullopt;
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        problem = path_.string() + " is too large to be a settings file";
-        return std::nullopt;
-    }
-    return text;
+    return std::nullopt;
 }
 
 bool SettingsFile::save(const std::string& text, std::string& problem)
@@ -116,31 +118,16 @@ bool SettingsFile::save(const std::string& text, std::string& problem)
     if (path_.has_parent_path())
         fs::create_directories(path_.parent_path(), ec);
     if (ec) {
-        problem = "cannot make " + path_.parent_path().string() + ": " + ec.message();
+        problem = "cannot make " + utf8Of(path_.parent_path()) + ": " + ec.message();
         return false;
     }
-    fs::path temporary = path_;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            problem = "cannot write " + temporary.string();
-            return false;
-        }
+    // The record's own routine: a fresh temporary name, never a planted link or FIFO.
+    switch (saveReplacing(utf8Of(path_), text, kMaxFileBytes)) {
+    case SaveResult::saved: return true;
+    case SaveResult::cannotCreate: problem = "cannot write " + utf8Of(path_); break;
+    case SaveResult::writeError: problem = "cannot replace " + utf8Of(path_); break;
     }
-    // rename replaces the old file in one step, on Windows too (libstdc++ and MSVC both ask
-    // for MOVEFILE_REPLACE_EXISTING).
-    fs::rename(temporary, path_, ec);
-    if (ec) {
-        problem = "cannot replace " + path_.string() + ": " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 RememberedSettings::RememberedSettings(SettingsStore* store, Warn warn) : store_(store), warn_(std::move(warn))

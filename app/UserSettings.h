@@ -1,8 +1,8 @@
 #pragma once
 // What the game remembers between runs: the music switch, fullscreen and the window's scale,
 // kept as a small "key=value" text file. Reading a damaged file gives the defaults and a
-// warning for stderr; a save replaces the file in one step (a temporary file renamed over
-// it), so a crash never leaves half a file. Nothing here ever stops the game.
+// warning for stderr; a save replaces the file as the high-score record is replaced
+// (saveReplacing), so a crash never leaves half a file. Nothing here ever stops the game.
 // Window thread only.
 #include <filesystem>
 #include <functional>
@@ -37,7 +37,7 @@ public:
     virtual bool save(const std::string& text, std::string& problem) = 0;
 };
 
-// A file, written atomically; its folder is made when missing.
+// A file, written atomically; its folder is made when missing. Only a regular file is read.
 class SettingsFile : public SettingsStore {
 public:
     explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}

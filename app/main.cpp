@@ -1,5 +1,6 @@
 // Kobrlin! — a Christmas arcade game.
 #include "i18n/Language.h"
+#include "platform/DisplayCheck.h"
 #include "platform/SdlGame.h"
 #include "platform/SystemLanguage.h"
 
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
             std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang cs|en]\n");
             return help ? 0 : 2;
         }
+    }
+    if (const std::optional<std::string> why = kobrlin::platform::missingDisplay()) {
+        std::fprintf(stderr, "kobrlin: %s\n", why->c_str());
+        return 1;
     }
     return kobrlin::platform::runGame(language.value_or(kobrlin::platform::systemLanguage()));
 }

@@ -22,6 +22,14 @@ int64_t fileSize(int fd);
 // Creates `path` for writing; fails with EEXIST when the name is taken, even by a link.
 int createNewFile(const std::string& path);
 
+// Marks the freshly made file `fd` as being written until it is closed (or its process ends),
+// so that removeIfUnused leaves it alone.
+int holdWhileWriting(int fd);
+
+// Removes `path` when it is a regular file of this user (not a link) that no process holds
+// for writing; false when it stays.
+bool removeIfUnused(const std::string& path);
+
 struct FileFacts {
     bool exists = false;   // something, a dangling link included, has this name
     bool writable = false; // a regular file this process may and should write
@@ -38,7 +46,8 @@ std::string resolveLinks(const std::string& path);
 // when they cannot all be kept.
 bool keepAccessRights(int fd, const std::string& target);
 
-int truncateFile(int fd);
+// Cuts the open file to `length` bytes.
+int truncateFile(int fd, int64_t length);
 
 // Flushes a written file to the disk.
 int syncFile(int fd);

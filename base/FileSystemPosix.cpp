@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,30 @@ int createNewFile(const std::string& path)
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
+int holdWhileWriting(int fd)
+{
+    // Nobody else can hold a file made a moment ago with O_EXCL.
+    return ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+bool removeIfUnused(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat held {};
+    struct stat named {};
+    // The lock is released only when the writer closes the file or dies; the name must still
+    // be the file we hold, not one a running save put there since.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        removed = ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
 FileFacts inspectFile(const std::string& path)
 {
     FileFacts facts;
@@ -94,9 +119,9 @@ bool keepAccessRights(int fd, const std::string& target)
            ((made.st_uid == st.st_uid && made.st_gid == st.st_gid) || ::fchown(fd, st.st_uid, st.st_gid) == 0);
 }
 
-int truncateFile(int fd)
+int truncateFile(int fd, int64_t length)
 {
-    return ::ftruncate(fd, 0);
+    return ::ftruncate(fd, static_cast<off_t>(length));
 }
 
 int syncFile(int fd)

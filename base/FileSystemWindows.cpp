@@ -78,6 +78,22 @@ int createNewFile(const std::string& path)
                     _S_IREAD | _S_IWRITE);
 }
 
+// A file open for writing cannot be deleted on Windows: the C runtime opens without sharing
+// deletion, so a running save's file is safe without a lock.
+int holdWhileWriting(int)
+{
+    return 0;
+}
+
+bool removeIfUnused(const std::string& path)
+{
+    const DWORD attributes = attributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)))
+        return false;
+    return DeleteFileW(widePath(path).c_str()) != 0;
+}
+
 FileFacts inspectFile(const std::string& path)
 {
     FileFacts facts;
@@ -130,9 +146,9 @@ bool keepAccessRights(int, const std::string&)
     return true;
 }
 
-int truncateFile(int fd)
+int truncateFile(int fd, int64_t length)
 {
-    const errno_t error = ::_chsize_s(fd, 0);
+    const errno_t error = ::_chsize_s(fd, length);
     if (error == 0)
         return 0;
     errno = error;

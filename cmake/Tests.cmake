@@ -47,6 +47,12 @@ foreach(script ${KOBRLIN_SCENARIOS})
     set_tests_properties(scenario.${name} PROPERTIES LABELS scenario)
 endforeach()
 
+# Arguments and inputs the runner refuses with one line and a status, in bounded time and memory.
+add_test(NAME scenario.hostile_arguments
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/scenarios/hostile_arguments.sh $<TARGET_FILE:kobrlin-scenario>
+            ${CMAKE_CURRENT_BINARY_DIR}/scenario-work/hostile_arguments)
+set_tests_properties(scenario.hostile_arguments PROPERTIES LABELS scenario TIMEOUT 300)
+
 # The kicks are one table (tests/scenarios/kicks.table): a test per row.
 set(KOBRLIN_KICK_TABLE ${CMAKE_CURRENT_SOURCE_DIR}/tests/scenarios/kicks.table)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOBRLIN_KICK_TABLE})

@@ -1,9 +1,14 @@
 #include "platform/WebPage.h"
 
 #include "assets/DataFile.h"
+#include "base/DataPaths.h"
+#include "base/GameError.h"
+#include "i18n/Messages.h"
+#include "ui/LineBuffer.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -15,13 +20,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kKeptDir = "/persist";
+// A store that has not answered by then never will (a browser that hangs IndexedDB): the game
+// starts without it.
+constexpr int kStoreWaitMs = 4000;
 
-// The flush in flight and the files waiting for the next: one at a time, as IDBFS does the
-// whole mount each time and warns on overlapping calls.
+// The saves in flight and the files waiting for the next: one at a time, so that the store
+// holds the newest bytes last.
 struct Storage {
     std::function<void(bool)> ready;
     std::function<void(const std::string&)> failed;
+    KeptFiles* kept = nullptr;
+    bool available = false; // the store answered
+    bool toldLost = false;  // the player heard that records cannot be kept
     bool flushing = false;
+    int pendingPuts = 0;      // entries of the flush in flight not yet answered
+    bool flushFailed = false; // one of them failed
     // The files each flush carries, and whether its failure is the player's to hear: a save's is,
     // a first visit's seeding is not (the game has saved nothing yet).
     std::vector<std::pair<std::string, bool>> inFlight;
@@ -34,30 +47,102 @@ Storage& storage()
     return s;
 }
 
-std::string keptPath(const std::string& path)
+std::string keptName(const std::string& path)
 {
-    return std::string(kKeptDir) + "/" + fs::path(path).filename().string();
+    return fs::path(path).filename().string();
 }
 
+std::string keptPath(const std::string& path)
+{
+    return std::string(kKeptDir) + "/" + keptName(path);
+}
+
+// The store is IndexedDB's "/persist" database in the layout the page always used (one entry
+// a file: its bytes, mode and time), read and written here so that a damaged entry is found and
+// reported rather than breaking every later save. Entries arrive in MEMFS under /persist.
 // clang-format off
-EM_JS(void, kobrlin_load_storage, (), {
-    try {
-        FS.mkdir("/persist");
-        FS.mount(IDBFS, {}, "/persist");
-        Module["kobrlinStorageMounted"] = true;
-    } catch (e) {
-        setTimeout(function() { Module["_kobrlin_storage_loaded"](0); }, 0);
-        return;
+EM_JS(void, kobrlin_store_open, (const char* names, int waitMs), {
+    var files = UTF8ToString(names).split("/");
+    var finished = false;
+    function finish(ok) {
+        if (finished) return;
+        finished = true;
+        Module["_kobrlin_storage_loaded"](ok);
     }
-    FS.syncfs(true, function(err) { Module["_kobrlin_storage_loaded"](err ? 0 : 1); });
+    try { FS.mkdir("/persist"); } catch (e) {}
+    setTimeout(function() { finish(0); }, waitMs);
+    // Reads every kept file's entry into /persist; status 1 whole, 0 missing, 2 damaged.
+    Module["kobrlinStoreRead"] = function(done) {
+        var db = Module["kobrlinStore"];
+        if (!db) return;
+        var status = {};
+        try {
+            var store = db.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA");
+            files.forEach(function(name) {
+                var get = store.get("/persist/" + name);
+                get.onsuccess = function() {
+                    var entry = get.result, where = "/persist/" + name;
+                    try { FS.unlink(where); } catch (e) {}
+                    if (entry === undefined) { status[name] = 0; return; }
+                    var bytes = entry && ArrayBuffer.isView(entry.contents) ? entry.contents : null;
+                    var ok = bytes && bytes.byteLength <= 1048576 && entry.timestamp instanceof Date &&
+                             !isNaN(entry.timestamp.getTime());
+                    if (ok) FS.writeFile(where, new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength));
+                    status[name] = ok ? 1 : 2;
+                };
+            });
+            store.transaction.oncomplete = function() { Module["kobrlinKeptStatus"] = status; if (done) done(); };
+            store.transaction.onerror = store.transaction.onabort = function() { if (done) done(); };
+        } catch (e) {
+            if (done) done();
+        }
+    };
+    try {
+        var request = indexedDB.open("/persist", 21);
+        request.onupgradeneeded = function() {
+            var db = request.result;
+            if (!db.objectStoreNames.contains("FILE_DATA"))
+                db.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+        };
+        request.onsuccess = function() {
+            if (finished) { request.result.close(); return; }
+            Module["kobrlinStore"] = request.result;
+            // Another tab's save, or this tab coming back to the front: the record as stored now.
+            var refresh = function() { Module["kobrlinStoreRead"](function() { Module["_kobrlin_store_refreshed"](); }); };
+            try { Module["kobrlinChannel"] = new BroadcastChannel("kobrlin-store"); Module["kobrlinChannel"].onmessage = refresh; } catch (e) {}
+            document.addEventListener("visibilitychange", function() { if (!document.hidden) refresh(); });
+            Module["kobrlinStoreRead"](function() { finish(1); });
+        };
+        request.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); finish(0); };
+    } catch (e) {
+        setTimeout(function() { finish(0); }, 0);
+    }
 });
 
-EM_JS(void, kobrlin_flush_storage, (), {
-    if (!Module["kobrlinStorageMounted"]) {
-        setTimeout(function() { Module["_kobrlin_storage_flushed"](0); }, 0);
-        return;
+EM_JS(int, kobrlin_store_status, (const char* name), {
+    var status = Module["kobrlinKeptStatus"];
+    var s = status ? status[UTF8ToString(name)] : undefined;
+    return s === undefined ? 0 : s;
+});
+
+EM_JS(void, kobrlin_store_put, (const char* name, const char* bytes, int length), {
+    var key = UTF8ToString(name);
+    var contents = HEAPU8.slice(bytes, bytes + length);
+    var db = Module["kobrlinStore"];
+    function done(ok) {
+        setTimeout(function() { Module["_kobrlin_storage_flushed"](ok); }, 0);
+        if (ok && Module["kobrlinChannel"]) Module["kobrlinChannel"].postMessage(key);
     }
-    FS.syncfs(false, function(err) { Module["_kobrlin_storage_flushed"](err ? 0 : 1); });
+    if (!db) { done(0); return; }
+    try {
+        var tx = db.transaction("FILE_DATA", "readwrite");
+        tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33206, contents: contents }, "/persist/" + key);
+        tx.oncomplete = function() { done(1); };
+        tx.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); };
+        tx.onabort = function() { done(0); };
+    } catch (e) {
+        done(0);
+    }
 });
 
 EM_JS(void, kobrlin_page_show_error, (const char* text), {
@@ -103,18 +188,41 @@ std::optional<std::string> contents(const std::string& path)
     return bytes;
 }
 
+// A kept record must be one the game can read; anything else is a damaged entry.
+bool usable(const std::string& path, const std::string& bytes)
+{
+    if (path != data::kHighScorePath)
+        return true;
+    ui::LineBuffer lines;
+    lines.setText(bytes);
+    return lines.count() >= 2 && ui::parseInteger(lines.line(0));
+}
+
 void startFlush()
 {
     Storage& s = storage();
     s.flushing = true;
     s.inFlight = std::exchange(s.waiting, {});
-    kobrlin_flush_storage();
+    // Each file's newest bytes, once, in the order they changed.
+    std::vector<std::string> sent;
+    for (const auto& [path, report] : s.inFlight) {
+        if (std::find(sent.begin(), sent.end(), path) != sent.end())
+            continue;
+        sent.push_back(path);
+    }
+    s.pendingPuts = static_cast<int>(sent.size());
+    for (const std::string& path : sent) {
+        const std::optional<std::string> bytes = contents(path);
+        const std::string data = bytes.value_or("");
+        kobrlin_store_put(keptName(path).c_str(), data.data(), static_cast<int>(data.size()));
+    }
 }
 
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_loaded(int ok)
 {
+    storage().available = ok != 0;
     if (auto ready = std::exchange(storage().ready, nullptr))
         ready(ok != 0);
 }
@@ -122,9 +230,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_loaded(int ok)
 extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_flushed(int ok)
 {
     Storage& s = storage();
+    s.flushFailed = s.flushFailed || !ok;
+    if (--s.pendingPuts > 0)
+        return;
+    const bool failed = std::exchange(s.flushFailed, false);
     s.flushing = false;
     const auto done = std::exchange(s.inFlight, {});
-    if (!ok && s.failed)
+    if (failed && s.failed)
         for (const auto& [path, report] : done)
             if (report) {
                 s.failed(path);
@@ -134,39 +246,77 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_flushed(int ok)
         startFlush();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
+{
+    if (KeptFiles* kept = storage().kept)
+        kept->refresh();
+}
+
 void loadStorage(std::function<void(bool stored)> ready)
 {
     storage().ready = std::move(ready);
-    kobrlin_load_storage();
-}
-
-bool KeptFiles::keep(const std::string& path)
-{
-    std::error_code ec;
-    fs::copy_file(path, keptPath(path), fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    kobrlin_store_open(keptName(data::kHighScorePath).c_str(), kStoreWaitMs);
 }
 
 void KeptFiles::restore(bool stored)
 {
     Storage& s = storage();
     for (const std::string& path : paths_) {
-        std::error_code ec;
-        const std::string kept = keptPath(path);
-        if (fs::is_regular_file(kept, ec))
-            fs::copy_file(kept, path, fs::copy_options::overwrite_existing, ec);
-        else if (stored && fs::is_regular_file(path, ec) && keep(path))
-            s.waiting.emplace_back(path, false);
+        if (stored) {
+            const int status = kobrlin_store_status(keptName(path).c_str());
+            const std::optional<std::string> kept = status == 1 ? contents(keptPath(path)) : std::nullopt;
+            if (kept && usable(path, *kept)) {
+                std::error_code ec;
+                fs::copy_file(keptPath(path), path, fs::copy_options::overwrite_existing, ec);
+            } else if (status == 0) {
+                // A first visit: the shipped record is kept from now on.
+                if (contents(path))
+                    s.waiting.emplace_back(path, false);
+            } else {
+                // As a damaged file on the desktop: said once; the shipped file plays, and the
+                // next save replaces the entry.
+                showErrorDialog(
+                    errorBoxText(i18n::tr("The kept copy of %s is damaged; the next record replaces it", path)));
+            }
+        }
         seen_[path] = contents(path);
     }
     if (!s.waiting.empty() && !s.flushing)
         startFlush();
 }
 
+void KeptFiles::refresh()
+{
+    const Storage& s = storage();
+    for (const std::string& path : paths_) {
+        // A save of this tab's own still on its way is newer than what the store holds.
+        const auto mine = [&](const auto& item) { return item.first == path; };
+        if (std::any_of(s.waiting.begin(), s.waiting.end(), mine) ||
+            std::any_of(s.inFlight.begin(), s.inFlight.end(), mine))
+            continue;
+        if (kobrlin_store_status(keptName(path).c_str()) != 1)
+            continue;
+        std::optional<std::string> kept = contents(keptPath(path));
+        if (!kept || !usable(path, *kept) || kept == seen_[path])
+            continue;
+        std::error_code ec;
+        fs::copy_file(keptPath(path), path, fs::copy_options::overwrite_existing, ec);
+        if (!ec)
+            seen_[path] = std::move(kept);
+    }
+}
+
 KeptFiles::KeptFiles(std::vector<std::string> paths, std::function<void(const std::string& path)> failed)
     : paths_(std::move(paths))
 {
     storage().failed = std::move(failed);
+    storage().kept = this;
+}
+
+KeptFiles::~KeptFiles()
+{
+    if (storage().kept == this)
+        storage().kept = nullptr;
 }
 
 void KeptFiles::keepChanges()
@@ -178,9 +328,11 @@ void KeptFiles::keepChanges()
         if (!now || now == seen_[path])
             continue;
         seen_[path] = std::move(now);
-        if (!keep(path)) {
-            if (s.failed)
-                s.failed(path);
+        if (!s.available) {
+            // No store: the player hears it once, at the first record that cannot be kept.
+            if (!std::exchange(s.toldLost, true))
+                showErrorDialog(
+                    errorBoxText(i18n::tr("Records cannot be kept: the browser's storage does not answer")));
             continue;
         }
         s.waiting.emplace_back(path, true);

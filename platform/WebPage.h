@@ -4,8 +4,11 @@
 // its half in `Module.kobrlin`. Main thread only; the browser has no other for us.
 //
 // Storage: the files the game writes under data/ live in memory, which a reload forgets; they are
-// kept in the browser's IndexedDB under /persist. At start the kept copies replace the shipped
-// ones; after a file changes it is copied there and the database is flushed.
+// kept in the browser's IndexedDB. At start the kept copies replace the shipped ones; after a
+// file changes it is stored again. Another tab's save, or this tab coming back to the front,
+// reads the store again, so that a round ends against the record as it is stored now, as the
+// desktop reads its file. A damaged entry is reported once and replaced by the next save; a
+// store that does not answer within a few seconds leaves the game with the shipped files.
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,8 +17,9 @@
 
 namespace kobrlin::platform::web {
 
-// Mounts the kept files and reads them from IndexedDB, then calls ready (from a later browser
-// task). A browser without storage still starts the game: ready(false), with the shipped files.
+// Opens the store and reads the kept files, then calls ready (from a later browser task). A
+// browser without storage, or whose storage never answers, still starts the game: ready(false),
+// with the shipped files.
 void loadStorage(std::function<void(bool stored)> ready);
 
 // The files under data/ that the game may write, copied to and from /persist.
@@ -23,15 +27,18 @@ class KeptFiles {
 public:
     // failed hears the path of a file that could not be kept, later, from the browser's task.
     KeptFiles(std::vector<std::string> paths, std::function<void(const std::string& path)> failed);
+    ~KeptFiles();
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
     // Replaces each shipped file by its kept copy; a file never kept before (a first visit) is
     // kept now, so the record is there from the first start on. stored: loadStorage's answer.
     void restore(bool stored);
     // Keeps every file that changed since the last call; cheap enough for every frame.
     void keepChanges();
+    // The store changed under us (another tab saved): its whole entries replace the files.
+    void refresh();
 
 private:
-    bool keep(const std::string& path);
-
     std::vector<std::string> paths_;
     // Each file's bytes when last looked at (none: missing or unreadable). The bytes, not a size
     // and time: the browser's file times have whole seconds, and a record rarely changes size.

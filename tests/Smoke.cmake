@@ -9,3 +9,9 @@ add_test(NAME smoke.language
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/language.sh $<TARGET_FILE:kobrlin>
             $<TARGET_FILE:kobrlin-scenario> ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/language)
 set_tests_properties(smoke.language PROPERTIES LABELS smoke TIMEOUT 180 RUN_SERIAL TRUE)
+
+# No display: a clear message and a non-zero exit, unless a video driver was chosen.
+add_test(NAME smoke.no_display
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/no_display.sh $<TARGET_FILE:kobrlin>
+            ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/no_display)
+set_tests_properties(smoke.no_display PROPERTIES LABELS smoke TIMEOUT 120)

@@ -37,3 +37,10 @@ add_test(NAME wine.language
             $<TARGET_FILE:kobrlin-scenario> ${KOBRLIN_WINE_PREFIX} ${KOBRLIN_WINE_WORK}/language)
 set_tests_properties(wine.language PROPERTIES LABELS wine TIMEOUT 600 RUN_SERIAL TRUE
                      FIXTURES_REQUIRED "kobrlin_exe;wine_prefix")
+
+# A user whose name has Czech letters: the settings land in that user's own folder. Its own prefix.
+add_test(NAME wine.czech_user_name
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/czech_user.sh ${KOBRLIN_WINDOWS_FOLDER}
+            ${KOBRLIN_WINE_WORK}/prefix-jiri ${KOBRLIN_WINE_WORK}/czech-user)
+set_tests_properties(wine.czech_user_name PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE
+                     FIXTURES_REQUIRED kobrlin_exe)

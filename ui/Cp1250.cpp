@@ -49,15 +49,17 @@ std::string cp1250FromUtf8(std::string_view utf8)
     return out;
 }
 
-std::string utf8FromFileLine(std::string_view bytes)
+std::string utf8FromFileLine(std::string_view bytes, FileText encoding)
 {
-    bool valid = true;
-    for (size_t pos = 0; pos < bytes.size() && valid;)
-        valid = decodeUtf8(bytes, pos) != kInvalidCodePoint;
-    if (valid)
-        return std::string(bytes); // UTF-8 already; plain ASCII reads the same either way
     std::string out;
     out.reserve(bytes.size() * 2);
+    if (encoding == FileText::utf8) {
+        for (size_t pos = 0; pos < bytes.size();) {
+            const char32_t cp = decodeUtf8(bytes, pos);
+            appendUtf8(out, cp == kInvalidCodePoint ? kReplacement : cp);
+        }
+        return out;
+    }
     for (const char c : bytes) {
         const auto byte = static_cast<uint8_t>(c);
         if (byte < 0x80)

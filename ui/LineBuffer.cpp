@@ -1,128 +1,11 @@
 #include "ui/LineBuffer.h"
 
 #include "assets/DataFile.h"
-#include "base/FileSystem.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 #include "ui/Cp1250.h"
 
-#include <cerrno>
-#include <random>
-#include <unistd.h>
-#include <utility>
-
 namespace kobrlin::ui {
-
-namespace {
-
-bool writeAll(SaveFileOps& ops, int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        long wrote = ops.write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        // A zero-byte write would loop forever; a full disk shows up as one.
-        if (wrote <= 0)
-            return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-std::string temporaryName(const std::string& target)
-{
-    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::random_device random;
-    std::string name = target + ".tmp-";
-    for (int i = 0; i < 10; ++i)
-        name += digits[random() % 36];
-    return name;
-}
-
-// Rewrites the open file from its start; the old contents go back if that fails.
-void rewriteInPlace(SaveFileOps& ops, int fd, const std::string& path, const std::string& bytes)
-{
-    std::string old;
-    if (readDescriptor(fd, LineBuffer::kMaxFileBytes, old) != DataFileStatus::ok) {
-        ops.close(fd);
-        throw GameError(i18n::tr("Cannot create file %s", path));
-    }
-    const auto rewrite = [&](const std::string& contents) {
-        return ::lseek(fd, 0, SEEK_SET) == 0 && ops.truncate(fd) == 0 && writeAll(ops, fd, contents) &&
-               ops.sync(fd) == 0;
-    };
-    if (rewrite(bytes)) {
-        // Synced already: a late close error loses nothing.
-        ops.close(fd);
-        return;
-    }
-    (void)rewrite(old); // as far as the disk still lets us
-    ops.close(fd);
-    throw GameError(i18n::tr("Stream write error"));
-}
-
-} // namespace
-
-int SaveFileOps::createTemporary(const std::string& target, std::string& tempPath)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = temporaryName(target);
-        // A name already taken, a planted link included, is never used.
-        const int fd = createNewFile(name);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return -1;
-        // The replaced record keeps its permissions, owner and group, or it is written in place.
-        if (!keepAccessRights(fd, target)) {
-            ::close(fd);
-            removeFile(name);
-            errno = EPERM;
-            return -1;
-        }
-        tempPath = std::move(name);
-        return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-int SaveFileOps::openInPlace(const std::string& target)
-{
-    bool notAFile = false;
-    return openRegularFile(target, OpenFor::update, notAFile);
-}
-
-long SaveFileOps::write(int fd, const char* data, size_t size)
-{
-    return static_cast<long>(::write(fd, data, size));
-}
-
-int SaveFileOps::truncate(int fd)
-{
-    return truncateFile(fd);
-}
-
-int SaveFileOps::sync(int fd)
-{
-    return syncFile(fd);
-}
-
-int SaveFileOps::close(int fd)
-{
-    return ::close(fd);
-}
-
-int SaveFileOps::replaceFile(const std::string& from, const std::string& to)
-{
-    return kobrlin::replaceFile(from, to);
-}
-
-int SaveFileOps::remove(const std::string& path)
-{
-    return removeFile(path);
-}
 
 void LineBuffer::loadFromFile(const std::string& path)
 {
@@ -145,44 +28,11 @@ void LineBuffer::saveToFile(const std::string& path) const
 
 void LineBuffer::saveToFile(const std::string& path, SaveFileOps& ops) const
 {
-    const std::string bytes = text();
-    // The record lands where a link points; the link stays.
-    const std::string target = resolveLinks(path);
-    const FileFacts facts = inspectFile(target);
-    if (facts.exists && !facts.writable)
-        throw GameError(i18n::tr("Cannot create file %s", path));
-
-    // Replacing a file with more than one name would split it from its other names.
-    if (!facts.exists || facts.links == 1) {
-        std::string tempPath;
-        const int fd = ops.createTemporary(target, tempPath);
-        if (fd >= 0) {
-            bool written = writeAll(ops, fd, bytes) && ops.sync(fd) == 0;
-            // Close even after a failed write, and count a failed close as a failed write: NFS
-            // and full disks report late.
-            written = ops.close(fd) == 0 && written;
-            if (!written) {
-                ops.remove(tempPath);
-                throw GameError(i18n::tr("Stream write error"));
-            }
-            if (ops.replaceFile(tempPath, target) == 0) {
-                // Make the replacement itself durable; the record is already in place, so a
-                // failure here changes nothing the player could act on.
-                syncFolderOf(target);
-                return;
-            }
-            ops.remove(tempPath);
-            if (!facts.exists)
-                throw GameError(i18n::tr("Stream write error"));
-        } else if (!facts.exists) {
-            throw GameError(i18n::tr("Cannot create file %s", path));
-        }
+    switch (saveReplacing(path, text(), kMaxFileBytes, ops)) {
+    case SaveResult::saved: return;
+    case SaveResult::cannotCreate: throw GameError(i18n::tr("Cannot create file %s", path));
+    case SaveResult::writeError: throw GameError(i18n::tr("Stream write error"));
     }
-    // A folder we cannot write to (a shared install), a file we may write but not replace.
-    const int fd = ops.openInPlace(target);
-    if (fd < 0)
-        throw GameError(i18n::tr("Cannot create file %s", path));
-    rewriteInPlace(ops, fd, path, bytes);
 }
 
 // Calls emit(begin, length) for every line of `bytes`, already cut at the first NUL.
@@ -204,6 +54,11 @@ template <typename Emit> void forEachLine(std::string_view bytes, Emit emit)
 
 void LineBuffer::setText(std::string_view bytes)
 {
+    FileText encoding = FileText::windows1250;
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        encoding = FileText::utf8;
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    }
     size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
@@ -227,12 +82,15 @@ void LineBuffer::setText(std::string_view bytes)
     });
     bytes_.swap(stored);
     ends_.swap(ends);
+    encoding_ = encoding;
 }
 
 std::string LineBuffer::text() const
 {
     std::string bytes;
-    bytes.reserve(bytes_.size() + 2 * ends_.size());
+    bytes.reserve(bytes_.size() + 2 * ends_.size() + kUtf8ByteOrderMark.size());
+    if (encoding_ == FileText::utf8)
+        bytes = kUtf8ByteOrderMark;
     for (size_t i = 0; i < ends_.size(); ++i) {
         bytes += at(i);
         bytes += "\r\n";
@@ -255,7 +113,7 @@ std::string LineBuffer::line(size_t index) const
 
 std::string LineBuffer::lineText(size_t index) const
 {
-    return utf8FromFileLine(line(index));
+    return utf8FromFileLine(line(index), encoding_);
 }
 
 std::vector<std::string> LineBuffer::lines() const
@@ -288,7 +146,10 @@ void LineBuffer::setLine(size_t index, std::string_view bytes)
 
 void LineBuffer::setLineText(size_t index, std::string_view utf8)
 {
-    setLine(index, cp1250FromUtf8(utf8));
+    if (encoding_ == FileText::utf8)
+        setLine(index, utf8FromFileLine(utf8, FileText::utf8)); // invalid bytes become U+FFFD
+    else
+        setLine(index, cp1250FromUtf8(utf8));
 }
 
 namespace {
@@ -362,12 +223,12 @@ std::optional<int32_t> parseInteger(std::string_view text)
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
-int32_t toInteger(std::string_view text)
+int32_t toInteger(std::string_view text, FileText encoding)
 {
     std::optional<int32_t> value = parseInteger(text);
     if (!value)
         throw GameError(
-            i18n::tr("'%s' is not a valid integer value", cutText(utf8FromFileLine(text), kMaxQuotedChars)));
+            i18n::tr("'%s' is not a valid integer value", cutText(utf8FromFileLine(text, encoding), kMaxQuotedChars)));
     return *value;
 }
 

@@ -6,7 +6,11 @@
 // Invariants: no line holds a CR, an LF or a NUL once it came from setText or a file; the
 // lines are stored back to back with their ends, so a file of line breaks costs four bytes
 // a line. A failed load leaves the buffer as it was; a failed save leaves the file as it was.
-// Lines are bytes as in the file (Windows-1250); lineText and setLineText speak UTF-8.
+// Lines are bytes as in the file (Windows-1250, or UTF-8 after a byte-order mark, which is not
+// a line's part and is written back); lineText and setLineText speak UTF-8.
+#include "base/SafeSave.h"
+#include "ui/Cp1250.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,26 +19,8 @@
 
 namespace kobrlin::ui {
 
-// The file operations a save goes through, so that tests can make any one of them fail and
-// another platform can replace a file its own way. Return values follow POSIX: -1 (with
-// errno set) on failure.
-class SaveFileOps {
-public:
-    virtual ~SaveFileOps() = default;
-    // Creates a new file with a fresh name beside `target` (never an existing file, never
-    // through a link) with the permissions of `target`; its path goes to `tempPath`.
-    virtual int createTemporary(const std::string& target, std::string& tempPath);
-    // Opens the existing regular file `target` for reading and writing, not through a link.
-    virtual int openInPlace(const std::string& target);
-    virtual long write(int fd, const char* data, size_t size);
-    virtual int truncate(int fd);
-    virtual int sync(int fd);
-    virtual int close(int fd);
-    // Puts the file `from` in the place of `to` in one step, so that readers see one or the
-    // other and never a mix.
-    virtual int replaceFile(const std::string& from, const std::string& to);
-    virtual int remove(const std::string& path);
-};
+// The save's file operations, shared with every file the game replaces.
+using SaveFileOps = kobrlin::SaveFileOps;
 
 class LineBuffer {
 public:
@@ -49,14 +35,14 @@ public:
     // contents go to a fresh temporary file beside the file that replaces it in one step, so
     // the file holds the old or the new record, never a torn one. Where no temporary file can
     // be made or put in place (a read-only folder), the file is rewritten in place and its old
-    // contents put back if that fails. A file that cannot be written (read-only, not a regular
-    // file) is left alone. Throws GameError("Cannot create file <path>") or
-    // GameError("Stream write error").
+    // contents put back if that fails; at every instant its first lines are the old or the new
+    // record. A file that cannot be written (read-only, not a regular file) is left alone. Throws GameError("Cannot
+    // create file <path>") or GameError("Stream write error").
     void saveToFile(const std::string& path) const;
     void saveToFile(const std::string& path, SaveFileOps& ops) const;
 
     // Cuts text into lines: CR LF, lone CR, lone LF; no extra line for a final break;
-    // a NUL ends the text; empty text has no lines.
+    // a NUL ends the text; empty text has no lines. A leading byte-order mark makes it UTF-8.
     void setText(std::string_view bytes);
     // The bytes saveToFile writes.
     std::string text() const;
@@ -64,11 +50,12 @@ public:
     size_t count() const { return ends_.size(); }
     // The line's bytes. Throws GameError("List index out of bounds (<index>)").
     std::string line(size_t index) const;
-    // The line as UTF-8 text, read as the file's code page (or UTF-8, where it is that).
+    // The line as UTF-8 text, read as the file's encoding.
     std::string lineText(size_t index) const;
+    FileText encoding() const { return encoding_; }
     // Replacing the line just past the end appends it.
     void setLine(size_t index, std::string_view bytes);
-    // Sets the line to UTF-8 text, stored in the file's code page.
+    // Sets the line to UTF-8 text, stored in the file's encoding.
     void setLineText(size_t index, std::string_view utf8);
     std::vector<std::string> lines() const;
 
@@ -77,6 +64,7 @@ private:
 
     std::string bytes_;          // every line's bytes, back to back
     std::vector<uint32_t> ends_; // where each line ends in bytes_
+    FileText encoding_ = FileText::windows1250;
 };
 
 // The first line's number: leading spaces, one sign, decimal digits to the end; without a
@@ -84,7 +72,7 @@ private:
 std::optional<int32_t> parseInteger(std::string_view text);
 // Throws GameError("'<text>' is not a valid integer value") where parseInteger fails, the
 // text read as lineText reads it and cut to kMaxQuotedChars.
-int32_t toInteger(std::string_view text);
+int32_t toInteger(std::string_view text, FileText encoding = FileText::windows1250);
 inline constexpr size_t kMaxQuotedChars = 200;
 
 } // namespace kobrlin::ui

@@ -43,6 +43,8 @@ const std::string kRunner = KOBRLIN_SCENARIO_EXE;
 const std::string kWork = KOBRLIN_BADDATA_WORK;
 const std::string kScript = kRepo + "/tests/baddata/round.scn";
 const std::string kRecord = "250\r\nSanta\r\n";
+// What the round saves over an empty record: its score and the name box's untouched text.
+const std::string kMendedRecord = "0\r\njmeno\r\n";
 // Room for a 1 MiB record held a few times over (and the sanitizers' redzones), nowhere
 // near what a file taken at its word would ask for.
 constexpr long kMemoryMarginKb = 64 * 1024;
@@ -268,6 +270,9 @@ TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
         expected = treeOf(before);
         if (c.file != "data.dat")
             expected["data.dat"] = good.dataAfter.at("data.dat");
+        // An empty record (what a crash could leave) holds no best: the round's OK mends it.
+        if (c.file == "data.dat" && !c.hostile && data["data.dat"].empty())
+            expected["data.dat"] = kMendedRecord;
         fs::remove_all(before);
     } else {
         expected[c.file].assign(data[c.file].begin(), data[c.file].end());
@@ -289,10 +294,11 @@ TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
     } else if (c.hostile) {
         errors = loadFailures("Cannot open file data/data.dat");
     } else {
-        const std::vector<std::string> lines = linesOf(data["data.dat"]);
-        if (lines.empty())
-            errors.push_back("error List index out of bounds (0)"); // round end
-        else if (!isNumber(lines[0]))
+        std::vector<std::string> lines = linesOf(data["data.dat"]);
+        if (lines.empty()) {
+            errors.push_back("error List index out of bounds (0)"); // round end, once
+            lines = linesOf(Bytes(kMendedRecord.begin(), kMendedRecord.end()));
+        } else if (!isNumber(lines[0]))
             errors.push_back("error '" + cutText(ui::utf8FromFileLine(lines[0]), ui::kMaxQuotedChars) +
                              "' is not a valid integer value.");
         if (lines.size() < 2) // the high-score panel

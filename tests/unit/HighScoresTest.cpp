@@ -61,6 +61,23 @@ TEST_F(HighScoresTest, NothingIsSavedWhenTheRecordCouldNotBeRead)
     }
 }
 
+// An empty file is what an old save cut short by a crash left: it says so once and the next
+// new best mends it, instead of failing every round end for ever.
+TEST_F(HighScoresTest, AnEmptyRecordIsReportedOnceAndReplacedByTheNextSave)
+{
+    write("");
+    HighScores scores(path_);
+    const int32_t best = scores.readBest();
+    EXPECT_TRUE(HighScores::isNewBest(0, best));
+    EXPECT_TRUE(HighScores::isNewBest(-2147483647 - 1, best));
+    EXPECT_EQ(scores.takeProblem(), "List index out of bounds (0)");
+    EXPECT_EQ(scores.takeProblem(), std::nullopt);
+    scores.saveIfNewBest(0, best, "Jan");
+    EXPECT_EQ(read(), "0\r\nJan\r\n");
+    EXPECT_EQ(scores.readBest(), 0);
+    EXPECT_EQ(scores.takeProblem(), std::nullopt);
+}
+
 TEST_F(HighScoresTest, TheMenuGetsTheScoreBeforeAMissingNameFails)
 {
     write("1500");

@@ -89,7 +89,8 @@ TEST_P(NumberRules, ParsesOrRefuses)
     if (c.value)
         EXPECT_EQ(toInteger(c.text), *c.value);
     else
-        EXPECT_EQ(gameErrorOf([&] { toInteger(c.text); }), "'"s + c.text + "' is not a valid integer value");
+        EXPECT_EQ(gameErrorOf([&] { toInteger(c.text); }),
+                  "'"s + utf8FromFileLine(c.text) + "' is not a valid integer value");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -757,6 +758,7 @@ struct LineTextCase {
     const char* name;
     std::string bytes;
     std::string text;
+    bool bom = false; // the file starts with UTF-8's byte-order mark
 };
 
 void PrintTo(const LineTextCase& c, std::ostream* out)
@@ -769,22 +771,44 @@ class FileLineText : public testing::TestWithParam<LineTextCase> {};
 TEST_P(FileLineText, ReadsAsTheFileWasWritten)
 {
     LineBuffer buffer;
-    buffer.setText("250\r\n" + GetParam().bytes + "\r\n");
+    buffer.setText(std::string(GetParam().bom ? kUtf8ByteOrderMark : "") + "250\r\n" + GetParam().bytes + "\r\n");
     EXPECT_EQ(buffer.lineText(1), GetParam().text);
     EXPECT_EQ(buffer.line(1), GetParam().bytes);
+    EXPECT_EQ(toInteger(buffer.line(0)), 250);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, FileLineText,
-                         testing::Values(LineTextCase{"Ascii", "Santa", "Santa"},
-                                         LineTextCase{"Windows1250",
-                                                      "Nov\xE1k \xC8"
-                                                      "ert",
-                                                      "Nov\u00E1k \u010Cert"},
-                                         LineTextCase{"Utf8FromAnEditor", "Nov\u00E1k \u010Cert",
-                                                      "Nov\u00E1k \u010Cert"},
-                                         LineTextCase{"Windows1250ThatLooksLikeUtf8Lead", "\xC8\xE1p", "\u010C\u00E1p"},
-                                         LineTextCase{"UnassignedBytes", "a\x81\x98z", "a\uFFFD\uFFFDz"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FileLineText,
+    testing::Values(LineTextCase{"Ascii", "Santa", "Santa"},
+                    LineTextCase{"Windows1250",
+                                 "Nov\xE1k \xC8"
+                                 "ert",
+                                 "Nov\u00E1k \u010Cert"},
+                    // The game's own bytes that happen to be valid UTF-8 stay Windows-1250.
+                    LineTextCase{"Windows1250ThatIsValidUtf8CS", "\xC8\x8A", "\u010C\u0160"},
+                    LineTextCase{"Windows1250ThatIsValidUtf8Lowercase", "\xEC\x9A\x9D", "\u011B\u0161\u0165"},
+                    LineTextCase{"Windows1250ThatIsValidUtf8Mixed", "D\xCC\x8A", "D\u011A\u0160"},
+                    LineTextCase{"Utf8WithoutAMarkIsWindows1250", "\xC4\x8C", "\u00C4\u015A"},
+                    LineTextCase{"Utf8AfterAByteOrderMark", "Nov\u00E1k \u010Cert", "Nov\u00E1k \u010Cert", true},
+                    LineTextCase{"InvalidUtf8AfterAMark", "a\xC8z", "a\uFFFDz", true},
+                    LineTextCase{"Windows1250ThatLooksLikeUtf8Lead", "\xC8\xE1p", "\u010C\u00E1p"},
+                    LineTextCase{"UnassignedBytes", "a\x81\x98z", "a\uFFFD\uFFFDz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineBufferFile, AUtf8FileKeepsItsMarkAndItsEncodingWhenANameIsSaved)
+{
+    write(path_, std::string(kUtf8ByteOrderMark) + "250\r\nNov\u00E1k\r\n");
+    LineBuffer buffer;
+    buffer.loadFromFile(path_);
+    buffer.setLine(0, "300");
+    buffer.setLineText(1, "\u010Cert");
+    buffer.saveToFile(path_);
+    EXPECT_EQ(read(path_), std::string(kUtf8ByteOrderMark) + "300\r\n\u010Cert\r\n");
+    buffer.setText("1\r\n");
+    buffer.setLineText(1, "\u010Cert");
+    EXPECT_EQ(buffer.text(), "1\r\n\xC8"
+                             "ert\r\n");
+}
 
 } // namespace
 } // namespace kobrlin::ui

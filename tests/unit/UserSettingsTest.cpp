@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kobrlin {
@@ -112,6 +114,56 @@ TEST_F(SettingsFileTest, UnchangedSettingsAreNotWrittenAgain)
     settings.update({false, true, 2});
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(warnings.empty());
+}
+
+// Whatever lies at the old fixed temporary name, another file of the player's behind a link or
+// a FIFO nobody reads, the save neither writes through it nor waits on it.
+TEST_F(SettingsFileTest, PlantedFilesBesideTheSettingsAreNeverWrittenThrough)
+{
+    const fs::path planted = path.string() + ".new";
+    const fs::path victim = dir / "victim.txt";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        fs::remove_all(dir);
+        write(formatSettings({true, false, 0}));
+        std::ofstream(victim, std::ios::binary) << "the player's own file";
+        int reader = -1;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+            // A reader at its other end: an old save would write into the pipe instead of waiting.
+            reader = ::open(planted.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        } else {
+            fs::create_symlink(victim, planted);
+        }
+        SettingsFile file(path);
+        RememberedSettings settings = open(&file);
+        settings.update({false, true, 3});
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(read(), formatSettings({false, true, 3}));
+        EXPECT_EQ(fs::symlink_status(planted).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        std::ifstream in(victim, std::ios::binary);
+        std::ostringstream victimText;
+        victimText << in.rdbuf();
+        EXPECT_EQ(victimText.str(), "the player's own file");
+        if (reader >= 0) {
+            char byte;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the settings went into the FIFO";
+            ::close(reader);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, ASettingsFileThatIsAFifoIsNotWaitedOn)
+{
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    SettingsFile file(path);
+    RememberedSettings settings = open(&file);
+    EXPECT_EQ(settings.current(), UserSettings{});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("is not a file"), std::string::npos) << warnings[0];
 }
 
 TEST(RememberedSettings, WithoutAStoreTheSettingsStillChange)

@@ -3,8 +3,11 @@
 //   Web Audio context whose output is not silent); START, the arrow keys and a kick score points;
 //   three misses end the round, a name is saved; after a reload the high-score panel shows it, as the
 //   runner draws it from the same file; EXIT shows the thanks screen; the console stays clean.
-//   When the browser has no storage, a save shows the game's own error box. The page's preferred
-//   languages pick the game's: Czech for the round, English for a look at the menu.
+//   When the browser has no storage, or its storage never answers, the game starts with the shipped
+//   record and a save says once that records cannot be kept. Two tabs decide a new best against the
+//   record as stored at the round's end; a damaged stored entry is reported once and replaced by
+//   the next save. The page's preferred languages pick the game's: Czech for the round, English for
+//   a look at the menu.
 //
 //   node tests/web/browser-test.js DIST RUNNER WORKDIR
 "use strict";
@@ -266,6 +269,130 @@ async function playRound(page) {
     return s;
 }
 
+// --- the store ------------------------------------------------------------------------------------
+
+// Puts `value` (a JavaScript expression) as the record's entry in the page's IndexedDB, as the
+// page's own store lays it out; resolves when written.
+async function putEntry(page, value) {
+    return page.evaluate(`new Promise((resolve, reject) => {
+        const open = indexedDB.open("/persist");
+        open.onsuccess = () => {
+            const tx = open.result.transaction("FILE_DATA", "readwrite");
+            tx.objectStore("FILE_DATA").put(${value}, "/persist/data.dat");
+            tx.oncomplete = () => { open.result.close(); resolve(true); };
+            tx.onerror = () => reject(new Error("put failed"));
+        };
+        open.onerror = () => reject(new Error("open failed"));
+    })`);
+}
+
+// The record's entry as stored: its bytes as text (latin1) when whole, otherwise why not.
+async function storedRecord(page) {
+    return page.evaluate(`new Promise((resolve) => {
+        const open = indexedDB.open("/persist");
+        open.onsuccess = () => {
+            const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/data.dat");
+            get.onsuccess = () => {
+                open.result.close();
+                const e = get.result;
+                if (!e || !ArrayBuffer.isView(e.contents)) return resolve("(no bytes)");
+                if (!(e.timestamp instanceof Date)) return resolve("(no date)");
+                resolve(Array.from(new Uint8Array(e.contents.buffer, e.contents.byteOffset, e.contents.byteLength),
+                                   (b) => String.fromCharCode(b)).join(""));
+            };
+            get.onerror = () => resolve("(unreadable)");
+        };
+        open.onerror = () => resolve("(no store)");
+    })`);
+}
+
+const kRecordEntry = (text) =>
+    `{ timestamp: new Date(), mode: 33206, contents: new Uint8Array([${[...Buffer.from(text, "latin1")].join(",")}]) }`;
+
+// Lets the round end with nothing kicked (Santa faces where no gift is kicked).
+async function loseRound(page) {
+    await waitForState(page, (t) => t.game === 1, 3000, "the game screen");
+    await turnTo(page, 2);
+    return waitForState(page, (t) => t.gameover === 1, 60000, "the round to end");
+}
+
+async function storeFaults(browser, url) {
+    // Two tabs: B opened first keeps playing after A saved a record; B's round ends against A's.
+    let { page: a } = await openPage(browser, url, "cs-CZ,cs");
+    await waitForState(a, (s) => s.running === 1, 20000, "tab A");
+    await putEntry(a, kRecordEntry("-5\r\nOld\r\n"));
+    await a.reload();
+    const { page: b } = await openPage(browser, url, "cs-CZ,cs");
+    await waitForState(b, (s) => s.running === 1, 20000, "tab B");
+    await waitForState(a, (s) => s.running === 1, 20000, "tab A after the reload");
+    await b.send("Page.bringToFront");
+    await clickToPlay(b);
+    await a.send("Page.bringToFront");
+    await clickToPlay(a);
+    await press(a, 180, 180);
+    const endA = await playRound(a);
+    await press(a, 436, 286); // OK: saves A's record with the name box's text
+    await waitForState(a, (s) => !s.gameover, 2000, "A's dialog to close");
+    const savedA = await waitForRecord(a, `${endA.score}\r\n`);
+    check(savedA.startsWith(`${endA.score}\r\n`), `tab A's record is stored (${JSON.stringify(savedA)})`);
+    await b.send("Page.bringToFront");
+    await press(b, 180, 180);
+    const endB = await loseRound(b);
+    check(endB.bestScore === endA.score,
+          `tab B's round ends against A's stored record (best ${endB.bestScore}, A saved ${endA.score}, B scored ${endB.score})`);
+    await press(b, 436, 286);
+    await waitForState(b, (s) => !s.gameover, 2000, "B's dialog to close");
+    await sleep(500);
+    const afterB = await storedRecord(b);
+    check(afterB === savedA, `A's record survives B's round (${JSON.stringify(afterB)})`);
+    for (const p of [a, b]) await p.send("Target.closeTarget", { targetId: p.targetId }).catch(() => {});
+
+    // Damaged entries: one clear message at start, the shipped record plays, the next save replaces it.
+    const kDamaged = "The kept copy of data/data.dat is damaged; the next record replaces it.";
+    const damaged = [
+        ["a time stamp that is not a date", `{ timestamp: "yesterday", mode: 33206, contents: new Uint8Array([49, 13, 10, 65, 13, 10]) }`],
+        ["an empty entry", `{}`],
+        ["5,000 random bytes", `crypto.getRandomValues(new Uint8Array(5000))`],
+        ["5,000 random bytes as the file", `{ timestamp: new Date(), mode: 33206, contents: crypto.getRandomValues(new Uint8Array(5000)) }`],
+    ];
+    for (const [what, value] of damaged) {
+        let { page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs");
+        await waitForState(page, (s) => s.running === 1, 20000, "the game");
+        await putEntry(page, value);
+        await page.reload();
+        await waitForState(page, (s) => s.running === 1, 20000, `the game with ${what}`);
+        const error = await page.waitFor(`!document.getElementById("error").classList.contains("hidden") &&
+                                          document.getElementById("errorText").textContent`, 5000, "the error box")
+            .catch((e) => String(e));
+        check(error === kDamaged, `${what} in the store is reported once at start (${error})`);
+        await page.evaluate(`document.getElementById("errorOk").click()`);
+        await clickToPlay(page);
+        if (what === damaged[0][0]) {
+            await press(page, 180, 180);
+            const end = await playRound(page);
+            check(end.bestScore === kShippedBest, `with ${what} the round ends against the shipped record (${end.bestScore})`);
+            await press(page, 436, 286);
+            await waitForState(page, (s) => !s.gameover, 2000, "the dialog to close");
+            const saved = await waitForRecord(page, `${end.score}\r\n`);
+            check(saved.startsWith(`${end.score}\r\n`), `the next save replaces ${what} (${JSON.stringify(saved)})`);
+            const shown = await page.evaluate(`document.getElementById("error").classList.contains("hidden")`);
+            check(shown, `with ${what} the save shows no error box`);
+        }
+        check(consoleEntries.length === 0, `with ${what} the console stays clean${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+        await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+    }
+}
+
+// The stored record once it starts with `prefix` (a save lands a moment after OK).
+async function waitForRecord(page, prefix) {
+    const until = Date.now() + 5000;
+    for (;;) {
+        const record = await storedRecord(page);
+        if (record.startsWith(prefix) || Date.now() > until) return record;
+        await sleep(100);
+    }
+}
+
 // --- the run -------------------------------------------------------------------------------------
 
 async function main() {
@@ -393,21 +520,32 @@ async function main() {
         check(consoleEntries.length === 0, `the console stays clean${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
         await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 
-        // No storage at all: the save fails as a failed save does on the desktop.
-        ({ page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs",
-            "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('no storage', 'SecurityError'); } });"));
-        await waitForState(page, (s) => s.running === 1, 20000, "the game without storage");
-        await clickToPlay(page);
-        await press(page, 180, 180);
-        await playRound(page);
-        await press(page, 436, 286);
-        const error = await page.waitFor(`!document.getElementById("error").classList.contains("hidden") &&
-                                          document.getElementById("errorText").textContent`, 5000, "the error box");
-        check(error === "Cannot create file data/data.dat.", `without storage a save shows the game's error box (${error})`);
-        await page.key("Enter", "Enter", 13, "\r");
-        await page.waitFor(`document.getElementById("error").classList.contains("hidden")`, 2000, "the box to close");
-        const after = await state(page);
-        check(after.running === 1 && !after.gameover, "the game goes on after the error box");
+        // No storage at all, or a store that never answers: the game starts with the shipped record
+        // and the first save says that records cannot be kept.
+        const kLost = "Records cannot be kept: the browser's storage does not answer.";
+        for (const [what, beforeLoad] of [
+            ["without storage", "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('no storage', 'SecurityError'); } });"],
+            ["with a store that never answers", "IDBFactory.prototype.open = function () { return {}; };"]]) {
+            ({ page, consoleEntries } = await openPage(browser, url, "cs-CZ,cs", beforeLoad));
+            const startedAt = Date.now();
+            await waitForState(page, (s) => s.running === 1, 20000, `the game ${what}`);
+            check(true, `the game starts ${what} (after ${Date.now() - startedAt} ms)`);
+            await clickToPlay(page);
+            await press(page, 180, 180);
+            const end = await playRound(page);
+            check(end.bestScore === kShippedBest, `${what} the round ends against the shipped record (${end.bestScore})`);
+            await press(page, 436, 286);
+            const error = await page.waitFor(`!document.getElementById("error").classList.contains("hidden") &&
+                                              document.getElementById("errorText").textContent`, 5000, "the error box");
+            check(error === kLost, `${what} a save says that records cannot be kept (${error})`);
+            await page.key("Enter", "Enter", 13, "\r");
+            await page.waitFor(`document.getElementById("error").classList.contains("hidden")`, 2000, "the box to close");
+            const after = await state(page);
+            check(after.running === 1 && !after.gameover, `${what} the game goes on after the error box`);
+            await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+        }
+
+        await storeFaults(browser, url);
     } finally {
         await browser.close();
         server.close();

@@ -25,6 +25,10 @@ constexpr std::pair<TimerId, std::string_view> kScriptTimerNames[] = {
 constexpr Micros kFrameNumerator = 1000000; // frames at k * 1000000 / 60 us
 constexpr int kRefreshHz = 60;
 constexpr Micros kDefaultUntilMs = 10000;
+// A day of game time is far more than any script needs, and keeps every deadline far from overflowing.
+constexpr int64_t kMaxWaitMs = 24LL * 60 * 60 * 1000;
+// A script line is a command and a few words; a longer one is no script (/dev/zero, a binary).
+constexpr size_t kMaxLineBytes = 4096;
 
 Micros frameTime(int64_t index)
 {
@@ -88,6 +92,29 @@ int virtualKey(const std::string& name)
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
         return std::toupper(static_cast<unsigned char>(name[0]));
     return -1;
+}
+
+// std::getline, but a line stops growing past kMaxLineBytes (the rest of it is skipped), so
+// that no input can fill the memory.
+bool readLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (std::streambuf* buffer = in.rdbuf();;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (!any)
+                in.setstate(std::ios::eofbit | std::ios::failbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n')
+            return true;
+        if (line.size() <= kMaxLineBytes)
+            line += static_cast<char>(c);
+        else
+            return true; // the caller refuses the line; nothing more of it is read
+    }
 }
 
 bool parseInt(const std::string& text, int64_t& value)
@@ -277,6 +304,8 @@ void Runner::command(const std::string& text, int lineNumber)
         noMore();
         if (ms < 0)
             throw bad("negative time");
+        if (ms > kMaxWaitMs)
+            throw bad("more than " + std::to_string(kMaxWaitMs) + " ms");
         passTime(now_ + ms * 1000, nullptr);
     } else if (verb == "until" || verb == "expect") {
         std::string name, op, value;
@@ -286,6 +315,8 @@ void Runner::command(const std::string& text, int lineNumber)
         std::string limitWord;
         if (verb == "until" && in >> limitWord && !parseInt(limitWord, limit))
             throw bad("expected a whole number");
+        if (limit < 0 || limit > kMaxWaitMs)
+            throw bad("a limit from 0 to " + std::to_string(kMaxWaitMs) + " ms");
         noMore();
         static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">="};
         if (std::find(ops.begin(), ops.end(), op) == ops.end())
@@ -387,8 +418,11 @@ void Runner::run(std::istream& script)
 {
     std::string text;
     int lineNumber = 0;
-    while (!finished_ && std::getline(script, text)) {
+    while (!finished_ && readLine(script, text)) {
         ++lineNumber;
+        if (text.size() > kMaxLineBytes)
+            throw ParseError("line " + std::to_string(lineNumber) + ": longer than " + std::to_string(kMaxLineBytes) +
+                             " bytes");
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         const size_t start = text.find_first_not_of(" \t");

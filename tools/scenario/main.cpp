@@ -4,14 +4,36 @@
 
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "base/FileSystem.h"
 #include "game/Seed.h"
 #include "i18n/Messages.h"
 #include "platform/SdlText.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kUsage[] = "usage: kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]\n";
+
+// A seed is what the game's generator takes: 0 to 4294967295 in decimal digits, nothing else.
+std::optional<uint32_t> parseSeed(const char* text)
+{
+    const size_t length = std::strlen(text);
+    if (length == 0 || length > 10 || std::strspn(text, "0123456789") != length)
+        return std::nullopt;
+    const unsigned long long value = std::strtoull(text, nullptr, 10);
+    if (value > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,33 +43,41 @@ int main(int argc, char** argv)
     const char* scriptPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            const unsigned long long v = std::strtoull(argv[++i], &end, 10);
-            if (!end || *end != '\0') {
-                std::fprintf(stderr, "kobrlin-scenario: bad seed '%s'\n", argv[i]);
-                return 1;
+            seed = parseSeed(argv[++i]);
+            if (!seed) {
+                std::fprintf(stderr, "kobrlin-scenario: bad seed '%.40s' (a number from 0 to 4294967295)\n", argv[i]);
+                return 2;
             }
-            seed = static_cast<uint32_t>(v);
         } else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
             const std::optional<i18n::Language> chosen = i18n::parseLanguageCode(argv[++i]);
             if (!chosen) {
-                std::fprintf(stderr, "kobrlin-scenario: bad language '%s' (cs or en)\n", argv[i]);
-                return 1;
+                std::fprintf(stderr, "kobrlin-scenario: bad language '%.40s' (cs or en)\n", argv[i]);
+                return 2;
             }
             language = *chosen;
         } else if (!scriptPath && argv[i][0] != '-') {
             scriptPath = argv[i];
         } else {
-            std::fprintf(stderr, "usage: kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]\n");
-            return 1;
+            std::fputs(kUsage, stderr);
+            return 2;
         }
     }
     if (!seed)
         seed = millisecondsSinceMidnightUtc(); // as the game seeds itself
     std::ifstream file;
     if (scriptPath) {
-        file.open(scriptPath);
-        if (!file) {
+        // A folder reads as an empty script and a device as an endless one: neither is a script.
+        bool notAFile = false;
+        const int fd = openRegularFile(scriptPath, OpenFor::reading, notAFile);
+        if (fd >= 0)
+            ::close(fd);
+        if (notAFile) {
+            std::fprintf(stderr, "kobrlin-scenario: %s is not a script file\n", scriptPath);
+            return 2;
+        }
+        if (fd >= 0)
+            file.open(scriptPath, std::ios::binary);
+        if (fd < 0 || !file) {
             std::fprintf(stderr, "kobrlin-scenario: cannot open %s\n", scriptPath);
             return 1;
         }

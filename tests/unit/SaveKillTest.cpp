@@ -1,0 +1,197 @@
+// Saves killed at random instants, a fixed number of times: the record is whole after every
+// kill and while a save runs, and what killed saves leave behind is cleared by the next save.
+#include "base/GameError.h"
+#include "base/SafeSave.h"
+#include "ui/LineBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kobrlin::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKills = 60;
+
+const std::string kLong = "123456\r\nAlexandra Nov\xE1kov\xE1\r\n";
+const std::string kShort = "90\r\nBo\r\n";
+
+// A folder the game may not create files in: every save rewrites the record in place.
+class NoTemporaryOps : public SaveFileOps {
+public:
+    int createTemporary(const std::string&, std::string&) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+class SaveKill : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kobrlin-savekill-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        path_ = (dir_ / "data.dat").string();
+        std::ofstream(path_, std::ios::binary) << kLong;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A child that saves the two records in turn until it is killed.
+    pid_t startSaving(bool inPlace) const
+    {
+        const pid_t pid = fork();
+        if (pid != 0)
+            return pid;
+        LineBuffer longRecord, shortRecord;
+        longRecord.setText(kLong);
+        shortRecord.setText(kShort);
+        NoTemporaryOps noTemporary;
+        SaveFileOps plain;
+        SaveFileOps& ops = inPlace ? static_cast<SaveFileOps&>(noTemporary) : plain;
+        try {
+            for (;;) {
+                longRecord.saveToFile(path_, ops);
+                shortRecord.saveToFile(path_, ops);
+            }
+        } catch (const GameError&) {
+            _exit(1);
+        }
+    }
+
+    // The record's two lines as a reader finds them: the old or the new record, or "" when not.
+    std::string recordNow() const
+    {
+        LineBuffer buffer;
+        try {
+            buffer.loadFromFile(path_);
+            const std::string record = buffer.line(0) + "\r\n" + buffer.line(1) + "\r\n";
+            return record == kLong || record == kShort ? record : "";
+        } catch (const GameError&) {
+            return "";
+        }
+    }
+
+    int leftovers() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            count += entry.path().filename().string().starts_with("data.dat.tmp-");
+        return count;
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(SaveKill, InPlaceRewriteShowsAWholeRecordAtEveryInstantAndAfterEveryKill)
+{
+    std::mt19937 random(31);
+    int readsDuring = 0, brokenDuring = 0, brokenAfter = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t saver = startSaving(true);
+        ASSERT_GT(saver, 0);
+        // Reading while it saves doubles as the random delay before the kill.
+        const int reads = 1 + static_cast<int>(random() % 200);
+        for (int i = 0; i < reads; ++i, ++readsDuring)
+            brokenDuring += recordNow().empty();
+        ::kill(saver, SIGKILL);
+        int status = 0;
+        ::waitpid(saver, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself";
+        brokenAfter += recordNow().empty();
+    }
+    std::printf("%d kills: %d broken records after a kill, %d of %d reads during saves\n", kKills, brokenAfter,
+                brokenDuring, readsDuring);
+    EXPECT_EQ(brokenAfter, 0);
+    EXPECT_EQ(brokenDuring, 0);
+}
+
+TEST_F(SaveKill, KilledSavesLeaveTemporariesThatTheNextSaveRemoves)
+{
+    std::mt19937 random(1224);
+    int brokenAfter = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t saver = startSaving(false);
+        ASSERT_GT(saver, 0);
+        const int reads = 1 + static_cast<int>(random() % 200);
+        for (int i = 0; i < reads; ++i)
+            (void)recordNow();
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        brokenAfter += recordNow().empty();
+    }
+    const int before = leftovers();
+    LineBuffer buffer;
+    buffer.setText(kShort);
+    buffer.saveToFile(path_);
+    std::printf("%d kills: %d broken records, %d temporaries left, %d after the next save\n", kKills, brokenAfter,
+                before, leftovers());
+    EXPECT_EQ(brokenAfter, 0);
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_EQ(recordNow(), kShort);
+}
+
+class StaleTemporaries : public SaveKill {};
+
+TEST_F(StaleTemporaries, OnlyTheGamesOwnUnheldFilesGo)
+{
+    const auto make = [&](const std::string& name) { std::ofstream(dir_ / name, std::ios::binary) << "x"; };
+    make("data.dat.tmp-0123456789");                                // a killed save's: goes
+    make("data.dat.tmp-abcdefghij");                                // goes
+    make("data.dat.tmp-ABCDEFGHIJ");                                // not the game's letters
+    make("data.dat.tmp-012345678");                                 // too short
+    make("data.dat.tmp-0123456789x");                               // too long
+    make("other.dat.tmp-0123456789");                               // another file's
+    make("victim");                                                 //
+    fs::create_symlink("victim", dir_ / "data.dat.tmp-link000000"); // a link is never removed
+    fs::create_directory(dir_ / "data.dat.tmp-folder0000");         // nor a folder
+    std::string heldPath;
+    SaveFileOps ops;
+    const int held = ops.createTemporary(path_, heldPath); // a save still writing
+    ASSERT_GE(held, 0);
+
+    EXPECT_EQ(removeStaleTemporaries(path_), 2);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"data.dat",
+                                      "data.dat.tmp-012345678",
+                                      "data.dat.tmp-0123456789x",
+                                      "data.dat.tmp-ABCDEFGHIJ",
+                                      "data.dat.tmp-folder0000",
+                                      "data.dat.tmp-link000000",
+                                      fs::path(heldPath).filename().string(),
+                                      "other.dat.tmp-0123456789",
+                                      "victim"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+
+    ::close(held);
+    EXPECT_EQ(removeStaleTemporaries(path_), 1);
+    EXPECT_FALSE(fs::exists(heldPath));
+}
+
+TEST(TemporaryNames, AreTheFilesNameAMarkAndTenLettersOrDigits)
+{
+    EXPECT_TRUE(isTemporaryNameOf("data.dat.tmp-0a1b2c3d4e", "data.dat"));
+    EXPECT_FALSE(isTemporaryNameOf("data.dat.tmp-0a1b2c3d4", "data.dat"));
+    EXPECT_FALSE(isTemporaryNameOf("data.dat.tmp-0a1b2c3d4-", "data.dat"));
+    EXPECT_FALSE(isTemporaryNameOf("settings.ini.tmp-0a1b2c3d4e", "data.dat"));
+    EXPECT_TRUE(isTemporaryNameOf("settings.ini.tmp-zzzzzzzzzz", "settings.ini"));
+}
+
+} // namespace
+} // namespace kobrlin::ui
