@@ -1,7 +1,11 @@
 // A static file server for the browser build on 127.0.0.1, as plain as any web host: no special
 // headers; gzip when the browser asks for it (the transfer sizes are measured that way), compressed
 // once at start as a host serves its files compressed ahead (a first visit does not wait for it).
+//
+// servePlain(root): the plainest host there is, Python's http.server (Debian's python3): no
+// compression at all, so the bytes it sends are the files' own.
 "use strict";
+const { spawn } = require("child_process");
 const http = require("http");
 const fs = require("fs");
 const path = require("path");
@@ -42,4 +46,21 @@ function serve(root) {
     return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-module.exports = { serve };
+function servePlain(root) {
+    const proc = spawn("/usr/bin/python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
+                                            path.resolve(root), "0"], { stdio: ["ignore", "pipe", "ignore"] });
+    return new Promise((resolve, reject) => {
+        let said = "";
+        proc.stdout.on("data", (chunk) => {
+            said += chunk;
+            const m = / port (\d+) /.exec(said);
+            if (m && !proc.port) {
+                proc.port = Number(m[1]);
+                resolve({ port: proc.port, close: () => proc.kill() });
+            }
+        });
+        proc.on("exit", (code) => reject(new Error(`http.server ended (${code}) before it served: ${said}`)));
+    });
+}
+
+module.exports = { serve, servePlain };
