@@ -8,6 +8,7 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 dist=${1:-$repo/dist/web}
 [ -f "$dist/index.html" ] || { echo "web-page.sh: no build in $dist (run tools/cross/web.sh)" >&2; exit 1; }
 for f in index.html kobrlin.js kobrlin.js.gz kobrlin.wasm kobrlin.wasm.gz kobrlin.data kobrlin.data.gz favicon.png; do
+    [ -f "$dist/$f" ] || continue
     printf '%10d bytes %10d gzip  %s\n' "$(stat -c %s "$dist/$f")" "$(gzip -6 <"$dist/$f" | wc -c)" "$f"
 done
 work=$(mktemp -d)

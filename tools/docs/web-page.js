@@ -25,11 +25,17 @@ async function main() {
                                                return { x: r.left, y: r.top, s: r.width / 640 }; })()`);
         const at = (x, y) => [o.x + x * o.s, o.y + y * o.s];
         await page.click(...at(320, 240));
-        // START: its picture, then the twin the hover shows.
-        await page.mouse("mouseMoved", ...at(180, 180));
-        await sleep(150);
-        await page.click(...at(182, 182));
-        await page.waitFor(`UTF8ToString(Module._kobrlin_state()).includes("game=1")`, 5000, "the round");
+        // START: its picture, then the twin the hover shows (again while a busy machine misses it).
+        const inRound = `UTF8ToString(Module._kobrlin_state()).includes("game=1")`;
+        for (let tries = 0; tries < 5 && !(await page.evaluate(inRound)); tries++) {
+            await page.mouse("mouseMoved", ...at(180, 180));
+            await sleep(300);
+            await page.mouse("mouseMoved", ...at(182, 182));
+            await sleep(300);
+            await page.click(...at(182, 182));
+            await page.waitFor(inRound, 3000).catch(() => {});
+        }
+        await page.waitFor(inRound, 1000, "the round");
         // The pointer off the buttons, where no hint covers the playfield.
         await page.mouse("mouseMoved", ...at(284, 300));
         await sleep(2500);
