@@ -4,7 +4,8 @@
 //   three misses end the round, a name is saved; after a reload the high-score panel shows it, as the
 //   runner draws it from the same file; EXIT shows the thanks screen; the console stays clean.
 //   On a host that compresses nothing (Python's http.server) the page fetches the gzipped files and
-//   inflates them itself: under 3 MB sent; a browser that cannot inflate gets the plain files.
+//   inflates them itself: under 3 MB sent; a browser that cannot inflate gets the plain files; a host
+//   that sends the .gz files gzip-encoded works as well.
 //   When the browser has no storage, a save shows the game's own error box. The page's preferred
 //   languages pick the game's: Czech for the round, English for a look at the menu.
 //
@@ -326,6 +327,23 @@ async function main() {
             await old.page.send("Target.closeTarget", { targetId: old.page.targetId }).catch(() => {});
         } finally {
             plainHost.close();
+        }
+
+        // A host that sends the .gz files gzip-encoded: the browser inflates them, the page takes them
+        // as they come.
+        const encodingHost = await serve(dist, { gzEncoded: true });
+        try {
+            const encodedUrl = `http://127.0.0.1:${encodingHost.address().port}/`;
+            const { page, consoleEntries } = await openPage(browser, encodedUrl, "de-DE,de,en-GB,en");
+            await waitForState(page, (s) => s.running === 1, 20000, "the game from a host that encodes the .gz files");
+            await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+            const diff = differing(await canvasPicture(page), runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]));
+            check(diff === 0 && consoleEntries.length === 0,
+                  `a host that sends the .gz files gzip-encoded gives the same menu (${diff} pixels differ)` +
+                  `${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+            await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+        } finally {
+            encodingHost.close();
         }
 
         // First visit in Czech: the menu, as the runner draws it.

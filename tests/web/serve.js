@@ -2,6 +2,9 @@
 // headers; gzip when the browser asks for it (the transfer sizes are measured that way), compressed
 // once at start as a host serves its files compressed ahead (a first visit does not wait for it).
 //
+// serve(root, { gzEncoded: true }): a host set up to send its .gz files as gzip-encoded copies of
+// the files they hold (as Apache's "AddEncoding gzip .gz" does), so the browser inflates them.
+//
 // servePlain(root): the plainest host there is, Python's http.server (Debian's python3): no
 // compression at all, so the bytes it sends are the files' own.
 "use strict";
@@ -14,7 +17,7 @@ const zlib = require("zlib");
 const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
                  ".png": "image/png", ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8" };
 
-function serve(root) {
+function serve(root, { gzEncoded = false } = {}) {
     const cache = new Map(); // path -> gzipped bytes
     const walk = (dir) => {
         for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
@@ -33,7 +36,10 @@ function serve(root) {
             if (err) { res.writeHead(404); res.end(); return; }
             const headers = { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
                               "Cache-Control": "no-cache" };
-            if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+            if (gzEncoded && file.endsWith(".gz")) {
+                headers["Content-Type"] = kTypes[path.extname(file.slice(0, -3))] || "application/octet-stream";
+                headers["Content-Encoding"] = "gzip";
+            } else if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
                 if (!cache.has(file)) cache.set(file, zlib.gzipSync(body, { level: 6 }));
                 body = cache.get(file);
                 headers["Content-Encoding"] = "gzip";
