@@ -1,6 +1,7 @@
 // Figures for the browser build, printed, never asserted (tools/bench/web-page.sh):
 //   - navigation to the menu on screen, first visit and reload, from 127.0.0.1;
-//   - bytes transferred (gzip, as a web host sends them) for everything the page loads;
+//   - bytes transferred for everything the page loads, from a host that compresses nothing
+//     (Python's http.server) and from one that gzips what it sends;
 //   - main-thread CPU while a round plays, beside a page that only puts a 640x480 picture on a
 //     canvas every frame, each in a browser of its own over the same seconds (so that whatever
 //     else loads the machine weighs on both), with the frames each drew: the CPU time the
@@ -12,7 +13,7 @@
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
-const { serve } = require("./serve");
+const { serve, servePlain } = require("./serve");
 
 const [dist, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const kSeconds = 8;
@@ -91,24 +92,42 @@ async function main() {
     const browser = await Browser.launch(path.join(work, "profile"));
     let baselineBrowser;
     try {
+        // Bytes as the network carried them, per address, while the page loads to its menu.
+        const transferred = async (page, pageUrl, title) => {
+            const transfers = new Map();
+            const urls = new Map();
+            page.on("Network.requestWillBeSent", (p) => urls.set(p.requestId, p.request.url));
+            page.on("Network.loadingFinished", (p) => {
+                if (urls.get(p.requestId).startsWith("http")) transfers.set(urls.get(p.requestId), p.encodedDataLength);
+            });
+            await page.navigate(pageUrl);
+            const shown = await page.evaluate("window.kobrlinMenuShown");
+            let total = 0;
+            console.log(`transferred (${title}):`);
+            for (const [u, bytes] of transfers) {
+                total += bytes;
+                console.log(`  ${(bytes / 1024).toFixed(0).padStart(6)} KiB  ${u.replace(pageUrl, "/")}`);
+            }
+            console.log(`  ${(total / 1e6).toFixed(3).padStart(6)} MB   in all, ${(total / 1024 / 1024).toFixed(3)} MiB (limit 3 MB)`);
+            return shown;
+        };
+        const plainHost = await servePlain(dist);
+        try {
+            const plainPage = await browser.newPage();
+            for (const d of ["Page", "Runtime", "Network"]) await plainPage.send(`${d}.enable`);
+            await plainPage.send("Network.setCacheDisabled", { cacheDisabled: true });
+            await plainPage.send("Page.addScriptToEvaluateOnNewDocument", { source: kMenuWatch });
+            await transferred(plainPage, `http://127.0.0.1:${plainHost.port}/`, "a host that compresses nothing");
+            await plainPage.send("Target.closeTarget", { targetId: plainPage.targetId }).catch(() => {});
+        } finally {
+            plainHost.close();
+        }
+
         const page = await browser.newPage();
         for (const d of ["Page", "Runtime", "Network", "Performance"]) await page.send(`${d}.enable`);
         await page.send("Network.setCacheDisabled", { cacheDisabled: false });
         await page.send("Page.addScriptToEvaluateOnNewDocument", { source: kMenuWatch });
-        const transfers = new Map();
-        const urls = new Map();
-        page.on("Network.requestWillBeSent", (p) => urls.set(p.requestId, p.request.url));
-        page.on("Network.loadingFinished", (p) => transfers.set(urls.get(p.requestId), p.encodedDataLength));
-
-        await page.navigate(url);
-        const first = await page.evaluate("window.kobrlinMenuShown");
-        let total = 0;
-        console.log("transferred (gzip):");
-        for (const [u, bytes] of transfers) {
-            total += bytes;
-            console.log(`  ${(bytes / 1024).toFixed(0).padStart(6)} KiB  ${u.replace(url, "/")}`);
-        }
-        console.log(`  ${(total / 1e6).toFixed(3).padStart(6)} MB   in all, ${(total / 1024 / 1024).toFixed(3)} MiB (limit 3 MB)`);
+        const first = await transferred(page, url, "a host that gzips what it sends");
         await page.navigate(url);
         const again = await page.evaluate("window.kobrlinMenuShown");
         console.log(`menu on screen after navigation: ${first.toFixed(0)} ms first visit, ${again.toFixed(0)} ms reload (limit 1500 ms)`);

@@ -3,6 +3,9 @@
 //   Web Audio context whose output is not silent); START, the arrow keys and a kick score points;
 //   three misses end the round, a name is saved; after a reload the high-score panel shows it, as the
 //   runner draws it from the same file; EXIT shows the thanks screen; the console stays clean.
+//   On a host that compresses nothing (Python's http.server) the page fetches the gzipped files and
+//   inflates them itself: under 3 MB sent; a browser that cannot inflate gets the plain files; a host
+//   that sends the .gz files gzip-encoded works as well.
 //   When the browser has no storage, or its storage never answers, the game starts with the shipped
 //   record and a save says once that records cannot be kept. Two tabs decide a new best against the
 //   record as stored at the round's end; a damaged stored entry is reported once and replaced by
@@ -15,7 +18,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
-const { serve } = require("./serve");
+const { serve, servePlain } = require("./serve");
 
 const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const repo = path.resolve(__dirname, "../..");
@@ -111,7 +114,7 @@ function watchConsole(page) {
 }
 
 // languages: what the page's navigator.languages says, as a browser set to them would.
-async function openPage(browser, url, languages, beforeLoad) {
+async function openPage(browser, url, languages, beforeLoad, beforeNavigate) {
     const page = await browser.newPage();
     for (const domain of ["Page", "Runtime", "Log"]) await page.send(`${domain}.enable`);
     const userAgent = await page.evaluate("navigator.userAgent");
@@ -132,8 +135,24 @@ async function openPage(browser, url, languages, beforeLoad) {
         })();
         ${beforeLoad || ""}` });
     const consoleEntries = watchConsole(page);
+    if (beforeNavigate) await beforeNavigate(page);
     await page.navigate(url);
     return { page, consoleEntries };
+}
+
+// openPage, counting the bytes each address on the host sent (as the network carried them).
+async function openCounted(browser, url, languages, beforeLoad) {
+    const sent = new Map();
+    const opened = await openPage(browser, url, languages, beforeLoad, async (page) => {
+        await page.send("Network.enable");
+        await page.send("Network.setCacheDisabled", { cacheDisabled: true });
+        const urls = new Map();
+        page.on("Network.requestWillBeSent", (p) => urls.set(p.requestId, p.request.url));
+        page.on("Network.loadingFinished", (p) => {
+            if (urls.get(p.requestId).startsWith("http")) sent.set(urls.get(p.requestId), p.encodedDataLength);
+        });
+    });
+    return { ...opened, sent };
 }
 
 async function state(page) {
@@ -402,9 +421,12 @@ async function main() {
     const url = `http://127.0.0.1:${server.address().port}/`;
     const browser = await Browser.launch(path.join(work, "profile"));
     try {
-        // A browser that prefers English: the English menu, as the runner draws it in English.
-        {
-            const { page } = await openPage(browser, url, "de-DE,de,en-GB,en");
+        // A host that compresses nothing, a browser that prefers English: the gzipped files, inflated
+        // by the page, give the English menu as the runner draws it.
+        const plainHost = await servePlain(dist);
+        try {
+            const plainUrl = `http://127.0.0.1:${plainHost.port}/`;
+            const { page, sent } = await openCounted(browser, plainUrl, "de-DE,de,en-GB,en");
             await waitForState(page, (s) => s.running === 1, 20000, "the English game to start");
             await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
             const english = await canvasPicture(page);
@@ -414,7 +436,41 @@ async function main() {
             const invitation = await page.evaluate(`document.getElementById("startText").textContent`);
             check(invitation === "Click to play", `and the page around it speaks English (${invitation})`);
             if (diff) writePpm(path.join(work, "menu-en-browser.ppm"), english);
+            const files = [...sent.keys()].map((u) => u.replace(plainUrl, "")).sort().join(" ");
+            const bytes = [...sent.values()].reduce((a, b) => a + b, 0);
+            const game = ["kobrlin.js", "kobrlin.wasm", "kobrlin.data"];
+            check(game.every((f) => sent.has(plainUrl + f + ".gz") && !sent.has(plainUrl + f)) && bytes < 3e6,
+                  `a host that compresses nothing sends the gzipped files, ${bytes} bytes in all (${files})`);
             await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+
+            // A browser that cannot inflate: the plain files, the same menu.
+            const old = await openCounted(browser, plainUrl, "de-DE,de,en-GB,en", "delete window.DecompressionStream;");
+            await waitForState(old.page, (s) => s.running === 1, 20000, "the game without DecompressionStream");
+            await old.page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+            const oldDiff = differing(await canvasPicture(old.page), expected);
+            check(oldDiff === 0 && game.every((f) => old.sent.has(plainUrl + f)),
+                  `without DecompressionStream the page loads the plain files and shows the menu (${oldDiff} pixels differ; ` +
+                  `${[...old.sent.keys()].map((u) => u.replace(plainUrl, "")).sort().join(" ")})`);
+            await old.page.send("Target.closeTarget", { targetId: old.page.targetId }).catch(() => {});
+        } finally {
+            plainHost.close();
+        }
+
+        // A host that sends the .gz files gzip-encoded: the browser inflates them, the page takes them
+        // as they come.
+        const encodingHost = await serve(dist, { gzEncoded: true });
+        try {
+            const encodedUrl = `http://127.0.0.1:${encodingHost.address().port}/`;
+            const { page, consoleEntries } = await openPage(browser, encodedUrl, "de-DE,de,en-GB,en");
+            await waitForState(page, (s) => s.running === 1, 20000, "the game from a host that encodes the .gz files");
+            await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+            const diff = differing(await canvasPicture(page), runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]));
+            check(diff === 0 && consoleEntries.length === 0,
+                  `a host that sends the .gz files gzip-encoded gives the same menu (${diff} pixels differ)` +
+                  `${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+            await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+        } finally {
+            encodingHost.close();
         }
 
         // First visit in Czech: the menu, as the runner draws it.

@@ -4,6 +4,7 @@
 #   DIST/index.html            the page: the canvas, the progress bar, "click to play", the thanks screen
 #   DIST/kobrlin.js .wasm      the game
 #   DIST/kobrlin.data          the files it reads from data/ (and the window's DejaVu faces)
+#   DIST/kobrlin.*.gz          the three gzipped: what the page fetches (it inflates them itself)
 #   DIST/favicon.png           the game's icon
 #   DIST/CREDITS.txt           the game's credits and each library's version and licence
 #
@@ -52,8 +53,15 @@ cmake --build "$build" --target kobrlin -j"${KOBRLIN_JOBS:-$(nproc)}"
 rm -rf "$dist.new"
 mkdir -p "$dist.new"
 cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
+# The page fetches the game's files gzipped and inflates them itself, so that a host that
+# compresses nothing still sends under 3 MB; the plain files stay for browsers without
+# DecompressionStream.
+for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$build/$f" >"$dist.new/$f.gz"; done
 cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
 sed -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
+    -e "s/@WASM_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.wasm.gz")/" \
+    -e "s/@DATA_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.data.gz")/" \
+    -e "s/@JS_BYTES@/$(stat -c %s "$build/kobrlin.js")/" -e "s/@JS_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.js.gz")/" \
     web/index.html >"$dist.new/index.html"
 {
     cat data/CREDITS.md

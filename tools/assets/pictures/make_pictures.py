@@ -1,10 +1,10 @@
 """Builds the window pictures, the program icon, the cursor and the look-at-me sheets.
 
-Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur,
-docs/contact-pictures.png, docs/window-mock.png and docs/menu-mock.png, then checks them.
-The English twins of the pictures that carry words go to assets/pictures/en/, with
-docs/contact-english.png, docs/menu-mock-en.png and docs/keys-card.png; a twin whose word is
-the same in both languages is not written, the game shows the Czech file.
+Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur and
+docs/contact-pictures.png, then checks them. The English twins of the pictures that carry words go
+to assets/pictures/en/, with docs/contact-english.png and docs/keys-card.png; a twin whose word is
+the same in both languages is not written, the game shows the Czech file. The window as the game
+shows these pictures is rendered by the game itself: tools/docs/screenshots.sh.
 """
 import os
 import struct
@@ -128,20 +128,6 @@ def check_written(problems, english):
                 problems.append(f"card not white next to {name} at {cx},{cy}: {c}")
 
 
-def playfield_frame():
-    """The playfield as the game draws it mid-round, from the sprites as built (None before they are)."""
-    sprites = os.path.join(ROOT, "assets", "sprites")
-    try:
-        frame = Image.open(os.path.join(sprites, "namesti.bmp")).convert("RGB")
-        for name, x, y in (("milenci", 130, 10), ("santa03", 170, 190), ("tele", 40, 201),
-                           ("label50", 0, 230)):
-            sprite = Image.open(os.path.join(sprites, name + ".bmp")).convert("RGB")
-            frame.paste(sprite, (x, y), sheets.cut_key(sprite, KEY_GREEN))
-    except FileNotFoundError:
-        return None
-    return frame
-
-
 def main():
     for d in (PICTURES, PICTURES_EN, ICON_DIR, os.path.dirname(CURSOR), DOCS):
         os.makedirs(d, exist_ok=True)
@@ -181,15 +167,6 @@ def main():
         entries += [("kobrlin.ico 32", icons.icon(32), None), ("cursor.cur", icons.cursor(), None)]
         entries += [(n, written[n], None) for n in ("Image1", "Image12")]
         write_png(sheets.contact_sheet(entries), os.path.join(DOCS, "contact-pictures.png"), tmp)
-        field = playfield_frame()
-        write_png(sheets.grid([sheets.game_screen(written, playfield=field),
-                               sheets.game_screen(written, dialog=True, playfield=field)], 2),
-                  os.path.join(DOCS, "window-mock.png"), tmp)
-        write_png(sheets.grid([sheets.menu_screen(written),
-                               sheets.menu_screen(written, "napoveda", "help2"),
-                               sheets.menu_screen(written, "hiskore", "score2"),
-                               sheets.menu_screen(written, "links", "odkazy2")], 2),
-                  os.path.join(DOCS, "menu-mock.png"), tmp)
 
         written_en = dict(written)
         written_en.update({name: Image.open(path_of(name, "en")).convert("RGB") for name in english})
@@ -203,11 +180,6 @@ def main():
             pair = [(f"{name} cs", written[name], key), (f"{name} en", written_en[name], key)]
             (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
         write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, "contact-english.png"), tmp)
-        write_png(sheets.grid([sheets.menu_screen(written_en, "napoveda", "help2"),
-                               sheets.menu_screen(written_en, "hiskore", "score2"),
-                               sheets.menu_screen(written_en, "links", "odkazy2"),
-                               sheets.game_screen(written_en, dialog=True, playfield=field, name="player")], 2),
-                  os.path.join(DOCS, "menu-mock-en.png"), tmp)
         write_png(sheets.keys_sheet(written, written_en), os.path.join(DOCS, "keys-card.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)

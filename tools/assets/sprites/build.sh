@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Rebuilds the playfield sprites (assets/sprites/*.bmp) and docs/contact-sprites.png and
-# docs/playfield-mock.png from the drawings in this folder. Repeatable: a second run gives
-# byte-identical files.
+# Rebuilds the playfield sprites (assets/sprites/*.bmp) and docs/contact-sprites.png,
+# docs/stances.png and docs/gifts.png from the drawings in this folder. Repeatable: a second run
+# gives byte-identical files.
 # Needs (Debian): librsvg2-bin python3 python3-pil fonts-comfortaa
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

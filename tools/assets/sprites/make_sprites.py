@@ -95,17 +95,6 @@ def blit(target, sprite, x, y):
                 dst[tx, ty] = src[sx, sy]
 
 
-def playfieldMock(pictures):
-    """One frame as the game composes it: gift under the couple and Santa, popups on top."""
-    frame = pictures["namesti"].copy()
-    blit(frame, pictures["lampa"], 190, 120)
-    blit(frame, pictures["milenci"], 130, 10)
-    blit(frame, pictures["santa02"], 170, 190)
-    blit(frame, pictures["label50"], 0, 230)
-    blit(frame, pictures["label00"], 170, 260)
-    return frame.resize((frame.width * 2, frame.height * 2), Image.NEAREST)
-
-
 def onGround(ground, sprite, x, y, scale):
     """A crop of the playfield at (x, y) the sprite's size, with the sprite on it, enlarged."""
     tile = ground.crop((x, y, x + sprite.width, y + sprite.height))
@@ -181,7 +170,6 @@ def main():
     # Review pictures are made from the written files, so they show exactly what ships.
     shipped = {name: readBmp(os.path.join(OUT, name + ".bmp")) for name in pictures}
     writePng(contactSheet(shipped), os.path.join(DOCS, "contact-sprites.png"))
-    writePng(playfieldMock(shipped), os.path.join(DOCS, "playfield-mock.png"))
     writePng(stanceSheet(shipped), os.path.join(DOCS, "stances.png"))
     writePng(giftSheet(shipped), os.path.join(DOCS, "gifts.png"))
     print(f"{len(pictures)} sprites written to {OUT}")

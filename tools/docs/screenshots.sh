@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Renders every screenshot and mock-up in docs/ from the current sources, so that they show the game
+# as it is now. Rebuilds what it needs; repeatable.
+#
+#   tools/docs/screenshots.sh [runner] [web] [windows]      (none: all three)
+#
+#   runner   the desktop game as the scenario runner composes it (build-docs/kobrlin-scenario):
+#            menu-mock.png, menu-mock-en.png, window-mock.png, playfield-mock.png,
+#            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png, shot-name-box.png
+#   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
+#            web-page.png
+#   windows  kobrlin.exe under Wine in Xvfb (tools/cross/windows.sh into build-docs/windows):
+#            windows-wine.png, windows-wine-en.png
+#
+# The asset sheets (contact-*.png, stances.png, gifts.png, waveforms.png, spectrograms.png) are
+# drawn by the asset generators with the assets: tools/assets/build-all.sh.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$repo"
+source tools/packages.sh
+build=$repo/build-docs
+docs=$repo/docs
+what=("$@")
+[ ${#what[@]} -gt 0 ] || what=(runner web windows)
+for w in "${what[@]}"; do
+    case "$w" in runner | web | windows) ;; *) echo "screenshots.sh: unknown part $w (runner, web, windows)" >&2; exit 2 ;; esac
+done
+wants() { [[ " ${what[*]} " == *" $1 "* ]]; }
+mkdir -p "$build/shots"
+work=$build/shots
+
+# png IN OUT [CONVERT-ARGS...]: a PNG without time stamps, so an unchanged picture gives the same bytes.
+png() {
+    local in=$1 out=$2
+    shift 2
+    pngOf "$out" "$in" "$@"
+}
+# pngOf OUT CONVERT-ARGS...: the same, from any convert arguments.
+pngOf() {
+    local out=$1
+    shift
+    convert "$@" -strip -define png:exclude-chunks=date,time "$out.new.png"
+    mv "$out.new.png" "$out"
+}
+# sheet OUT COLUMNS FILES...: the pictures in rows on a dark ground.
+sheet() {
+    local out=$1 columns=$2
+    shift 2
+    local rows=() row=() f
+    for f in "$@"; do
+        row+=("$f")
+        if [ ${#row[@]} -eq "$columns" ]; then
+            convert "${row[@]}" -bordercolor '#20242c' -border 4 +append "$work/row${#rows[@]}.bmp"
+            rows+=("$work/row${#rows[@]}.bmp")
+            row=()
+        fi
+    done
+    pngOf "$out" "${rows[@]}" -append
+}
+
+# --- the scenario runner ------------------------------------------------------------------------
+# scene NAME [RUNNER-ARGS...] <SCRIPT: plays SCRIPT in a fresh folder with the shipped data files
+# (DATA, when set, as the high-score file) and leaves its last screenshot as $work/NAME.bmp.
+scene() {
+    local name=$1
+    shift
+    local dir=$work/$name
+    rm -rf "$dir"
+    mkdir -p "$dir/data"
+    cp data/cursor.cur data/thorazin.ttf data/music.ogg "$dir/data/"
+    if [ -n "${DATA:-}" ]; then printf '%b' "$DATA" >"$dir/data/data.dat"; else cp data/data.dat "$dir/data/"; fi
+    { cat; echo "screenshot shot.bmp"; } >"$dir/script.scn"
+    (cd "$dir" && "$build/kobrlin-scenario" --seed "${SEED:-1}" "$@" script.scn >out.txt 2>err.txt) ||
+        { echo "screenshots.sh: the runner failed on $name: $(tail -3 "$dir/out.txt" "$dir/err.txt")" >&2; exit 1; }
+    cp "$dir/shot.bmp" "$work/$name.bmp"
+}
+
+# The menu's buttons (x 180): START 180, HELP 220, SCORE 260, LINKS 300, EXIT 340; a button is
+# hovered, then clicked on the twin the hover shows, as a player does.
+pressScript() { printf 'move 180 %d\nwait 150\nmove 182 %d\nwait 150\nclick 182 %d\nwait 600\n' "$1" $(($1 + 2)) $(($1 + 2)); }
+# A round: START, Santa kicks every gift to the right for a while, then misses three. A record any
+# round beats, so that the name box asks for a name.
+kRecordToBeat='-99999\r\nNikdo\r\n'
+roundScript() {
+    cat <<EOF
+click 150 180
+key left
+key left
+wait $1
+key right
+key right
+EOF
+}
+
+runnerShots() {
+    tools/need-packages.sh "${BUILD_PACKAGES[@]}" imagemagick
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOBRLIN_TESTS=OFF >"$build/configure.log" 2>&1 ||
+        { tail -20 "$build/configure.log" >&2; exit 1; }
+    cmake --build "$build" --target kobrlin-scenario -j"${KOBRLIN_JOBS:-$(nproc)}"
+    local lang
+    for lang in cs en; do
+        echo 'wait 1000' | scene "menu-$lang" --lang $lang
+        pressScript 220 | scene "help-$lang" --lang $lang
+        pressScript 260 | scene "score-$lang" --lang $lang
+        pressScript 300 | scene "links-$lang" --lang $lang
+        { roundScript 30000; echo 'until lives == 0 60000'; echo 'wait 600'; echo 'type Rudolf'; echo 'wait 300'; } |
+            DATA=$kRecordToBeat SEED=5 scene "over-$lang" --lang $lang
+    done
+    # A round a few gifts in, one just kicked: its number still on the playfield.
+    { roundScript 12000; echo 'until popupAlpha > 150 8000'; } | SEED=5 scene round
+    { echo 'click 150 180'; echo 'wait 2000'; echo 'key p'; echo 'wait 500'; } | scene pause
+    { echo 'click 150 180'; echo 'until lives == 0 60000'; echo 'wait 600'; } | DATA=$kRecordToBeat scene name-box
+    { echo 'move 180 258'; echo 'wait 150'; echo 'move 182 260'; echo 'wait 400'; } | scene menu-highlight
+    { echo 'click 150 180'; echo 'move 600 460'; echo 'wait 1500'; } | scene hint-edge
+
+    sheet "$docs/menu-mock.png" 2 "$work"/{menu,help,score,links}-cs.bmp
+    sheet "$docs/menu-mock-en.png" 2 "$work"/{help,score,links,over}-en.bmp
+    sheet "$docs/window-mock.png" 2 "$work/round.bmp" "$work/over-cs.bmp"
+    # The playfield alone at twice its size (render/Surface.h places it at 72,33).
+    png "$work/round.bmp" "$docs/playfield-mock.png" -crop 425x296+72+33 +repage -scale 200%
+    png "$work/menu-highlight.bmp" "$docs/shot-menu-highlight.png"
+    png "$work/hint-edge.bmp" "$docs/shot-hint-edge.png"
+    png "$work/pause.bmp" "$docs/shot-pause.png"
+    png "$work/name-box.bmp" "$docs/shot-name-box.png"
+    echo "runner: menu-mock.png menu-mock-en.png window-mock.png playfield-mock.png shot-*.png"
+}
+
+# --- the browser --------------------------------------------------------------------------------
+webShots() {
+    tools/cross/web.sh "$build/web" "$build/web-dist"
+    NODE_PATH=${NODE_PATH:-/usr/share/nodejs} node tools/docs/web-page.js "$build/web-dist" "$work/web" "$work/web-page.png"
+    png "$work/web-page.png" "$docs/web-page.png"
+    echo "web: web-page.png"
+}
+
+# --- Windows under Wine -------------------------------------------------------------------------
+windowsShots() {
+    tools/cross/windows.sh "$build/windows" "$build/windows-dist"
+    tools/need-packages.sh wine wine64 xvfb xauth xdotool x11-utils imagemagick
+    tests/wine/prefix.sh "$build/wine-prefix" >/dev/null
+    tools/docs/wine-shots.sh "$build/windows-dist/kobrlin" "$build/wine-prefix" "$work/wine"
+    png "$work/wine/over-cs.png" "$docs/windows-wine.png" -crop 640x480+192+144 +repage
+    png "$work/wine/round-en.png" "$docs/windows-wine-en.png" -crop 640x480+192+144 +repage
+    echo "windows: windows-wine.png windows-wine-en.png"
+}
+
+wants runner && runnerShots
+wants web && webShots
+wants windows && windowsShots
+exit 0
