@@ -35,10 +35,13 @@ int main(int argc, char** argv)
                 return 1;
             }
             language = *chosen;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kobrlin-scenario %s\n", KOBRLIN_VERSION);
+            return 0;
         } else if (!scriptPath && argv[i][0] != '-') {
             scriptPath = argv[i];
         } else {
-            std::fprintf(stderr, "usage: kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]\n");
+            std::fprintf(stderr, "usage: kobrlin-scenario [--seed N] [--lang cs|en] [--version] [SCRIPT]\n");
             return 1;
         }
     }
