@@ -18,6 +18,8 @@ build=$(cd "$build" && pwd)
 out=$(cd "$out" && pwd)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 
+# Debian's compiler and flags whatever the caller's environment says.
+export CC=gcc CXX=g++
 # Flags change with the machine's dpkg, not with the tree: a fresh configuration when they do.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"

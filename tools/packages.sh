@@ -11,5 +11,5 @@ WINDOWS_PACKAGES=("${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w6
 WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev
                xvfb xauth xdotool x11-utils xfonts-base imagemagick libgl1-mesa-dri
-               desktop-file-utils appstream vorbis-tools "${WINDOWS_PACKAGES[@]}" wine wine64
+               desktop-file-utils appstream vorbis-tools "${DEB_PACKAGES[@]}" lintian "${WINDOWS_PACKAGES[@]}" wine wine64
                "${WEB_PACKAGES[@]}" chromium)

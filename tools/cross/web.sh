@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers (WebAssembly, Debian's emscripten) and the folder to put on any
 # static web server, no special headers needed:
-#   DIST/index.html            the page: the canvas, the progress bar, "click to play", the thanks screen
+#   DIST/index.html            the page: the canvas, the progress bar, "click to play", the thanks screen,
+#                              the version and where the licences are
 #   DIST/kobrlin.js .wasm      the game
 #   DIST/kobrlin.data          the files it reads from data/ (and the window's DejaVu faces)
 #   DIST/favicon.png           the game's icon
@@ -53,7 +54,7 @@ rm -rf "$dist.new"
 mkdir -p "$dist.new"
 cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
 cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
-sed -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
+sed -e "s/@KOBRLIN_VERSION@/$(tools/version.sh)/" -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
     web/index.html >"$dist.new/index.html"
 {
     cat data/CREDITS.md
