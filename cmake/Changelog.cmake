@@ -27,7 +27,9 @@ function(_kobrlin_xml_escape text out)
 endfunction()
 
 function(kobrlin_read_changelog file maintainer)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    if(NOT CMAKE_SCRIPT_MODE_FILE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endif()
     file(READ ${file} text)
     # Semicolons separate CMake's list items and brackets group them: carried through as placeholders.
     string(REPLACE ";" "@SEMICOLON@" text "${text}")

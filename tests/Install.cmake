@@ -44,3 +44,9 @@ add_test(NAME install.package_installs_plays_and_removes
             ${KOBRLIN_PACKAGE_WORK}/root-test)
 set_tests_properties(install.package_installs_plays_and_removes PROPERTIES LABELS install TIMEOUT 300 RUN_SERIAL TRUE
                      FIXTURES_REQUIRED kobrlin_deb)
+
+# CHANGELOG.md's reading: a table of changelogs, the outputs they give and the errors they stop at.
+add_test(NAME install.changelog_reading
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/changelog-work
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/changelog-test.cmake)
+set_tests_properties(install.changelog_reading PROPERTIES LABELS install)

@@ -41,8 +41,9 @@ file -b "$root/usr/lib/games/kobrlin/kobrlin" | grep -q ', stripped' || fail "th
 for f in usr/share/man/man6/kobrlin.6.gz usr/share/man/cs/man6/kobrlin.6.gz usr/share/doc/kobrlin/changelog.gz; do
     gzip -t "$root/$f" || fail "/$f is not gzip"
 done
-zcat "$root/usr/share/doc/kobrlin/changelog.gz" | head -1 | grep -qF "kobrlin ($version) unstable;" ||
-    fail "the changelog's first entry is not $version"
+zcat "$root/usr/share/doc/kobrlin/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)" = "$version" ] ||
+    fail "the changelog's newest entry is not $version: $(dpkg-parsechangelog -l "$work/changelog" 2>&1 | head -3)"
 
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
