@@ -22,8 +22,10 @@ export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/n
 export CC=gcc CXX=g++
 # Flags change with the machine's dpkg, not with the tree: a fresh configuration when they do.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
+# The build folder's path is mapped too (it is inside the tree, and the last map that fits wins):
+# otherwise it reaches the debug information and, through it, the stripped program's build ID.
+flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -ffile-prefix-map=$build=build"
+cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS) -ffile-prefix-map=$build=build"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 if [ "$(cat "$build/.flags" 2>/dev/null)" != "$flags|$cflags|$ldflags" ]; then
     rm -f "$build/CMakeCache.txt"
