@@ -7,6 +7,8 @@
 #
 #   tools/release.sh [DIST]    default: dist
 #
+# KOBRLIN_RELEASE_PARTS="deb web" makes only those (of deb, windows, web), say on a machine
+# without the cross compilers.
 # Reproducible: every date inside is the commit's (SOURCE_DATE_EPOCH), files go in sorted order
 # with fixed modes and owners, so two runs on the same commit give the same bytes. The builds
 # live in build-release/ and are reused by later runs.
@@ -25,6 +27,8 @@ builds=$repo/build-release
 mkdir -p "$builds"
 started=$(date +%s)
 umask 022
+parts=" ${KOBRLIN_RELEASE_PARTS:-deb windows web} "
+artefacts=()
 
 stage=$builds/stage
 rm -rf "$stage"
@@ -38,22 +42,30 @@ zipFolder() {
     (cd "$1" && find "$2" | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$3" -@)
 }
 
-echo "== Debian package" >&2
-deb=$(tools/deb.sh "$builds/deb" "$stage")
+if [[ $parts == *" deb "* ]]; then
+    echo "== Debian package" >&2
+    deb=$(tools/deb.sh "$builds/deb" "$stage")
+    artefacts+=("$(basename "$deb")")
+fi
 
-echo "== Windows" >&2
-tools/cross/windows.sh "$builds/windows" "$builds/windows-dist" >&2
-# Its zip is made as this script makes the browser's; the folder inside stays "kobrlin", as its
-# README.txt tells the player.
-cp "$builds/windows-dist/kobrlin-windows.zip" "$stage/kobrlin-$version-windows-x64.zip"
+if [[ $parts == *" windows "* ]]; then
+    echo "== Windows" >&2
+    tools/cross/windows.sh "$builds/windows" "$builds/windows-dist" >&2
+    # Its zip is made as this script makes the browser's; the folder inside stays "kobrlin", as its
+    # README.txt tells the player.
+    cp "$builds/windows-dist/kobrlin-windows.zip" "$stage/kobrlin-$version-windows-x64.zip"
+    artefacts+=("kobrlin-$version-windows-x64.zip")
+fi
 
-echo "== Browser" >&2
-tools/cross/web.sh "$builds/web" "$builds/web-dist" >&2
-mkdir -p "$stage/web"
-cp -a "$builds/web-dist" "$stage/web/kobrlin-$version-web"
-zipFolder "$stage/web" "kobrlin-$version-web" "$stage/kobrlin-$version-web.zip"
-
-artefacts=("$(basename "$deb")" "kobrlin-$version-windows-x64.zip" "kobrlin-$version-web.zip")
+if [[ $parts == *" web "* ]]; then
+    echo "== Browser" >&2
+    tools/cross/web.sh "$builds/web" "$builds/web-dist" >&2
+    mkdir -p "$stage/web"
+    cp -a "$builds/web-dist" "$stage/web/kobrlin-$version-web"
+    zipFolder "$stage/web" "kobrlin-$version-web" "$stage/kobrlin-$version-web.zip"
+    artefacts+=("kobrlin-$version-web.zip")
+fi
+[ ${#artefacts[@]} -gt 0 ] || { echo "release.sh: KOBRLIN_RELEASE_PARTS names nothing to make" >&2; exit 1; }
 (cd "$stage" && sha256sum "${artefacts[@]}" >SHA256SUMS)
 for f in "${artefacts[@]}" SHA256SUMS; do
     mv -f "$stage/$f" "$dist/$f"
