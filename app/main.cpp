@@ -18,9 +18,12 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc &&
             (language = kobrlin::i18n::parseLanguageCode(argv[i + 1]))) {
             ++i;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kobrlin %s\n", KOBRLIN_VERSION);
+            return 0;
         } else {
             const bool help = std::strcmp(argv[i], "--help") == 0;
-            std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang cs|en]\n");
+            std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang cs|en] [--version]\n");
             return help ? 0 : 2;
         }
     }

@@ -48,6 +48,10 @@ for lib in SDL2 SDL2_ttf FreeType HarfBuzz zlib libpng libjpeg-turbo libogg libv
     grep -q "^- $lib [0-9]" "$folder/CREDITS.txt" || fail "CREDITS.txt does not name $lib and its version"
 done
 grep -q 'Ovládání' "$folder/README.txt" && grep -q 'To play' "$folder/README.txt" || fail "README.txt is not in Czech and English"
+version=$("$(dirname "$0")/../../tools/version.sh")
+grep -q "Kobrlin! $version"$'\r'"\$" "$folder/README.txt" || fail "README.txt does not name the version $version"
+# The file's properties (Explorer's Details tab) are UTF-16 text in the resources.
+strings -el "$exe" | grep -qx "$version" || fail "kobrlin.exe's version information does not hold $version"
 
 inZip=$(cd "$dist" && zip -sf kobrlin-windows.zip | sed -n 's/^  //p' | grep -v '/$' | sort)
 inFolder=$(cd "$dist" && find kobrlin -type f | sort)

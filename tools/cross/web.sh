@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers (WebAssembly, Debian's emscripten) and the folder to put on any
 # static web server, no special headers needed:
-#   DIST/index.html            the page: the canvas, the progress bar, "click to play", the thanks screen
+#   DIST/index.html            the page: the canvas, the progress bar, "click to play", the thanks screen,
+#                              the version and where the licences are
 #   DIST/kobrlin.js .wasm      the game
 #   DIST/kobrlin.data          the files it reads from data/ (and the window's DejaVu faces)
 #   DIST/kobrlin.*.gz          the three gzipped: what the page fetches (it inflates them itself)
@@ -58,7 +59,8 @@ cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
 # DecompressionStream.
 for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$build/$f" >"$dist.new/$f.gz"; done
 cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
-sed -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
+sed -e "s/@KOBRLIN_VERSION@/$(tools/version.sh)/" \
+    -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
     -e "s/@WASM_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.wasm.gz")/" \
     -e "s/@DATA_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.data.gz")/" \
     -e "s/@JS_BYTES@/$(stat -c %s "$build/kobrlin.js")/" -e "s/@JS_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.js.gz")/" \

@@ -94,7 +94,8 @@ cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dej
     "$folder.new/fonts/"
 crlf </usr/share/doc/fonts-dejavu-core/copyright >"$folder.new/fonts/DejaVu-LICENSE.txt"
 crlf <LICENSE >"$folder.new/LICENSE.txt"
-{ printf '\xef\xbb\xbf'; crlf <packaging/windows/README.txt; } >"$folder.new/README.txt"
+version=$(tools/version.sh)
+{ printf '\xef\xbb\xbf'; sed "s/@KOBRLIN_VERSION@/$version/" packaging/windows/README.txt | crlf; } >"$folder.new/README.txt"
 
 # Credits: the game's own, then each library in the program with its version and licence.
 licence() {
@@ -145,8 +146,9 @@ EOF
 for f in "$prefix"/licences/*; do crlf <"$f" >"$folder.new/licences/$(basename "$f")"; done
 crlf </usr/share/doc/mingw-w64-common/copyright >"$folder.new/licences/mingw-w64.txt"
 
-# Fixed dates and order, so that the same sources give the same zip.
+# Fixed dates, modes and order, so that the same sources give the same zip.
 epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+chmod -R u=rwX,go=rX "$folder.new"
 find "$folder.new" -exec touch -h -d "@$epoch" {} +
 rm -rf "$folder"
 mv "$folder.new" "$folder"

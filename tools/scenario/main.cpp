@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]\n";
+constexpr char kUsage[] = "usage: kobrlin-scenario [--seed N] [--lang cs|en] [--version] [SCRIPT]\n";
 
 // A seed is what the game's generator takes: 0 to 4294967295 in decimal digits, nothing else.
 std::optional<uint32_t> parseSeed(const char* text)
@@ -55,6 +55,9 @@ int main(int argc, char** argv)
                 return 2;
             }
             language = *chosen;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kobrlin-scenario %s\n", KOBRLIN_VERSION);
+            return 0;
         } else if (!scriptPath && argv[i][0] != '-') {
             scriptPath = argv[i];
         } else {

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Makes every artefact of a release from the checked-out commit:
+#   DIST/kobrlin_VERSION_ARCH.deb             the Debian package (tools/deb.sh)
+#   DIST/kobrlin-VERSION-windows-x64.zip      the Windows folder (tools/cross/windows.sh)
+#   DIST/kobrlin-VERSION-web.zip              the browser folder (tools/cross/web.sh)
+#   DIST/SHA256SUMS
+#
+#   tools/release.sh [DIST]    default: dist
+#
+# KOBRLIN_RELEASE_PARTS="deb web" makes only those (of deb, windows, web), say on a machine
+# without the cross compilers.
+# Reproducible: every date inside is the commit's (SOURCE_DATE_EPOCH), files go in sorted order
+# with fixed modes and owners, so two runs on the same commit give the same bytes. The builds
+# live in build-release/ and are reused by later runs.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+version=$(tools/version.sh)
+[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    echo "release.sh: warning: uncommitted changes; the artefacts are not the commit's" >&2
+fi
+mkdir -p "${1:-dist}"
+dist=$(cd "${1:-dist}" && pwd)
+builds=$repo/build-release
+mkdir -p "$builds"
+started=$(date +%s)
+umask 022
+parts=" ${KOBRLIN_RELEASE_PARTS:-deb windows web} "
+artefacts=()
+
+stage=$builds/stage
+rm -rf "$stage"
+mkdir -p "$stage"
+
+# zipFolder PARENT NAME ZIP: PARENT/NAME into ZIP, sorted, dated by the commit, no owners.
+zipFolder() {
+    chmod -R u=rwX,go=rX "$1/$2"
+    find "$1/$2" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    rm -f "$3"
+    (cd "$1" && find "$2" | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$3" -@)
+}
+
+if [[ $parts == *" deb "* ]]; then
+    echo "== Debian package" >&2
+    deb=$(tools/deb.sh "$builds/deb" "$stage")
+    artefacts+=("$(basename "$deb")")
+fi
+
+if [[ $parts == *" windows "* ]]; then
+    echo "== Windows" >&2
+    tools/cross/windows.sh "$builds/windows" "$builds/windows-dist" >&2
+    # Its zip is made as this script makes the browser's; the folder inside stays "kobrlin", as its
+    # README.txt tells the player.
+    cp "$builds/windows-dist/kobrlin-windows.zip" "$stage/kobrlin-$version-windows-x64.zip"
+    artefacts+=("kobrlin-$version-windows-x64.zip")
+fi
+
+if [[ $parts == *" web "* ]]; then
+    echo "== Browser" >&2
+    tools/cross/web.sh "$builds/web" "$builds/web-dist" >&2
+    mkdir -p "$stage/web"
+    cp -a "$builds/web-dist" "$stage/web/kobrlin-$version-web"
+    zipFolder "$stage/web" "kobrlin-$version-web" "$stage/kobrlin-$version-web.zip"
+    artefacts+=("kobrlin-$version-web.zip")
+fi
+[ ${#artefacts[@]} -gt 0 ] || { echo "release.sh: KOBRLIN_RELEASE_PARTS names nothing to make" >&2; exit 1; }
+(cd "$stage" && sha256sum "${artefacts[@]}" >SHA256SUMS)
+for f in "${artefacts[@]}" SHA256SUMS; do
+    mv -f "$stage/$f" "$dist/$f"
+done
+rm -rf "$stage"
+echo "release.sh: kobrlin $version (commit $(git rev-parse --short HEAD), SOURCE_DATE_EPOCH $SOURCE_DATE_EPOCH)" \
+    "in $(($(date +%s) - started)) s:"
+(cd "$dist" && stat -c '  %n  %s bytes' "${artefacts[@]}" && cat SHA256SUMS)
