@@ -163,8 +163,10 @@ void TForm1::showTimeLeft(int32_t clockTicks)
 
 void TForm1::presentFrame()
 {
-    if (surface_)
-        services_.presentPlayfield(*surface_);
+    if (!surface_)
+        return;
+    ++playfieldRevision_;
+    services_.presentPlayfield(*surface_);
 }
 
 // --- time -------------------------------------------------------------------------------------
@@ -456,6 +458,12 @@ const Image& TForm1::overLayer()
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
     return layers_.over(controls_, overlay, layersRevision());
+}
+
+ui::FrameSnapshot TForm1::takeFrame()
+{
+    const uint32_t* playfield = surface_ && playfieldRevision_ ? surface_->pixels() : nullptr;
+    return frames_.take(framePlan(), underLayer(), overLayer(), layersRevision(), playfield, playfieldRevision_);
 }
 
 } // namespace kobrlin

@@ -1,5 +1,7 @@
 #include "tools/scenario/Scenario.h"
 
+#include "ui/FrameCompositor.h"
+
 #include "base/GameError.h"
 
 #include <cstdio>
@@ -223,10 +225,8 @@ void Runner::printTimers()
 
 Image Runner::screen()
 {
-    Image out;
-    ui::WindowPainter::compose(form_.underLayer(), form_.hasPlayfield() ? &lastFrame_ : nullptr, form_.overLayer(),
-                               out);
-    return out;
+    // The same composition as every host's: the screenshots show what a player sees.
+    return ui::composeImage(form_.takeFrame());
 }
 
 void Runner::screenshot(const std::string& path)
