@@ -1,6 +1,6 @@
 // Kobrlin! — a Christmas arcade game.
 #include "i18n/Language.h"
-#include "platform/SdlGame.h"
+#include "platform/RunGame.h"
 #include "platform/SystemLanguage.h"
 
 #include <SDL.h>
