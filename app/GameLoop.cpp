@@ -20,7 +20,7 @@ bool ignoresRepeat(int key)
 
 GameLoop::GameLoop(Host& host, const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio,
                    uint32_t seed)
-    : host_(host), form_(std::make_unique<TForm1>(catalogue, static_cast<Services&>(*this), text, audio, seed)),
+    : host_(host), gameWindow_(std::make_unique<GameWindow>(catalogue, static_cast<Services&>(*this), text, audio, seed)),
       frame_(static_cast<size_t>(ui::kClientWidth) * ui::kClientHeight, 0xff000000u)
 {
 }
@@ -29,23 +29,23 @@ GameLoop::~GameLoop() = default;
 
 void GameLoop::create(bool musicOn)
 {
-    form_->FormCreate();
-    form_->setMusicSwitch(musicOn);
+    gameWindow_->create();
+    gameWindow_->setMusicSwitch(musicOn);
 }
 
 void GameLoop::windowShown(const std::string& failure, bool active, Micros framePeriodUs)
 {
     if (framePeriodUs > 0)
         framePeriodUs_ = framePeriodUs;
-    form_->windowShown(failure);
+    gameWindow_->windowShown(failure);
     if (active)
-        form_->setActive(true);
+        gameWindow_->setActive(true);
     show();
 }
 
 void GameLoop::stop()
 {
-    form_->FormClose();
+    gameWindow_->close();
 }
 
 void GameLoop::showError(const std::string& text)
@@ -71,24 +71,24 @@ void GameLoop::handle(const HostEvent& e)
     using Kind = HostEvent::Kind;
     switch (e.kind) {
     case Kind::quit: closeRequested_ = true; break;
-    case Kind::focusGained: form_->setActive(true); break;
+    case Kind::focusGained: gameWindow_->setActive(true); break;
     case Kind::focusLost:
-        form_->setActive(false);
+        gameWindow_->setActive(false);
         // No release reaches a window without the focus: nothing may go on repeating.
         pads_.releaseAll();
         break;
     case Kind::redraw: redrawWhole_ = true; break;
-    case Kind::mouseMove: form_->mouseMove(e.x, e.y); break;
-    case Kind::mouseDown: form_->mouseDown(e.x, e.y); break;
-    case Kind::mouseUp: form_->mouseUp(e.x, e.y); break;
+    case Kind::mouseMove: gameWindow_->mouseMove(e.x, e.y); break;
+    case Kind::mouseDown: gameWindow_->mouseDown(e.x, e.y); break;
+    case Kind::mouseUp: gameWindow_->mouseUp(e.x, e.y); break;
     case Kind::key:
         if (e.key >= 0 && !(e.repeat && ignoresRepeat(e.key)))
-            form_->keyDown(e.key);
+            gameWindow_->keyDown(e.key);
         break;
-    case Kind::text: form_->textInput(e.text); break;
+    case Kind::text: gameWindow_->textInput(e.text); break;
     case Kind::padDown:
         if (auto key = pads_.press(e.pad, e.button, host_.now()))
-            form_->padKey(*key);
+            gameWindow_->padKey(*key);
         break;
     case Kind::padUp: pads_.release(e.pad, e.button); break;
     case Kind::padGone: pads_.removePad(e.pad); break;
@@ -100,10 +100,10 @@ Micros GameLoop::waitTime(Micros now) const
     // A frame is due once per display refresh while the render tick runs (headless drivers do
     // not wait for the vertical blank, so the pace is kept here).
     Micros waitUs = kIdleWaitUs;
-    if (form_->renderTickRunning()) {
+    if (gameWindow_->renderTickRunning()) {
         // Timer ticks due meanwhile are delivered with the next frame, late but in order.
         waitUs = lastFrame_ < 0 ? 0 : std::clamp<Micros>(lastFrame_ + framePeriodUs_ - now, 0, waitUs);
-    } else if (auto due = form_->nextTimerDue()) {
+    } else if (auto due = gameWindow_->nextTimerDue()) {
         waitUs = std::clamp<Micros>(*due - now, 0, waitUs);
     }
     // A held pad button repeats on its own clock: wake for it.
@@ -133,16 +133,16 @@ bool GameLoop::step(bool wait)
     if (closeRequested_)
         return false;
     if (auto key = pads_.repeatDue(host_.now()))
-        form_->padKey(*key);
-    form_->advanceTo(host_.now());
-    if (closeRequested_ || form_->closed())
+        gameWindow_->padKey(*key);
+    gameWindow_->advanceTo(host_.now());
+    if (closeRequested_ || gameWindow_->closed())
         return false;
     const Micros now = host_.now();
     // The browser calls once per display frame: each call is a frame's turn.
-    if (form_->renderTickRunning() && (!wait || lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
+    if (gameWindow_->renderTickRunning() && (!wait || lastFrame_ < 0 || now - lastFrame_ >= framePeriodUs_)) {
         // Keep to the refresh grid without drifting behind it.
         lastFrame_ = (lastFrame_ < 0 || now - lastFrame_ > 2 * framePeriodUs_) ? now : lastFrame_ + framePeriodUs_;
-        form_->renderFrame();
+        gameWindow_->renderFrame();
     }
     show();
     host_.serviceAudio();
@@ -153,7 +153,7 @@ bool GameLoop::step(bool wait)
 
 void GameLoop::show()
 {
-    ui::FrameSnapshot frame = form_->takeFrame();
+    ui::FrameSnapshot frame = gameWindow_->takeFrame();
     if (redrawWhole_)
         frame.dirty.assign(1, ui::kWindowRect);
     redrawWhole_ = false;

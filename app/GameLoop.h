@@ -6,7 +6,7 @@
 //
 // Invariants: a frame is composed only when something in it changed; a paused round or the menu
 // panel costs no frame; after the focus is lost no pad button goes on repeating.
-#include "app/Form1.h"
+#include "app/GameWindow.h"
 #include "app/Gamepad.h"
 #include "app/Host.h"
 #include "app/Ports.h"
@@ -36,8 +36,8 @@ public:
     // Closes the window object.
     void stop();
 
-    TForm1& form() { return *form_; }
-    const TForm1& form() const { return *form_; }
+    GameWindow& window() { return *gameWindow_; }
+    const GameWindow& window() const { return *gameWindow_; }
     // The playfield's frame last shown, null before the first.
     const uint32_t* shownPlayfield() const { return shownPlayfield_; }
 
@@ -60,7 +60,7 @@ private:
 
     Host& host_;
     Micros framePeriodUs_ = 16667;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<GameWindow> gameWindow_;
     GamepadKeys pads_;
     std::vector<uint32_t> frame_; // the window as last composed, in the host's byte order
     const uint32_t* shownPlayfield_ = nullptr;

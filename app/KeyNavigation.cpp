@@ -14,29 +14,29 @@ struct PanelKeys {
     ControlId ok;     // its OK twin
     ControlId opener; // the menu button's twin that opens it
 };
-constexpr PanelKeys kPanels[] = {{MenuPanel::help, ControlId::helpok2, ControlId::help2},
-                                 {MenuPanel::highScore, ControlId::okscore2, ControlId::score2},
-                                 {MenuPanel::links, ControlId::linksok2, ControlId::odkazy2}};
-constexpr ControlId kMenuStops[] = {ControlId::start2, ControlId::help2, ControlId::score2, ControlId::odkazy2,
-                                    ControlId::exit2};
+constexpr PanelKeys kPanels[] = {{MenuPanel::help, ControlId::helpOkLit, ControlId::helpButtonLit},
+                                 {MenuPanel::highScore, ControlId::recordOkLit, ControlId::scoreButtonLit},
+                                 {MenuPanel::links, ControlId::linksOkLit, ControlId::linksButtonLit}};
+constexpr ControlId kMenuStops[] = {ControlId::startButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit, ControlId::linksButtonLit,
+                                    ControlId::exitButtonLit};
 
 } // namespace
 
 bool KeyNavigation::dialogInFront() const
 {
-    return controls_.isShown(ControlId::gameover) && !controls_.isShown(ControlId::main);
+    return controls_.isShown(ControlId::gameOverDialog) && !controls_.isShown(ControlId::menuScreen);
 }
 
 std::vector<int> KeyNavigation::stops() const
 {
     std::vector<int> out;
     if (dialogInFront()) {
-        if (controls_[ControlId::Edit1].enabled)
-            out.push_back(indexOf(ControlId::Edit1));
-        out.push_back(indexOf(ControlId::ok2));
-        if (controls_[ControlId::nosave].visible)
-            out.push_back(indexOf(ControlId::nosave2));
-    } else if (controls_.isShown(ControlId::main)) {
+        if (controls_[ControlId::nameBox].enabled)
+            out.push_back(indexOf(ControlId::nameBox));
+        out.push_back(indexOf(ControlId::okButtonLit));
+        if (controls_[ControlId::noSaveButton].visible)
+            out.push_back(indexOf(ControlId::noSaveButtonLit));
+    } else if (controls_.isShown(ControlId::menuScreen)) {
         for (ControlId id : kMenuStops)
             out.push_back(indexOf(id));
         for (const PanelKeys& p : kPanels)
@@ -59,7 +59,7 @@ void KeyNavigation::refresh(std::optional<ControlId> to)
 
 void KeyNavigation::show(std::optional<int> stop)
 {
-    const int edit = indexOf(ControlId::Edit1);
+    const int edit = indexOf(ControlId::nameBox);
     for (int other : ring_.stops())
         if (other != stop && other != edit)
             controls_.setVisible(static_cast<ControlId>(other), false);
@@ -81,7 +81,7 @@ void KeyNavigation::move(int direction)
 void KeyNavigation::clickHighlighted()
 {
     const std::optional<int> stop = ring_.current();
-    if (!stop || *stop == indexOf(ControlId::Edit1))
+    if (!stop || *stop == indexOf(ControlId::nameBox))
         return;
     const auto twin = static_cast<ControlId>(*stop);
     hooks_.click(twin);
@@ -100,7 +100,7 @@ void KeyNavigation::dialogOpened(bool record)
     if (record && dialogInFront()) {
         nameBox_.setFocus(true);
         nameBox_.selectAll();
-        refresh(ControlId::Edit1);
+        refresh(ControlId::nameBox);
     } else {
         refresh();
     }
@@ -144,13 +144,13 @@ void KeyNavigation::dialogKey(int virtualKey)
         if (!onBox && ring_.current())
             clickHighlighted();
         else
-            hooks_.click(ControlId::ok2);
+            hooks_.click(ControlId::okButtonLit);
         return;
     case vk::space:
         if (!onBox && ring_.current())
             clickHighlighted();
         return; // on the box, the space comes as typed text
-    case vk::escape: hooks_.click(controls_[ControlId::nosave].visible ? ControlId::nosave2 : ControlId::ok2); return;
+    case vk::escape: hooks_.click(controls_[ControlId::noSaveButton].visible ? ControlId::noSaveButtonLit : ControlId::okButtonLit); return;
     default: nameBox_.keyDown(virtualKey); return;
     }
 }

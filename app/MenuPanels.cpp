@@ -11,11 +11,11 @@ constexpr MenuPanel kPanels[] = {MenuPanel::help, MenuPanel::highScore, MenuPane
 ui::ControlId MenuPanels::controlOf(MenuPanel panel)
 {
     switch (panel) {
-    case MenuPanel::help: return ui::ControlId::napoveda;
-    case MenuPanel::highScore: return ui::ControlId::hiskore;
-    case MenuPanel::links: return ui::ControlId::links;
+    case MenuPanel::help: return ui::ControlId::helpPanel;
+    case MenuPanel::highScore: return ui::ControlId::recordPanel;
+    case MenuPanel::links: return ui::ControlId::linksPanel;
     }
-    return ui::ControlId::napoveda;
+    return ui::ControlId::helpPanel;
 }
 
 void MenuPanels::toggle(MenuPanel panel)

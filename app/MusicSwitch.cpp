@@ -4,8 +4,8 @@ namespace kobrlin {
 
 void MusicSwitch::turnOff()
 {
-    controls_.setVisible(ui::ControlId::zvukon, false);
-    controls_.setVisible(ui::ControlId::zvukoff, true);
+    controls_.setVisible(ui::ControlId::musicOffButton, false);
+    controls_.setVisible(ui::ControlId::musicOnButton, true);
     services_.musicSwitched(false);
     services_.musicRequested(false);
     if (audio_)
@@ -14,14 +14,14 @@ void MusicSwitch::turnOff()
 
 void MusicSwitch::setRemembered(bool on)
 {
-    controls_.setVisible(ui::ControlId::zvukon, on);
-    controls_.setVisible(ui::ControlId::zvukoff, !on);
+    controls_.setVisible(ui::ControlId::musicOffButton, on);
+    controls_.setVisible(ui::ControlId::musicOnButton, !on);
 }
 
 void MusicSwitch::turnOn()
 {
-    controls_.setVisible(ui::ControlId::zvukoff, false);
-    controls_.setVisible(ui::ControlId::zvukon, true);
+    controls_.setVisible(ui::ControlId::musicOnButton, false);
+    controls_.setVisible(ui::ControlId::musicOffButton, true);
     services_.musicSwitched(true);
     start();
 }

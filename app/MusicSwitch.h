@@ -20,7 +20,7 @@ public:
     void turnOff();
     // zvukoff was clicked: the music starts from its beginning.
     void turnOn();
-    bool on() const { return controls_[ui::ControlId::zvukon].visible; }
+    bool on() const { return controls_[ui::ControlId::musicOffButton].visible; }
     // The switch as the player left it in an earlier run; before FormActivate.
     void setRemembered(bool on);
     // FormActivate: the music starts, unless the switch stands off.

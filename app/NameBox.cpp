@@ -18,7 +18,7 @@ void NameBox::setFocus(bool focused)
 
 void NameBox::setEnabled(bool enabled)
 {
-    controls_.setEnabled(ui::ControlId::Edit1, enabled);
+    controls_.setEnabled(ui::ControlId::nameBox, enabled);
     edit_.setEnabled(enabled);
 }
 
@@ -71,7 +71,7 @@ void NameBox::textInput(const std::string& utf8)
 
 void NameBox::syncControl()
 {
-    controls_.setText(ui::ControlId::Edit1, edit_.text());
+    controls_.setText(ui::ControlId::nameBox, edit_.text());
     ++revision_;
 }
 

@@ -18,8 +18,8 @@ class NameBox {
 public:
     NameBox(ui::ControlTree& controls, Services& services) : controls_(controls), services_(services) {}
 
-    // FormCreate: the model takes the text the layout gives the control.
-    void takeControlText() { edit_.setText(controls_[ui::ControlId::Edit1].text); }
+    // create: the model takes the text the layout gives the control.
+    void takeControlText() { edit_.setText(controls_[ui::ControlId::nameBox].text); }
     void setFocus(bool focused);
     bool focused() const { return focused_; }
     // A disabled box keeps its text and cannot be clicked into or hold the focus.

@@ -7,11 +7,11 @@ namespace {
 using ui::ControlId;
 
 constexpr ControlChange kStarted[] = {
-    {ControlId::santa1, true}, {ControlId::santa2, true},   {ControlId::santa3, true},    {ControlId::gameover, false},
-    {ControlId::main, false},  {ControlId::hiskore, false}, {ControlId::napoveda, false}, {ControlId::links, false},
+    {ControlId::life1, true}, {ControlId::life2, true},   {ControlId::life3, true},    {ControlId::gameOverDialog, false},
+    {ControlId::menuScreen, false},  {ControlId::recordPanel, false}, {ControlId::helpPanel, false}, {ControlId::linksPanel, false},
 };
-constexpr ControlChange kEnded[] = {{ControlId::gameover, true}};
-constexpr ControlChange kBackToMenu[] = {{ControlId::main, true}};
+constexpr ControlChange kEnded[] = {{ControlId::gameOverDialog, true}};
+constexpr ControlChange kBackToMenu[] = {{ControlId::menuScreen, true}};
 
 } // namespace
 

@@ -20,11 +20,11 @@ std::span<const ControlChange> controlChangesFor(RoundEvent event);
 
 // The life icons, left to right: a round starts with all of them; losing a life hides the
 // icon of the life lost, the rightmost first.
-inline constexpr std::array kLifeIcons{ui::ControlId::santa1, ui::ControlId::santa2, ui::ControlId::santa3};
+inline constexpr std::array kLifeIcons{ui::ControlId::life1, ui::ControlId::life2, ui::ControlId::life3};
 
 // Where the head-up numbers and the dialog's final score show.
-constexpr ui::ControlId kScoreLabel = ui::ControlId::skore;
-constexpr ui::ControlId kTimeLeftLabel = ui::ControlId::cas;
-constexpr ui::ControlId kFinalScoreLabel = ui::ControlId::Label3;
+constexpr ui::ControlId kScoreLabel = ui::ControlId::scoreLabel;
+constexpr ui::ControlId kTimeLeftLabel = ui::ControlId::clockLabel;
+constexpr ui::ControlId kFinalScoreLabel = ui::ControlId::finalScore;
 
 } // namespace kobrlin

@@ -5,7 +5,7 @@ namespace kobrlin {
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused)
 {
     FramePlan plan;
-    if (controls.isShown(ui::ControlId::main)) {
+    if (controls.isShown(ui::ControlId::menuScreen)) {
         plan.overOnly = true;
         return plan;
     }
@@ -13,8 +13,8 @@ FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPla
     // Only what lies above the playfield is blended: the dialog, the tool-tip, the pause sign.
     if (hintShown || paused)
         plan.overWhole = true;
-    else if (controls.isShown(ui::ControlId::gameover))
-        plan.overPart = controls.screenRect(ui::ControlId::gameover);
+    else if (controls.isShown(ui::ControlId::gameOverDialog))
+        plan.overPart = controls.screenRect(ui::ControlId::gameOverDialog);
     return plan;
 }
 

@@ -40,7 +40,7 @@ public:
     void decodeMusicSlice();
     // Effects are inaudible while the window is not the active one; the music is not.
     void setWindowActive(bool active);
-    // FormClose: ends and joins the playback thread, then detaches the output.
+    // close: ends and joins the playback thread, then detaches the output.
     void teardown();
 
     Mixer& mixer() { return *mixer_; }

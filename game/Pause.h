@@ -10,8 +10,8 @@
 
 namespace kobrlin {
 
-inline constexpr std::array<TimerId, 7> kRoundTimers{TimerId::control, TimerId::Timer2, TimerId::fall,  TimerId::nahoda,
-                                                     TimerId::Timer1,  TimerId::timers, TimerId::timera};
+inline constexpr std::array<TimerId, 7> kRoundTimers{TimerId::catchZone, TimerId::roundClock, TimerId::giftMotion,  TimerId::giftDraw,
+                                                     TimerId::kickLock,  TimerId::popupFade, TimerId::missFade};
 
 class RoundPause {
 public:

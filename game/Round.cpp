@@ -44,10 +44,10 @@ void startRound(GameState& s, RoundHost& host)
     s.inputLocked = false;
     s.kicking = false;
     host.setRenderTick(true);
-    host.enableTimer(TimerId::Timer2);
-    host.enableTimer(TimerId::fall);
-    host.enableTimer(TimerId::nahoda);
-    host.enableTimer(TimerId::control);
+    host.enableTimer(TimerId::roundClock);
+    host.enableTimer(TimerId::giftMotion);
+    host.enableTimer(TimerId::giftDraw);
+    host.enableTimer(TimerId::catchZone);
     s.score = 0;
     host.report(RoundEvent::started);
 }
@@ -62,8 +62,8 @@ void chooseSpeed(GameState& s, Speed speed)
 void returnToMenu(GameState&, RoundHost& host)
 {
     host.setRenderTick(false);
-    host.disableTimer(TimerId::fall);
-    host.disableTimer(TimerId::Timer2);
+    host.disableTimer(TimerId::giftMotion);
+    host.disableTimer(TimerId::roundClock);
     host.report(RoundEvent::backToMenu);
 }
 
@@ -74,7 +74,7 @@ void award(GameState& s, RoundHost& host, KickDirection direction)
     s.popupValue = std::to_string(a.points);
     s.score += a.points;
     s.popupAlpha = kPopupStartAlpha;
-    host.enableTimer(TimerId::timers);
+    host.enableTimer(TimerId::popupFade);
     const PopupPlace& place = kPopupPlaces[static_cast<int>(direction)];
     s.popupX = place.x;
     s.popupY = place.y;
@@ -86,16 +86,16 @@ static void restartGift(GameState& s)
     s.giftY = kGiftStartY;
 }
 
-void fallTimer(GameState& s, RoundHost& host)
+void moveGift(GameState& s, RoundHost& host)
 {
     if (s.giftY <= kFallEndY && !s.kickUp)
         s.giftY += s.speedY;
 
     if (s.kickLeft) {
-        host.enableTimer(TimerId::Timer1);
+        host.enableTimer(TimerId::kickLock);
         if (s.giftX <= kLeftExitX) {
             award(s, host, KickDirection::left);
-            host.enableTimer(TimerId::nahoda);
+            host.enableTimer(TimerId::giftDraw);
             s.kickLeft = false;
             s.kickLeftFrame = 1;
             restartGift(s);
@@ -104,10 +104,10 @@ void fallTimer(GameState& s, RoundHost& host)
         }
     }
     if (s.kickRight) {
-        host.enableTimer(TimerId::Timer1);
+        host.enableTimer(TimerId::kickLock);
         if (s.giftX >= kRightExitX) {
             award(s, host, KickDirection::right);
-            host.enableTimer(TimerId::nahoda);
+            host.enableTimer(TimerId::giftDraw);
             s.kickRight = false;
             s.kickRightFrame = 1;
             restartGift(s);
@@ -116,7 +116,7 @@ void fallTimer(GameState& s, RoundHost& host)
         }
     }
     if (s.kickUp) {
-        host.enableTimer(TimerId::Timer1);
+        host.enableTimer(TimerId::kickLock);
         if (s.giftY > kTopExitY) {
             s.giftY -= s.speedY;
         } else {
@@ -124,15 +124,15 @@ void fallTimer(GameState& s, RoundHost& host)
             s.kickUp = false;
             s.kickUpFrame = 1;
             restartGift(s);
-            host.enableTimer(TimerId::nahoda);
+            host.enableTimer(TimerId::giftDraw);
         }
     }
 }
 
-void nahodaTimer(GameState& s, RoundHost& host)
+void drawNextGift(GameState& s, RoundHost& host)
 {
     s.giftType = host.drawGiftType();
-    host.disableTimer(TimerId::nahoda);
+    host.disableTimer(TimerId::giftDraw);
 }
 
 static void roundEndCheck(GameState& s, RoundHost& host)
@@ -140,21 +140,21 @@ static void roundEndCheck(GameState& s, RoundHost& host)
     if (s.lives >= 1 && s.timeLeft >= 0)
         return;
     host.setRenderTick(false);
-    host.disableTimer(TimerId::fall);
-    host.disableTimer(TimerId::Timer2);
+    host.disableTimer(TimerId::giftMotion);
+    host.disableTimer(TimerId::roundClock);
     s.score += s.lives * kBonusPerLife;
     try {
         host.report(RoundEvent::ended);
     } catch (...) {
         // Whatever went wrong is reported once, by the handler's boundary; the round end
         // must not run again and add the bonus twice.
-        host.disableTimer(TimerId::control);
+        host.disableTimer(TimerId::catchZone);
         throw;
     }
-    host.disableTimer(TimerId::control);
+    host.disableTimer(TimerId::catchZone);
 }
 
-void controlTimer(GameState& s, RoundHost& host)
+void checkCatchZone(GameState& s, RoundHost& host)
 {
     // Left kick: the gift has come down to Santa's feet and is still near the start column.
     if (s.giftY >= kFallEndY && s.giftX > kCatchLeftAfterX && s.giftX <= kCatchSplitX) {
@@ -162,18 +162,18 @@ void controlTimer(GameState& s, RoundHost& host)
         if (s.pose == kickStance(KickDirection::left)) {
             s.kickLeft = true;
             s.kicking = true;
-            host.enableTimer(TimerId::fall);
+            host.enableTimer(TimerId::giftMotion);
         }
-        host.enableTimer(TimerId::Timer1);
+        host.enableTimer(TimerId::kickLock);
     }
     if (s.giftY >= kFallEndY && s.giftX >= kCatchSplitX && s.giftX <= kCatchRightToX) {
         s.inputLocked = true;
         if (s.pose == kickStance(KickDirection::right)) {
             s.kickRight = true;
             s.kicking = true;
-            host.enableTimer(TimerId::fall);
+            host.enableTimer(TimerId::giftMotion);
         }
-        host.enableTimer(TimerId::Timer1);
+        host.enableTimer(TimerId::kickLock);
     }
     const bool inZone = s.giftY > kCatchTopY && s.giftY <= kFallEndY && s.giftX >= kCatchSplitX;
     if (inZone) {
@@ -181,55 +181,55 @@ void controlTimer(GameState& s, RoundHost& host)
         if (s.pose == kickStance(KickDirection::up)) {
             s.kickUp = true;
             s.kicking = true;
-            host.enableTimer(TimerId::fall);
+            host.enableTimer(TimerId::giftMotion);
         }
-        host.enableTimer(TimerId::Timer1);
+        host.enableTimer(TimerId::kickLock);
     }
     if (inZone && isMissStance(s.pose)) {
         restartGift(s);
-        host.enableTimer(TimerId::nahoda);
+        host.enableTimer(TimerId::giftDraw);
         s.kicking = false;
         host.playSound("kasel");
         s.inputLocked = false;
         s.lives -= 1;
         host.livesChanged(s.lives);
         s.missAlpha = kMissStartAlpha;
-        host.enableTimer(TimerId::timera);
+        host.enableTimer(TimerId::missFade);
     }
     roundEndCheck(s, host);
 }
 
-void Timer1Timer(GameState& s, RoundHost& host)
+void releaseKickLock(GameState& s, RoundHost& host)
 {
     if ((s.inputLocked && s.kickLeft) || s.kickRight || s.kickUp) {
         s.kicking = false;
         s.inputLocked = false;
-        host.disableTimer(TimerId::Timer1);
+        host.disableTimer(TimerId::kickLock);
     }
 }
 
-void Timer2Timer(GameState& s, RoundHost& host)
+void tickRoundClock(GameState& s, RoundHost& host)
 {
     s.timeLeft -= 1;
     if (s.timeLeft >= 0 && s.timeLeft <= 10)
         host.playSound("tep");
 }
 
-void timeraTimer(GameState& s, RoundHost& host)
+void fadeMissSign(GameState& s, RoundHost& host)
 {
     s.missAlpha -= 1;
     if (s.missAlpha < 0)
-        host.disableTimer(TimerId::timera);
+        host.disableTimer(TimerId::missFade);
 }
 
-void timersTimer(GameState& s, RoundHost& host)
+void fadePopup(GameState& s, RoundHost& host)
 {
     s.popupAlpha -= 1;
     if (s.popupAlpha < 0)
-        host.disableTimer(TimerId::timers);
+        host.disableTimer(TimerId::popupFade);
 }
 
-void FormKeyDown(GameState& s, int virtualKey)
+void turnSanta(GameState& s, int virtualKey)
 {
     if (s.inputLocked)
         return;

@@ -87,19 +87,19 @@ void startRound(GameState& s, RoundHost& host);
 void returnToMenu(GameState& s, RoundHost& host);
 
 // Tick handlers.
-void fallTimer(GameState& s, RoundHost& host);
-void nahodaTimer(GameState& s, RoundHost& host);
-void controlTimer(GameState& s, RoundHost& host);
-void Timer1Timer(GameState& s, RoundHost& host);
-void Timer2Timer(GameState& s, RoundHost& host);
-void timeraTimer(GameState& s, RoundHost& host);
-void timersTimer(GameState& s, RoundHost& host);
+void moveGift(GameState& s, RoundHost& host);
+void drawNextGift(GameState& s, RoundHost& host);
+void checkCatchZone(GameState& s, RoundHost& host);
+void releaseKickLock(GameState& s, RoundHost& host);
+void tickRoundClock(GameState& s, RoundHost& host);
+void fadeMissSign(GameState& s, RoundHost& host);
+void fadePopup(GameState& s, RoundHost& host);
 
 // The speed buttons of the game screen (after their click sound).
 void chooseSpeed(GameState& s, Speed speed);
 
 // Key-down of the window with a virtual key code; every key-down counts, auto-repeat too.
-void FormKeyDown(GameState& s, int virtualKey);
+void turnSanta(GameState& s, int virtualKey);
 
 // Scores a kicked gift that has left the playfield.
 void award(GameState& s, RoundHost& host, KickDirection direction);

@@ -8,8 +8,8 @@ TimerEngine::TimerEngine()
 {
     for (int i = 0; i < kTimerCount; ++i)
         timers_[i].interval = kFastTickUs;
-    timers_[index(TimerId::Timer2)].interval = kClockTickUs;
-    timers_[index(TimerId::Timer1)].interval = kTimer1Us;
+    timers_[index(TimerId::roundClock)].interval = kClockTickUs;
+    timers_[index(TimerId::kickLock)].interval = kKickLockUs;
     timers_[index(TimerId::hint)].interval = kHintDelayUs;
 }
 

@@ -23,7 +23,7 @@ constexpr int kTimerCount = static_cast<int>(TimerId::count);
 
 // Fast timers tick at the platform clock rate of 64 per second, which gives the game its pace.
 constexpr Micros kFastTickUs = 15625;
-constexpr Micros kTimer1Us = 150000;
+constexpr Micros kKickLockUs = 150000;
 constexpr Micros kClockTickUs = 1100000;
 constexpr Micros kHintDelayUs = 500000;
 constexpr Micros kStallLimitUs = 250000;

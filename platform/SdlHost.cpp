@@ -57,7 +57,7 @@ void SdlHost::remember()
 {
     if (!settings_ || !loop_)
         return;
-    settings_->update({loop_->form().musicSwitchOn(), fullscreen_, scale_});
+    settings_->update({loop_->window().musicSwitchOn(), fullscreen_, scale_});
 }
 
 bool SdlHost::start(i18n::Language language)

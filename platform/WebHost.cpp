@@ -82,7 +82,7 @@ void browserFrame()
 
 // The round in a line of name=value pairs, for the page's tests (the desktop's tests read the
 // scenario runner's state line instead).
-std::string stateLine(const TForm1& form)
+std::string stateLine(const GameWindow& form)
 {
     const GameState& s = form.state();
     std::string line = "running=1";
@@ -93,7 +93,7 @@ std::string stateLine(const TForm1& form)
         line += std::to_string(value);
     };
     add("game", form.onGameScreen());
-    add("gameover", form.controls().isShown(ui::ControlId::gameover));
+    add("gameover", form.controls().isShown(ui::ControlId::gameOverDialog));
     add("pose", s.pose);
     add("inputLocked", s.inputLocked);
     add("flying", s.kickLeft || s.kickRight || s.kickUp);
@@ -103,7 +103,7 @@ std::string stateLine(const TForm1& form)
     add("giftY", s.giftY);
     add("giftType", s.giftType);
     add("lives", s.lives);
-    add("drawing", form.timers().enabled(TimerId::nahoda));
+    add("drawing", form.timers().enabled(TimerId::giftDraw));
     if (s.giftType >= 0 && s.giftType < kGiftTypeCount)
         for (KickDirection d : {KickDirection::left, KickDirection::right, KickDirection::up})
             add(d == KickDirection::left    ? "awardLeft"
@@ -125,7 +125,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* kobrlin_playfield()
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
 {
     static std::string line;
-    line = gHost && gHost->started() ? stateLine(gHost->loop().form()) : "running=0";
+    line = gHost && gHost->started() ? stateLine(gHost->loop().window()) : "running=0";
     return line.c_str();
 }
 

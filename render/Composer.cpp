@@ -59,7 +59,7 @@ std::string decimal(int32_t value)
     return std::string(digits, result.ptr);
 }
 
-void DXTimer1Timer(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host)
+void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host)
 {
     if (surface)
         fillSurface(*surface, 0);

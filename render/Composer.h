@@ -19,10 +19,10 @@ public:
     virtual void presentFrame() = 0;
 };
 
-// DXTimer1Timer. surface is null while the playfield does not exist: then the numbers are
+// composeFrame. surface is null while the playfield does not exist: then the numbers are
 // still reported and nothing is drawn or presented. A sprite name without a sprite throws
 // GameError from findSprite, which stops the frame at that layer.
-void DXTimer1Timer(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host);
+void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host);
 
 // Decimal text: minus sign for negatives, no leading zeros, no grouping.
 std::string decimal(int32_t value);

@@ -8,54 +8,54 @@ namespace {
 
 using Ids = std::span<const ControlId>;
 
-constexpr std::array<ControlId, 4> kStartHides{ControlId::odkazy2, ControlId::help2, ControlId::score2,
-                                               ControlId::exit2};
-constexpr std::array<ControlId, 4> kHelpHides{ControlId::odkazy2, ControlId::start2, ControlId::score2,
-                                              ControlId::exit2};
-constexpr std::array<ControlId, 4> kScoreHides{ControlId::odkazy2, ControlId::help2, ControlId::start2,
-                                               ControlId::exit2};
-constexpr std::array<ControlId, 4> kLinksHides{ControlId::score2, ControlId::help2, ControlId::start2,
-                                               ControlId::exit2};
-constexpr std::array<ControlId, 4> kExitHides{ControlId::odkazy2, ControlId::help2, ControlId::start2,
-                                              ControlId::score2};
-constexpr std::array<ControlId, 1> kSlowHides{ControlId::rychle2};
-constexpr std::array<ControlId, 1> kFastHides{ControlId::pomalu2};
+constexpr std::array<ControlId, 4> kStartHides{ControlId::linksButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit,
+                                               ControlId::exitButtonLit};
+constexpr std::array<ControlId, 4> kHelpHides{ControlId::linksButtonLit, ControlId::startButtonLit, ControlId::scoreButtonLit,
+                                              ControlId::exitButtonLit};
+constexpr std::array<ControlId, 4> kScoreHides{ControlId::linksButtonLit, ControlId::helpButtonLit, ControlId::startButtonLit,
+                                               ControlId::exitButtonLit};
+constexpr std::array<ControlId, 4> kLinksHides{ControlId::scoreButtonLit, ControlId::helpButtonLit, ControlId::startButtonLit,
+                                               ControlId::exitButtonLit};
+constexpr std::array<ControlId, 4> kExitHides{ControlId::linksButtonLit, ControlId::helpButtonLit, ControlId::startButtonLit,
+                                              ControlId::scoreButtonLit};
+constexpr std::array<ControlId, 1> kSlowHides{ControlId::fastButtonLit};
+constexpr std::array<ControlId, 1> kFastHides{ControlId::slowButtonLit};
 
 const ButtonPair kPairs[] = {
-    {ControlId::Image13, ControlId::start2, Ids(kStartHides)},
-    {ControlId::Image15, ControlId::help2, Ids(kHelpHides)},
-    {ControlId::Image16, ControlId::score2, Ids(kScoreHides)},
-    {ControlId::Image17, ControlId::odkazy2, Ids(kLinksHides)},
-    {ControlId::Image18, ControlId::exit2, Ids(kExitHides)},
-    {ControlId::helpok, ControlId::helpok2, {}},
-    {ControlId::okscore, ControlId::okscore2, {}},
-    {ControlId::linksok, ControlId::linksok2, {}},
-    {ControlId::Image8, ControlId::ok2, {}},
-    {ControlId::nosave, ControlId::nosave2, {}},
-    {ControlId::Image11, ControlId::menu, {}},
-    {ControlId::Image22, ControlId::pomalu2, Ids(kSlowHides)},
-    {ControlId::rychle1, ControlId::rychle2, Ids(kFastHides)},
+    {ControlId::startButton, ControlId::startButtonLit, Ids(kStartHides)},
+    {ControlId::helpButton, ControlId::helpButtonLit, Ids(kHelpHides)},
+    {ControlId::scoreButton, ControlId::scoreButtonLit, Ids(kScoreHides)},
+    {ControlId::linksButton, ControlId::linksButtonLit, Ids(kLinksHides)},
+    {ControlId::exitButton, ControlId::exitButtonLit, Ids(kExitHides)},
+    {ControlId::helpOk, ControlId::helpOkLit, {}},
+    {ControlId::recordOk, ControlId::recordOkLit, {}},
+    {ControlId::linksOk, ControlId::linksOkLit, {}},
+    {ControlId::okButton, ControlId::okButtonLit, {}},
+    {ControlId::noSaveButton, ControlId::noSaveButtonLit, {}},
+    {ControlId::menuButton, ControlId::menuButtonLit, {}},
+    {ControlId::slowButton, ControlId::slowButtonLit, Ids(kSlowHides)},
+    {ControlId::fastButton, ControlId::fastButtonLit, Ids(kFastHides)},
 };
 
-constexpr std::array<ControlId, 8> kMenuCardHides{ControlId::linksok2, ControlId::helpok2, ControlId::okscore2,
-                                                  ControlId::start2,   ControlId::odkazy2, ControlId::help2,
-                                                  ControlId::score2,   ControlId::exit2};
-constexpr std::array<ControlId, 1> kHelpOkTwin{ControlId::helpok2};
-constexpr std::array<ControlId, 1> kHighScoreOkTwin{ControlId::okscore2};
-constexpr std::array<ControlId, 1> kLinksOkTwin{ControlId::linksok2};
-constexpr std::array<ControlId, 2> kDialogTwins{ControlId::nosave2, ControlId::ok2};
-constexpr std::array<ControlId, 3> kGameScreenTwins{ControlId::menu, ControlId::rychle2, ControlId::pomalu2};
+constexpr std::array<ControlId, 8> kMenuCardHides{ControlId::linksOkLit, ControlId::helpOkLit, ControlId::recordOkLit,
+                                                  ControlId::startButtonLit,   ControlId::linksButtonLit, ControlId::helpButtonLit,
+                                                  ControlId::scoreButtonLit,   ControlId::exitButtonLit};
+constexpr std::array<ControlId, 1> kHelpOkTwin{ControlId::helpOkLit};
+constexpr std::array<ControlId, 1> kHighScoreOkTwin{ControlId::recordOkLit};
+constexpr std::array<ControlId, 1> kLinksOkTwin{ControlId::linksOkLit};
+constexpr std::array<ControlId, 2> kDialogTwins{ControlId::noSaveButtonLit, ControlId::okButtonLit};
+constexpr std::array<ControlId, 3> kGameScreenTwins{ControlId::menuButtonLit, ControlId::fastButtonLit, ControlId::slowButtonLit};
 
 // The panels' own areas (outside their controls) hide their own OK twin.
 const ClearingControl kClearing[] = {
-    {ControlId::Image12, Ids(kMenuCardHides)},    {ControlId::napoveda, Ids(kHelpOkTwin)},
-    {ControlId::Image14, Ids(kHelpOkTwin)},       {ControlId::hiskore, Ids(kHighScoreOkTwin)},
-    {ControlId::Image19, Ids(kHighScoreOkTwin)},  {ControlId::scoremenu, Ids(kHighScoreOkTwin)},
-    {ControlId::namemenu, Ids(kHighScoreOkTwin)}, {ControlId::links, Ids(kLinksOkTwin)},
-    {ControlId::Image20, Ids(kLinksOkTwin)},      {ControlId::Image23, Ids(kLinksOkTwin)},
-    {ControlId::Image24, Ids(kLinksOkTwin)},      {ControlId::Shape1, Ids(kDialogTwins)},
-    {ControlId::Image7, Ids(kDialogTwins)},       {ControlId::Image9, Ids(kDialogTwins)},
-    {ControlId::Edit1, Ids(kDialogTwins)},        {ControlId::Image1, Ids(kGameScreenTwins)},
+    {ControlId::menuBackdrop, Ids(kMenuCardHides)},    {ControlId::helpPanel, Ids(kHelpOkTwin)},
+    {ControlId::helpText, Ids(kHelpOkTwin)},       {ControlId::recordPanel, Ids(kHighScoreOkTwin)},
+    {ControlId::recordCaptions, Ids(kHighScoreOkTwin)},  {ControlId::recordScore, Ids(kHighScoreOkTwin)},
+    {ControlId::recordName, Ids(kHighScoreOkTwin)}, {ControlId::linksPanel, Ids(kLinksOkTwin)},
+    {ControlId::linksText, Ids(kLinksOkTwin)},      {ControlId::developerLink, Ids(kLinksOkTwin)},
+    {ControlId::publisherLink, Ids(kLinksOkTwin)},      {ControlId::dialogFrame, Ids(kDialogTwins)},
+    {ControlId::nickCaption, Ids(kDialogTwins)},       {ControlId::saveNote, Ids(kDialogTwins)},
+    {ControlId::nameBox, Ids(kDialogTwins)},        {ControlId::gameBackdrop, Ids(kGameScreenTwins)},
 };
 
 struct ClickBinding {
@@ -64,16 +64,16 @@ struct ClickBinding {
 };
 
 const ClickBinding kClicks[] = {
-    {ControlId::start2, Action::start},         {ControlId::help2, Action::help},
-    {ControlId::score2, Action::highScore},     {ControlId::odkazy2, Action::links},
-    {ControlId::exit2, Action::exit},           {ControlId::helpok2, Action::helpOk},
-    {ControlId::okscore2, Action::highScoreOk}, {ControlId::linksok2, Action::linksOk},
-    {ControlId::Image8, Action::gameOverOk},    {ControlId::ok2, Action::gameOverOk},
-    {ControlId::nosave2, Action::noSave},       {ControlId::menu, Action::toMenu},
-    {ControlId::pomalu2, Action::slow},         {ControlId::rychle2, Action::fast},
-    {ControlId::Image21, Action::firstLink},    {ControlId::Image24, Action::firstLink},
-    {ControlId::Image23, Action::secondLink},   {ControlId::zvukon, Action::musicOff},
-    {ControlId::zvukoff, Action::musicOn},      {ControlId::Edit1, Action::focusEdit},
+    {ControlId::startButtonLit, Action::start},         {ControlId::helpButtonLit, Action::help},
+    {ControlId::scoreButtonLit, Action::highScore},     {ControlId::linksButtonLit, Action::links},
+    {ControlId::exitButtonLit, Action::exit},           {ControlId::helpOkLit, Action::helpOk},
+    {ControlId::recordOkLit, Action::highScoreOk}, {ControlId::linksOkLit, Action::linksOk},
+    {ControlId::okButton, Action::gameOverOk},    {ControlId::okButtonLit, Action::gameOverOk},
+    {ControlId::noSaveButtonLit, Action::noSave},       {ControlId::menuButtonLit, Action::toMenu},
+    {ControlId::slowButtonLit, Action::slow},         {ControlId::fastButtonLit, Action::fast},
+    {ControlId::logoLink, Action::firstLink},    {ControlId::publisherLink, Action::firstLink},
+    {ControlId::developerLink, Action::secondLink},   {ControlId::musicOffButton, Action::musicOff},
+    {ControlId::musicOnButton, Action::musicOn},      {ControlId::nameBox, Action::focusEdit},
 };
 
 } // namespace

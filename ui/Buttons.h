@@ -12,23 +12,23 @@ namespace kobrlin::ui {
 // What a click does. The window maps each to its handler.
 enum class Action {
     none,
-    start,       // start2Click
-    help,        // help2Click
-    highScore,   // score2Click
-    links,       // odkazy2Click
-    exit,        // exit2Click
-    helpOk,      // helpok2Click
-    highScoreOk, // okscore2Click
-    linksOk,     // linksok2Click
-    gameOverOk,  // Image8Click
-    noSave,      // nosave2Click
-    toMenu,      // menuClick
-    slow,        // Image25Click
-    fast,        // rychle2Click
+    start,       // startClicked
+    help,        // toggleHelp
+    highScore,   // toggleRecordPanel
+    links,       // toggleLinks
+    exit,        // exitGame
+    helpOk,      // closeHelp
+    highScoreOk, // closeRecordPanel
+    linksOk,     // closeLinks
+    gameOverOk,  // gameOverOk
+    noSave,      // leaveWithoutSaving
+    toMenu,      // backToMenu
+    slow,        // chooseSlow
+    fast,        // chooseFast
     firstLink,   // Image24Click
     secondLink,  // Image23Click
-    musicOff,    // zvukonClick
-    musicOn,     // zvukoffClick
+    musicOff,    // musicOff
+    musicOn,     // musicOn
     focusEdit,   // a click into the name box
 };
 

@@ -35,73 +35,73 @@ struct Row {
 // The window's layout, in creation order. Every picture control shows the picture stored under
 // its own name unless `picture` names another control's.
 constexpr Row kLayout[] = {
-    {ControlId::Image1, ControlKind::picture, {}, 0, 0, 640, 480},
-    {ControlId::Image2, ControlKind::picture, {}, 536, 152, 46, 46},
-    {ControlId::Image3, ControlKind::picture, {}, 32, 304, 46, 46},
-    {ControlId::santa1, ControlKind::picture, {}, 24, 408, 60, 60},
-    {ControlId::santa2, ControlKind::picture, {}, 72, 408, 60, 60, 0, ControlId::santa1},
-    {ControlId::santa3, ControlKind::picture, {}, 120, 408, 60, 60, 0, ControlId::santa1},
-    {ControlId::skore, ControlKind::label, {}, 280, 450, 12, 24},
-    {ControlId::Image4, ControlKind::picture, {}, 248, 445, 34, 34, 0, {}, N_("Skóre")},
-    {ControlId::Image5, ControlKind::picture, {}, 360, 443, 37, 37, 0, {}, N_("Zbývající čas")},
-    {ControlId::cas, ControlKind::label, {}, 400, 450, 12, 24},
-    {ControlId::Image11, ControlKind::picture, {}, 538, 445, 64, 32},
-    {ControlId::menu, ControlKind::picture, {}, 538, 445, 64, 32, kHidden, {}, N_("Na Menu")},
-    {ControlId::zvukoff, ControlKind::picture, {}, 192, 445, 29, 31, 0, {}, N_("Zapnout hudbu")},
-    {ControlId::zvukon, ControlKind::picture, {}, 191, 445, 41, 32, 0, {}, N_("Vypnout hudbu")},
-    {ControlId::Image22, ControlKind::picture, {}, 472, 448, 55, 14},
-    {ControlId::pomalu2, ControlKind::picture, {}, 472, 448, 55, 14, kHidden},
-    {ControlId::rychle1, ControlKind::picture, {}, 473, 464, 53, 14},
-    {ControlId::rychle2, ControlKind::picture, {}, 473, 464, 53, 14, kHidden},
-    {ControlId::DXDraw1,
+    {ControlId::gameBackdrop, ControlKind::picture, {}, 0, 0, 640, 480},
+    {ControlId::youngMan, ControlKind::picture, {}, 536, 152, 46, 46},
+    {ControlId::oldWoman, ControlKind::picture, {}, 32, 304, 46, 46},
+    {ControlId::life1, ControlKind::picture, {}, 24, 408, 60, 60},
+    {ControlId::life2, ControlKind::picture, {}, 72, 408, 60, 60, 0, ControlId::life1},
+    {ControlId::life3, ControlKind::picture, {}, 120, 408, 60, 60, 0, ControlId::life1},
+    {ControlId::scoreLabel, ControlKind::label, {}, 280, 450, 12, 24},
+    {ControlId::scoreIcon, ControlKind::picture, {}, 248, 445, 34, 34, 0, {}, N_("Skóre")},
+    {ControlId::clockIcon, ControlKind::picture, {}, 360, 443, 37, 37, 0, {}, N_("Zbývající čas")},
+    {ControlId::clockLabel, ControlKind::label, {}, 400, 450, 12, 24},
+    {ControlId::menuButton, ControlKind::picture, {}, 538, 445, 64, 32},
+    {ControlId::menuButtonLit, ControlKind::picture, {}, 538, 445, 64, 32, kHidden, {}, N_("Na Menu")},
+    {ControlId::musicOnButton, ControlKind::picture, {}, 192, 445, 29, 31, 0, {}, N_("Zapnout hudbu")},
+    {ControlId::musicOffButton, ControlKind::picture, {}, 191, 445, 41, 32, 0, {}, N_("Vypnout hudbu")},
+    {ControlId::slowButton, ControlKind::picture, {}, 472, 448, 55, 14},
+    {ControlId::slowButtonLit, ControlKind::picture, {}, 472, 448, 55, 14, kHidden},
+    {ControlId::fastButton, ControlKind::picture, {}, 473, 464, 53, 14},
+    {ControlId::fastButtonLit, ControlKind::picture, {}, 473, 464, 53, 14, kHidden},
+    {ControlId::playfield,
      ControlKind::playfield,
      {},
      render::kPlayfieldLeft,
      render::kPlayfieldTop,
      render::kPlayfieldWidth,
      render::kPlayfieldHeight},
-    {ControlId::gameover, ControlKind::panel, {}, 128, 112, 350, 225, kHidden},
-    {ControlId::Shape1, ControlKind::shape, ControlId::gameover, 0, 0, 350, 225},
-    {ControlId::Image6, ControlKind::picture, ControlId::gameover, 72, 2, 200, 100},
-    {ControlId::Label3, ControlKind::label, ControlId::gameover, 1, 96, 348, 33},
-    {ControlId::Image7, ControlKind::picture, ControlId::gameover, 64, 135, 58, 23},
-    {ControlId::Image8, ControlKind::picture, ControlId::gameover, 280, 167, 58, 23},
-    {ControlId::nosave, ControlKind::picture, ControlId::gameover, 16, 167, 116, 24},
-    {ControlId::Image10, ControlKind::picture, ControlId::gameover, 1, 72, 348, 24, kCentred},
-    {ControlId::Image9, ControlKind::picture, ControlId::gameover, 1, 192, 348, 30, kCentred},
-    {ControlId::nosave2, ControlKind::picture, ControlId::gameover, 16, 167, 116, 24, kHidden},
-    {ControlId::ok2, ControlKind::picture, ControlId::gameover, 280, 167, 58, 23, kHidden},
-    {ControlId::Edit1, ControlKind::edit, ControlId::gameover, 120, 136, 145, 19},
-    {ControlId::body, ControlKind::listBox, {}, 560, 80, 49, 57, kHidden},
-    {ControlId::main, ControlKind::panel, {}, 0, 0, 641, 481},
-    {ControlId::Image12, ControlKind::picture, ControlId::main, 0, 0, 640, 480},
-    {ControlId::Image13, ControlKind::picture, ControlId::main, 135, 168, 111, 34},
-    {ControlId::start2, ControlKind::picture, ControlId::main, 135, 168, 111, 34, kHidden},
-    {ControlId::Image15, ControlKind::picture, ControlId::main, 135, 208, 111, 34},
-    {ControlId::Image16, ControlKind::picture, ControlId::main, 135, 248, 111, 34},
-    {ControlId::Image17, ControlKind::picture, ControlId::main, 127, 288, 129, 31},
-    {ControlId::Image18, ControlKind::picture, ControlId::main, 135, 328, 111, 34},
-    {ControlId::help2, ControlKind::picture, ControlId::main, 135, 208, 111, 34, kHidden},
-    {ControlId::odkazy2, ControlKind::picture, ControlId::main, 127, 289, 129, 31, kHidden},
-    {ControlId::exit2, ControlKind::picture, ControlId::main, 135, 328, 111, 34, kHidden},
-    {ControlId::score2, ControlKind::picture, ControlId::main, 135, 248, 111, 34, kHidden},
-    {ControlId::Image21, ControlKind::picture, ControlId::main, 32, 408, 153, 33, kNoPicture},
-    {ControlId::napoveda, ControlKind::panel, ControlId::main, 352, 112, 177, 289, kHidden},
-    {ControlId::Image14, ControlKind::picture, ControlId::napoveda, 1, 1, 170, 270},
-    {ControlId::helpok, ControlKind::picture, ControlId::napoveda, 112, 264, 58, 23, 0, ControlId::Image8},
-    {ControlId::helpok2, ControlKind::picture, ControlId::napoveda, 112, 264, 58, 23, kHidden, ControlId::ok2},
-    {ControlId::hiskore, ControlKind::panel, ControlId::main, 352, 112, 177, 289, kHidden},
-    {ControlId::Image19, ControlKind::picture, ControlId::hiskore, 0, 48, 177, 257, kCentred},
-    {ControlId::okscore, ControlKind::picture, ControlId::hiskore, 112, 264, 58, 23, 0, ControlId::Image8},
-    {ControlId::okscore2, ControlKind::picture, ControlId::hiskore, 112, 264, 58, 23, kHidden, ControlId::ok2},
-    {ControlId::scoremenu, ControlKind::label, ControlId::hiskore, 0, 104, 177, 49},
-    {ControlId::namemenu, ControlKind::label, ControlId::hiskore, 0, 208, 177, 49},
-    {ControlId::links, ControlKind::panel, ControlId::main, 352, 112, 177, 289, kHidden},
-    {ControlId::Image20, ControlKind::picture, ControlId::links, 0, 0, 177, 270, kCentred},
-    {ControlId::linksok, ControlKind::picture, ControlId::links, 112, 264, 58, 23, 0, ControlId::Image8},
-    {ControlId::linksok2, ControlKind::picture, ControlId::links, 112, 264, 58, 23, kHidden, ControlId::ok2},
-    {ControlId::Image23, ControlKind::picture, ControlId::links, 16, 72, 145, 73, kNoPicture},
-    {ControlId::Image24, ControlKind::picture, ControlId::links, 8, 192, 161, 49, kNoPicture},
+    {ControlId::gameOverDialog, ControlKind::panel, {}, 128, 112, 350, 225, kHidden},
+    {ControlId::dialogFrame, ControlKind::shape, ControlId::gameOverDialog, 0, 0, 350, 225},
+    {ControlId::gameOverHeading, ControlKind::picture, ControlId::gameOverDialog, 72, 2, 200, 100},
+    {ControlId::finalScore, ControlKind::label, ControlId::gameOverDialog, 1, 96, 348, 33},
+    {ControlId::nickCaption, ControlKind::picture, ControlId::gameOverDialog, 64, 135, 58, 23},
+    {ControlId::okButton, ControlKind::picture, ControlId::gameOverDialog, 280, 167, 58, 23},
+    {ControlId::noSaveButton, ControlKind::picture, ControlId::gameOverDialog, 16, 167, 116, 24},
+    {ControlId::scoreCaption, ControlKind::picture, ControlId::gameOverDialog, 1, 72, 348, 24, kCentred},
+    {ControlId::saveNote, ControlKind::picture, ControlId::gameOverDialog, 1, 192, 348, 30, kCentred},
+    {ControlId::noSaveButtonLit, ControlKind::picture, ControlId::gameOverDialog, 16, 167, 116, 24, kHidden},
+    {ControlId::okButtonLit, ControlKind::picture, ControlId::gameOverDialog, 280, 167, 58, 23, kHidden},
+    {ControlId::nameBox, ControlKind::edit, ControlId::gameOverDialog, 120, 136, 145, 19},
+    {ControlId::recordLines, ControlKind::listBox, {}, 560, 80, 49, 57, kHidden},
+    {ControlId::menuScreen, ControlKind::panel, {}, 0, 0, 641, 481},
+    {ControlId::menuBackdrop, ControlKind::picture, ControlId::menuScreen, 0, 0, 640, 480},
+    {ControlId::startButton, ControlKind::picture, ControlId::menuScreen, 135, 168, 111, 34},
+    {ControlId::startButtonLit, ControlKind::picture, ControlId::menuScreen, 135, 168, 111, 34, kHidden},
+    {ControlId::helpButton, ControlKind::picture, ControlId::menuScreen, 135, 208, 111, 34},
+    {ControlId::scoreButton, ControlKind::picture, ControlId::menuScreen, 135, 248, 111, 34},
+    {ControlId::linksButton, ControlKind::picture, ControlId::menuScreen, 127, 288, 129, 31},
+    {ControlId::exitButton, ControlKind::picture, ControlId::menuScreen, 135, 328, 111, 34},
+    {ControlId::helpButtonLit, ControlKind::picture, ControlId::menuScreen, 135, 208, 111, 34, kHidden},
+    {ControlId::linksButtonLit, ControlKind::picture, ControlId::menuScreen, 127, 289, 129, 31, kHidden},
+    {ControlId::exitButtonLit, ControlKind::picture, ControlId::menuScreen, 135, 328, 111, 34, kHidden},
+    {ControlId::scoreButtonLit, ControlKind::picture, ControlId::menuScreen, 135, 248, 111, 34, kHidden},
+    {ControlId::logoLink, ControlKind::picture, ControlId::menuScreen, 32, 408, 153, 33, kNoPicture},
+    {ControlId::helpPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
+    {ControlId::helpText, ControlKind::picture, ControlId::helpPanel, 1, 1, 170, 270},
+    {ControlId::helpOk, ControlKind::picture, ControlId::helpPanel, 112, 264, 58, 23, 0, ControlId::okButton},
+    {ControlId::helpOkLit, ControlKind::picture, ControlId::helpPanel, 112, 264, 58, 23, kHidden, ControlId::okButtonLit},
+    {ControlId::recordPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
+    {ControlId::recordCaptions, ControlKind::picture, ControlId::recordPanel, 0, 48, 177, 257, kCentred},
+    {ControlId::recordOk, ControlKind::picture, ControlId::recordPanel, 112, 264, 58, 23, 0, ControlId::okButton},
+    {ControlId::recordOkLit, ControlKind::picture, ControlId::recordPanel, 112, 264, 58, 23, kHidden, ControlId::okButtonLit},
+    {ControlId::recordScore, ControlKind::label, ControlId::recordPanel, 0, 104, 177, 49},
+    {ControlId::recordName, ControlKind::label, ControlId::recordPanel, 0, 208, 177, 49},
+    {ControlId::linksPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
+    {ControlId::linksText, ControlKind::picture, ControlId::linksPanel, 0, 0, 177, 270, kCentred},
+    {ControlId::linksOk, ControlKind::picture, ControlId::linksPanel, 112, 264, 58, 23, 0, ControlId::okButton},
+    {ControlId::linksOkLit, ControlKind::picture, ControlId::linksPanel, 112, 264, 58, 23, kHidden, ControlId::okButtonLit},
+    {ControlId::developerLink, ControlKind::picture, ControlId::linksPanel, 16, 72, 145, 73, kNoPicture},
+    {ControlId::publisherLink, ControlKind::picture, ControlId::linksPanel, 8, 192, 161, 49, kNoPicture},
 };
 
 // The table follows ControlIds.h, so a control's id is its index, and a parent comes first.
@@ -128,11 +128,11 @@ struct LabelStyle {
 };
 
 const LabelStyle kLabels[] = {
-    {ControlId::skore, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
-    {ControlId::cas, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
-    {ControlId::scoremenu, {FontFace::thorazin, 27, true}, kBlueText, TextAlign::centre, false},
-    {ControlId::namemenu, {FontFace::thorazin, 16, true}, kBlueText, TextAlign::centre, false},
-    {ControlId::Label3, {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::scoreLabel, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
+    {ControlId::clockLabel, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
+    {ControlId::recordScore, {FontFace::thorazin, 27, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::recordName, {FontFace::thorazin, 16, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::finalScore, {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
 };
 
 } // namespace
@@ -169,17 +169,17 @@ ControlTree::ControlTree()
         c.align = style.align;
         c.autoSize = style.autoSize;
     }
-    Control& edit = (*this)[ControlId::Edit1];
+    Control& edit = (*this)[ControlId::nameBox];
     edit.text = i18n::tr(kDefaultName);
     edit.font = {FontFace::sansSerif, 11, false};
     edit.textColour = kBlack;
     edit.fillColour = kWhite;
-    Control& shape = (*this)[ControlId::Shape1];
+    Control& shape = (*this)[ControlId::dialogFrame];
     shape.fillColour = kWhite;
     shape.frameColour = kBlueText;
     shape.frameWidth = 2;
     for (ControlId panel :
-         {ControlId::gameover, ControlId::main, ControlId::napoveda, ControlId::hiskore, ControlId::links})
+         {ControlId::gameOverDialog, ControlId::menuScreen, ControlId::helpPanel, ControlId::recordPanel, ControlId::linksPanel})
         (*this)[panel].fillColour = kWhite;
 }
 

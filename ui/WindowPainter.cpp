@@ -208,7 +208,7 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
         paintControl(tree, child, c.left, c.top, all, over, overlay);
     }
     if (overlay.paused)
-        paintPauseSign(over, text_, tree.screenRect(ControlId::DXDraw1));
+        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield));
     if (!overlay.hintText.empty()) {
         const Image card = hintCard(text_, overlay.hintText);
         const HintPlace place = placeHint(overlay.hintX, overlay.hintY, card.width, card.height);

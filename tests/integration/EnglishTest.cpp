@@ -101,13 +101,13 @@ TEST_F(EnglishGame, GameScreenAndDialogShowTheEnglishPictures)
     expectPictureIn("rychle1", 473, 464, 53, 14); // FAST
     runner_->execute("move 560 460");             // EXIT lights; its twin's hint
     runner_->execute("wait 600");
-    EXPECT_TRUE(runner_->form().hintShown());
-    EXPECT_EQ(runner_->form().controls()[ui::ControlId::menu].hint, "Back to the menu");
-    EXPECT_EQ(runner_->form().controls()[ui::ControlId::Image5].hint, "Time left");
+    EXPECT_TRUE(runner_->window().hintShown());
+    EXPECT_EQ(runner_->window().controls()[ui::ControlId::menuButtonLit].hint, "Back to the menu");
+    EXPECT_EQ(runner_->window().controls()[ui::ControlId::clockIcon].hint, "Time left");
 
     runner_->execute("until lives == 0 15000");
-    ASSERT_TRUE(runner_->form().controls().isShown(ui::ControlId::gameover));
-    EXPECT_EQ(runner_->form().controls()[ui::ControlId::Edit1].text, "player");
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::gameOverDialog));
+    EXPECT_EQ(runner_->window().controls()[ui::ControlId::nameBox].text, "player");
     expectPictureIn("Image7", 128 + 64, 112 + 135, 56, 23);           // NAME, up to the name box
     expectPictureIn("nosave", 128 + 16, 112 + 167, 116, 24);          // DON'T SAVE
     expectPictureIn("Image10", 129, 112 + 72, 348, 24, Fit::centred); // SCORE

@@ -47,13 +47,13 @@ TEST_F(KeysTest, ControllerNamesARecordLetterByLetterAndSavesWithA)
 {
     runner.execute("click 150 180");
     runner.execute("until lives == 0 15000");
-    ASSERT_TRUE(runner.form().controls().isShown(ui::ControlId::gameover));
-    TForm1& form = runner.form();
+    ASSERT_TRUE(runner.window().controls().isShown(ui::ControlId::gameOverDialog));
+    GameWindow& form = runner.window();
     for (int key : {vk::up, vk::up, vk::up, vk::right, vk::down, vk::right, vk::up, vk::back})
         form.padKey(key);
-    EXPECT_EQ(form.controls()[ui::ControlId::Edit1].text, "C.");
+    EXPECT_EQ(form.controls()[ui::ControlId::nameBox].text, "C.");
     form.padKey(vk::enter);
-    EXPECT_FALSE(form.controls().isShown(ui::ControlId::gameover));
+    EXPECT_FALSE(form.controls().isShown(ui::ControlId::gameOverDialog));
     EXPECT_EQ(readFile("data/data.dat"), "0\r\nC.\r\n");
 }
 
@@ -61,17 +61,17 @@ TEST_F(KeysTest, ControllerBLeavesTheDialogWithoutSaving)
 {
     runner.execute("click 150 180");
     runner.execute("until lives == 0 15000");
-    runner.form().padKey(vk::up);
-    runner.form().padKey(vk::escape);
-    EXPECT_TRUE(runner.form().controls().isShown(ui::ControlId::main));
+    runner.window().padKey(vk::up);
+    runner.window().padKey(vk::escape);
+    EXPECT_TRUE(runner.window().controls().isShown(ui::ControlId::menuScreen));
     EXPECT_EQ(readFile("data/data.dat"), "-10\r\nSanta\r\n");
 }
 
 TEST_F(KeysTest, ControllerDPadDrivesTheMenuAndStartPauses)
 {
-    TForm1& form = runner.form();
+    GameWindow& form = runner.window();
     form.padKey(vk::down);
-    EXPECT_EQ(form.highlighted(), ui::indexOf(ui::ControlId::start2));
+    EXPECT_EQ(form.highlighted(), ui::indexOf(ui::ControlId::startButtonLit));
     form.padKey(vk::enter);
     ASSERT_TRUE(form.roundRunning());
     form.padKey(vk::pause);

@@ -12,7 +12,7 @@ namespace {
 
 using ui::ControlId;
 
-std::vector<bool> lifeIconsShown(const TForm1& form)
+std::vector<bool> lifeIconsShown(const GameWindow& form)
 {
     std::vector<bool> shown;
     for (ControlId icon : kLifeIcons)
@@ -26,18 +26,18 @@ TEST(RoundScreens, LifeIconsGoRightmostFirstAndTheDialogOpensAtTheEnd)
     ui::NullTextRasterizer text;
     std::ostringstream log;
     scenario::Runner runner(catalogue, text, nullptr, 1, log);
-    const TForm1& form = runner.form();
+    const GameWindow& form = runner.window();
     runner.execute("click 180 180"); // START; Santa faces the front, so every gift is missed
-    EXPECT_FALSE(form.controls().isShown(ControlId::main));
+    EXPECT_FALSE(form.controls().isShown(ControlId::menuScreen));
     EXPECT_EQ(lifeIconsShown(form), (std::vector<bool>{true, true, true}));
     runner.execute("until lives == 2 20000");
     EXPECT_EQ(lifeIconsShown(form), (std::vector<bool>{true, true, false}));
     runner.execute("until lives == 1 20000");
     EXPECT_EQ(lifeIconsShown(form), (std::vector<bool>{true, false, false}));
-    EXPECT_FALSE(form.controls().isShown(ControlId::gameover));
+    EXPECT_FALSE(form.controls().isShown(ControlId::gameOverDialog));
     runner.execute("until lives == 0 20000");
     EXPECT_EQ(lifeIconsShown(form), (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(form.controls().isShown(ControlId::gameover));
+    EXPECT_TRUE(form.controls().isShown(ControlId::gameOverDialog));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(Screenshot, MissMarkerIsLabel00BlendedOverTheSceneAtTheFramesOpacity)
     under.missAlpha = 0;
     render::Surface scene;
     NullFrameHost host;
-    render::DXTimer1Timer(under, catalogue, &scene, host);
+    render::composeFrame(under, catalogue, &scene, host);
 
     const Image screen = runner.screen();
     const Sprite& marker = catalogue.findSprite("label00");
@@ -80,15 +80,15 @@ TEST(Hints, ShowAfterTheyRestHalfASecondAndGoWhenThePointerMovesOff)
     runner.execute("click 180 180");
     runner.execute("move 260 460"); // the score icon, hint "Skóre"
     runner.execute("wait 400");
-    EXPECT_FALSE(runner.form().hintShown());
+    EXPECT_FALSE(runner.window().hintShown());
     runner.execute("move 262 461"); // resting on the same control keeps the count going
     runner.execute("wait 150");
-    EXPECT_TRUE(runner.form().hintShown());
+    EXPECT_TRUE(runner.window().hintShown());
     runner.execute("move 300 200");
-    EXPECT_FALSE(runner.form().hintShown());
+    EXPECT_FALSE(runner.window().hintShown());
     runner.execute("move 560 460"); // EXIT: its twin `menu` shows and carries "Na Menu"
     runner.execute("wait 600");
-    EXPECT_TRUE(runner.form().hintShown());
+    EXPECT_TRUE(runner.window().hintShown());
 }
 
 } // namespace

@@ -103,7 +103,7 @@ protected:
     RecordingHost host{log};
     Surface surface;
 
-    void compose(const GameState& state) { DXTimer1Timer(state, sprites, &surface, host); }
+    void compose(const GameState& state) { composeFrame(state, sprites, &surface, host); }
 };
 
 TEST_F(Composer, FrameRunsItsStepsInOrder)
@@ -116,7 +116,7 @@ TEST_F(Composer, FrameRunsItsStepsInOrder)
 
 TEST_F(Composer, WithoutSurfaceLooksUpAndLabelsButNeitherDrawsNorPresents)
 {
-    DXTimer1Timer(roundState(), sprites, nullptr, host);
+    composeFrame(roundState(), sprites, nullptr, host);
     const Log expected{"score=0",      "find namesti", "find mobil",   "find milenci",
                        "find santa01", "find label00", "find label10", "timeLeft=120"};
     EXPECT_EQ(log, expected);

@@ -102,7 +102,7 @@ protected:
     {
         host_.click(150, 180); // START
         run(kSecondUs / 10);
-        ASSERT_TRUE(loop_.form().roundRunning());
+        ASSERT_TRUE(loop_.window().roundRunning());
     }
     size_t presentsDuring(Micros us)
     {
@@ -166,7 +166,7 @@ TEST_F(GameLoopTest, MenuAndPausedRoundShowNoFrames)
     pause.key = vk::p;
     host_.queue.push_back(pause);
     run(kSecondUs / 10);
-    ASSERT_TRUE(loop_.form().paused());
+    ASSERT_TRUE(loop_.window().paused());
     EXPECT_EQ(presentsDuring(kSecondUs), 0u) << "the paused round";
 }
 
@@ -195,7 +195,7 @@ TEST_F(GameLoopTest, HostRedrawShowsTheWholeWindow)
 TEST_F(GameLoopTest, HeldKeyRepeatsTurnOnlyWhatMayRepeat)
 {
     startRound();
-    const bool musicBefore = loop_.form().musicSwitchOn();
+    const bool musicBefore = loop_.window().musicSwitchOn();
     for (bool repeat : {false, true, true, true}) {
         HostEvent m;
         m.kind = HostEvent::Kind::key;
@@ -204,7 +204,7 @@ TEST_F(GameLoopTest, HeldKeyRepeatsTurnOnlyWhatMayRepeat)
         host_.queue.push_back(m);
     }
     run(kSecondUs / 10);
-    EXPECT_NE(loop_.form().musicSwitchOn(), musicBefore) << "one switch, not four";
+    EXPECT_NE(loop_.window().musicSwitchOn(), musicBefore) << "one switch, not four";
 }
 
 TEST_F(GameLoopTest, FocusLossReleasesThePadsHeldButtons)
@@ -212,7 +212,7 @@ TEST_F(GameLoopTest, FocusLossReleasesThePadsHeldButtons)
     // Up held on the game-over dialog's name box turns its letter on and on.
     startRound();
     run(20 * kSecondUs);
-    ASSERT_TRUE(loop_.form().controls().isShown(ui::ControlId::gameover));
+    ASSERT_TRUE(loop_.window().controls().isShown(ui::ControlId::gameOverDialog));
     struct Case {
         const char* name;
         bool loseFocus;
@@ -224,16 +224,16 @@ TEST_F(GameLoopTest, FocusLossReleasesThePadsHeldButtons)
         if (c.loseFocus) {
             host_.push(HostEvent::Kind::focusLost);
             ASSERT_TRUE(loop_.step(true));
-            EXPECT_FALSE(loop_.form().renderTickRunning()) << "the window object is inactive";
+            EXPECT_FALSE(loop_.window().renderTickRunning()) << "the window object is inactive";
             host_.push(HostEvent::Kind::focusGained);
         }
         ASSERT_TRUE(loop_.step(true));
         int changes = 0;
-        std::string text = loop_.form().controls()[ui::ControlId::Edit1].text;
+        std::string text = loop_.window().controls()[ui::ControlId::nameBox].text;
         const Micros end = host_.clock + kSecondUs;
         while (host_.clock < end) {
             ASSERT_TRUE(loop_.step(true));
-            const std::string now = loop_.form().controls()[ui::ControlId::Edit1].text;
+            const std::string now = loop_.window().controls()[ui::ControlId::nameBox].text;
             changes += now != text;
             text = now;
         }
@@ -260,7 +260,7 @@ TEST_F(GameLoopTest, OpenErrorBoxHoldsTheGameAndItsInput)
 {
     startRound();
     host_.boxOpen = true;
-    const GameState before = loop_.form().state();
+    const GameState before = loop_.window().state();
     const size_t presents = host_.presents.size();
     host_.push(HostEvent::Kind::key);
     host_.queue.back().key = vk::right;
@@ -269,8 +269,8 @@ TEST_F(GameLoopTest, OpenErrorBoxHoldsTheGameAndItsInput)
         ASSERT_TRUE(loop_.step(false));
     }
     EXPECT_TRUE(host_.queue.empty()) << "the box took the key";
-    EXPECT_EQ(loop_.form().state().pose, before.pose);
-    EXPECT_EQ(loop_.form().state().giftY, before.giftY);
+    EXPECT_EQ(loop_.window().state().pose, before.pose);
+    EXPECT_EQ(loop_.window().state().giftY, before.giftY);
     EXPECT_EQ(host_.presents.size(), presents);
     host_.boxOpen = false;
     ASSERT_TRUE(loop_.step(false));

@@ -1,5 +1,5 @@
 #include "app/Gamepad.h"
-#include "app/Form1.h"
+#include "app/GameWindow.h"
 #include "base/VirtualKeys.h"
 
 #include <gtest/gtest.h>

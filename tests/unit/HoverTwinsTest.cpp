@@ -10,7 +10,7 @@ using ui::indexOf;
 
 class HoverTwinsTest : public testing::Test {
 protected:
-    void SetUp() override { controls.setVisible(ControlId::main, false); }
+    void SetUp() override { controls.setVisible(ControlId::menuScreen, false); }
     // Lets `us` pass on the timers, handing the hint's tick to the hover.
     void pass(Micros us)
     {
@@ -28,29 +28,29 @@ protected:
 
 TEST_F(HoverTwinsTest, ANormalPictureShowsItsTwinAfterTheSoundAndHidesTheListedOnes)
 {
-    controls.setVisible(ControlId::main, true);
-    controls.setVisible(ControlId::help2, true);
-    hover.movedOver(indexOf(ControlId::Image13), [&] {
+    controls.setVisible(ControlId::menuScreen, true);
+    controls.setVisible(ControlId::helpButtonLit, true);
+    hover.movedOver(indexOf(ControlId::startButton), [&] {
         ++overSounds;
-        EXPECT_FALSE(controls[ControlId::start2].visible) << "the sound comes first";
+        EXPECT_FALSE(controls[ControlId::startButtonLit].visible) << "the sound comes first";
     });
     EXPECT_EQ(overSounds, 1);
-    EXPECT_TRUE(controls[ControlId::start2].visible);
-    EXPECT_FALSE(controls[ControlId::help2].visible);
+    EXPECT_TRUE(controls[ControlId::startButtonLit].visible);
+    EXPECT_FALSE(controls[ControlId::helpButtonLit].visible);
 }
 
 TEST_F(HoverTwinsTest, AClearingControlHidesTwinsWithoutASound)
 {
-    controls.setVisible(ControlId::menu, true);
-    hover.movedOver(indexOf(ControlId::Image1), [&] { ++overSounds; });
+    controls.setVisible(ControlId::menuButtonLit, true);
+    hover.movedOver(indexOf(ControlId::gameBackdrop), [&] { ++overSounds; });
     EXPECT_EQ(overSounds, 0);
-    EXPECT_FALSE(controls[ControlId::menu].visible);
+    EXPECT_FALSE(controls[ControlId::menuButtonLit].visible);
 }
 
 TEST_F(HoverTwinsTest, AHintShowsAfterTheDelayByThePointerUntilThePointerMovesOn)
 {
     hover.pointerAt(250, 450);
-    hover.rest(indexOf(ControlId::Image4));
+    hover.rest(indexOf(ControlId::scoreIcon));
     pass(kHintDelayUs - 1);
     EXPECT_FALSE(hover.hintShown());
     const uint64_t before = hover.revision();
@@ -68,15 +68,15 @@ TEST_F(HoverTwinsTest, AHintShowsAfterTheDelayByThePointerUntilThePointerMovesOn
 
 TEST_F(HoverTwinsTest, AHiddenControlShowsNoHint)
 {
-    hover.rest(indexOf(ControlId::menu)); // hidden on the game screen at start
+    hover.rest(indexOf(ControlId::menuButtonLit)); // hidden on the game screen at start
     pass(kHintDelayUs);
     EXPECT_FALSE(hover.hintShown());
-    controls.setVisible(ControlId::menu, true);
-    hover.rest(indexOf(ControlId::Image4));
-    hover.rest(indexOf(ControlId::menu));
+    controls.setVisible(ControlId::menuButtonLit, true);
+    hover.rest(indexOf(ControlId::scoreIcon));
+    hover.rest(indexOf(ControlId::menuButtonLit));
     pass(kHintDelayUs);
     ASSERT_TRUE(hover.hintShown());
-    controls.setVisible(ControlId::menu, false);
+    controls.setVisible(ControlId::menuButtonLit, false);
     EXPECT_FALSE(hover.hintShown());
     EXPECT_EQ(hover.hintText(), "");
 }

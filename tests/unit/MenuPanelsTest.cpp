@@ -32,7 +32,7 @@ TEST(MenuPanels, OpeningOneClosesTheOthersAndItsButtonClosesItAgain)
     panels.toggle(MenuPanel::links);
     panels.close(MenuPanel::links);
     EXPECT_TRUE(openPanels(panels).empty());
-    EXPECT_FALSE(controls[ui::ControlId::links].visible);
+    EXPECT_FALSE(controls[ui::ControlId::linksPanel].visible);
 }
 
 } // namespace

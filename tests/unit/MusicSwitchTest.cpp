@@ -18,10 +18,10 @@ TEST(MusicSwitch, TheTopPictureShowsWhatTheNextClickDoes)
     EXPECT_TRUE(music.on());
     music.turnOff();
     EXPECT_FALSE(music.on());
-    EXPECT_TRUE(controls[ControlId::zvukoff].visible);
+    EXPECT_TRUE(controls[ControlId::musicOnButton].visible);
     music.turnOn();
     EXPECT_TRUE(music.on());
-    EXPECT_FALSE(controls[ControlId::zvukoff].visible);
+    EXPECT_FALSE(controls[ControlId::musicOnButton].visible);
     EXPECT_EQ(services.music, (std::vector<bool>{true, false, true}));
 }
 
@@ -33,7 +33,7 @@ TEST(MusicSwitch, SwitchedOffInAnEarlierRunTheMusicWaitsForTheSwitch)
     music.setRemembered(false);
     music.start();
     EXPECT_FALSE(music.on());
-    EXPECT_TRUE(controls[ControlId::zvukoff].visible);
+    EXPECT_TRUE(controls[ControlId::musicOnButton].visible);
     EXPECT_TRUE(services.music.empty());
     music.turnOn();
     EXPECT_EQ(services.music, (std::vector<bool>{true}));

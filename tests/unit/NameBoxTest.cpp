@@ -34,11 +34,11 @@ TEST_F(NameBoxTest, WhileFocusedEveryKeyGoesToTheBoxAndItsTextToTheControl)
     EXPECT_FALSE(box.keyDown(vk::left)) << "unfocused: the key is the game's";
     box.setFocus(true);
     box.textInput("Eva");
-    EXPECT_EQ(controls[ControlId::Edit1].text, "jmenoEva");
+    EXPECT_EQ(controls[ControlId::nameBox].text, "jmenoEva");
     EXPECT_TRUE(box.keyDown(vk::back));
     EXPECT_TRUE(box.keyDown(vk::home));
     EXPECT_TRUE(box.keyDown(vk::del));
-    EXPECT_EQ(controls[ControlId::Edit1].text, "menoEv");
+    EXPECT_EQ(controls[ControlId::nameBox].text, "menoEv");
     const uint64_t revision = box.revision();
     EXPECT_TRUE(box.keyDown(vk::m)) << "swallowed, no music switch";
     EXPECT_TRUE(box.keyDown(vk::f1));
@@ -49,11 +49,11 @@ TEST_F(NameBoxTest, WhileFocusedEveryKeyGoesToTheBoxAndItsTextToTheControl)
 TEST_F(NameBoxTest, ADisabledBoxCannotTakeTheFocus)
 {
     box.setEnabled(false);
-    EXPECT_FALSE(controls[ControlId::Edit1].enabled);
+    EXPECT_FALSE(controls[ControlId::nameBox].enabled);
     box.setFocus(true);
     EXPECT_FALSE(box.focused());
     box.textInput("x");
-    EXPECT_EQ(controls[ControlId::Edit1].text, "jmeno");
+    EXPECT_EQ(controls[ControlId::nameBox].text, "jmeno");
     EXPECT_TRUE(services.textInput.empty());
 }
 

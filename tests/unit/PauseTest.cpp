@@ -42,13 +42,13 @@ private:
     void fire(TimerId id)
     {
         switch (id) {
-        case TimerId::control: controlTimer(state, *this); break;
-        case TimerId::Timer2: Timer2Timer(state, *this); break;
-        case TimerId::fall: fallTimer(state, *this); break;
-        case TimerId::nahoda: nahodaTimer(state, *this); break;
-        case TimerId::Timer1: Timer1Timer(state, *this); break;
-        case TimerId::timers: timersTimer(state, *this); break;
-        case TimerId::timera: timeraTimer(state, *this); break;
+        case TimerId::catchZone: checkCatchZone(state, *this); break;
+        case TimerId::roundClock: tickRoundClock(state, *this); break;
+        case TimerId::giftMotion: moveGift(state, *this); break;
+        case TimerId::giftDraw: drawNextGift(state, *this); break;
+        case TimerId::kickLock: releaseKickLock(state, *this); break;
+        case TimerId::popupFade: fadePopup(state, *this); break;
+        case TimerId::missFade: fadeMissSign(state, *this); break;
         default: break;
         }
     }

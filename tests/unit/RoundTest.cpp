@@ -92,7 +92,7 @@ TEST(Scoring, AwardsEveryCellOfTheTable)
         EXPECT_EQ(s.score, 7 + cell.points);
         EXPECT_EQ(s.popupValue, std::to_string(cell.points));
         EXPECT_EQ(s.popupAlpha, 250);
-        EXPECT_TRUE(host.enabled.count(TimerId::timers));
+        EXPECT_TRUE(host.enabled.count(TimerId::popupFade));
         EXPECT_EQ(s.popupX, places.at(cell.direction).first);
         EXPECT_EQ(s.popupY, places.at(cell.direction).second);
     }
@@ -112,7 +112,7 @@ TEST(Stance, ArrowKeysTurnThroughEightStancesAndWrap)
     for (const Case& c : cases) {
         GameState s = startState();
         for (int key : c.keys)
-            FormKeyDown(s, key);
+            turnSanta(s, key);
         EXPECT_EQ(s.pose, c.pose);
     }
 }
@@ -126,7 +126,7 @@ TEST(RoundStart, FreesAStanceLeftLockedByTheLastRound)
     startRound(s, host);
     EXPECT_FALSE(s.inputLocked);
     EXPECT_FALSE(s.kicking);
-    FormKeyDown(s, vk::right);
+    turnSanta(s, vk::right);
     EXPECT_EQ(s.pose, 2);
 }
 
@@ -134,7 +134,7 @@ TEST(Stance, KeysAreIgnoredWhileLocked)
 {
     GameState s = startState();
     s.inputLocked = true;
-    FormKeyDown(s, vk::right);
+    turnSanta(s, vk::right);
     EXPECT_EQ(s.pose, 1);
 }
 
@@ -158,11 +158,11 @@ int flightTicks(int pose, int speed, std::string& sound)
     FakeHost host;
     int sinceKick = -1;
     for (int i = 0; i < 2000; ++i) {
-        controlTimer(s, host);
+        checkCatchZone(s, host);
         if (sinceKick < 0 && (s.kickLeft || s.kickRight || s.kickUp))
             sinceKick = 0;
         host.sounds.clear();
-        fallTimer(s, host);
+        moveGift(s, host);
         if (sinceKick >= 0)
             ++sinceKick;
         if (!host.sounds.empty()) {
@@ -194,15 +194,15 @@ TEST(CatchZone, MissStancesCostALifeAndReportIt)
         s.pose = pose;
         s.giftY = 191;
         FakeHost host;
-        controlTimer(s, host);
+        checkCatchZone(s, host);
         EXPECT_EQ(s.lives, 2);
         EXPECT_EQ(host.sounds, std::vector<std::string>{"kasel"});
         EXPECT_EQ(host.lives, std::vector<int32_t>{2});
         EXPECT_EQ(s.giftY, -40);
         EXPECT_EQ(s.missAlpha, 200);
         EXPECT_FALSE(s.inputLocked);
-        EXPECT_TRUE(host.enabled.count(TimerId::timera));
-        EXPECT_TRUE(host.enabled.count(TimerId::nahoda));
+        EXPECT_TRUE(host.enabled.count(TimerId::missFade));
+        EXPECT_TRUE(host.enabled.count(TimerId::giftDraw));
     }
 }
 
@@ -213,8 +213,8 @@ TEST(RoundEnd, TimeOutAddsTheLivesBonusAndLastLifeAddsNone)
         s.score = -30;
         s.timeLeft = -1;
         FakeHost host;
-        host.enabled = {TimerId::control, TimerId::fall, TimerId::Timer2};
-        controlTimer(s, host);
+        host.enabled = {TimerId::catchZone, TimerId::giftMotion, TimerId::roundClock};
+        checkCatchZone(s, host);
         EXPECT_EQ(s.score, 270);
         EXPECT_EQ(host.events, std::vector<RoundEvent>{RoundEvent::ended});
         EXPECT_FALSE(host.renderTick);
@@ -225,7 +225,7 @@ TEST(RoundEnd, TimeOutAddsTheLivesBonusAndLastLifeAddsNone)
         s.lives = 1;
         s.giftY = 195;
         FakeHost host;
-        controlTimer(s, host);
+        checkCatchZone(s, host);
         EXPECT_EQ(s.lives, 0);
         EXPECT_EQ(s.score, 0);
         EXPECT_EQ(host.lives, std::vector<int32_t>{0});
@@ -238,9 +238,9 @@ TEST(RoundEnd, AnyFailureInTheDialogStillEndsTheRoundOnce)
     GameState s = startState();
     s.timeLeft = -1;
     FakeHost host;
-    host.enabled = {TimerId::control, TimerId::fall, TimerId::Timer2};
+    host.enabled = {TimerId::catchZone, TimerId::giftMotion, TimerId::roundClock};
     host.endThrows = true;
-    EXPECT_THROW(controlTimer(s, host), std::bad_alloc); // for the handler's boundary to report
+    EXPECT_THROW(checkCatchZone(s, host), std::bad_alloc); // for the handler's boundary to report
     EXPECT_EQ(s.score, 300);
     EXPECT_EQ(host.events, std::vector<RoundEvent>{RoundEvent::ended});
     EXPECT_TRUE(host.enabled.empty()) << "the round end would run again on the next tick";
@@ -252,7 +252,7 @@ TEST(Clock, HeartbeatOnTheTicksThatLeaveTenToZero)
     GameState s = startState();
     FakeHost host;
     for (int i = 0; i < 121; ++i)
-        Timer2Timer(s, host);
+        tickRoundClock(s, host);
     EXPECT_EQ(s.timeLeft, -1);
     EXPECT_EQ(host.sounds.size(), 11u);
 }
@@ -263,14 +263,14 @@ TEST(Fades, StopOnTheTickAfterTheLastVisibleOne)
     FakeHost host;
     s.missAlpha = 200;
     s.popupAlpha = 250;
-    host.enabled = {TimerId::timera, TimerId::timers};
+    host.enabled = {TimerId::missFade, TimerId::popupFade};
     int missTicks = 0, popupTicks = 0;
-    while (host.enabled.count(TimerId::timera)) {
-        timeraTimer(s, host);
+    while (host.enabled.count(TimerId::missFade)) {
+        fadeMissSign(s, host);
         ++missTicks;
     }
-    while (host.enabled.count(TimerId::timers)) {
-        timersTimer(s, host);
+    while (host.enabled.count(TimerId::popupFade)) {
+        fadePopup(s, host);
         ++popupTicks;
     }
     EXPECT_EQ(missTicks, 201);

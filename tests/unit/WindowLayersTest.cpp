@@ -26,8 +26,8 @@ TEST(FramePlan, ThePlatformIsToldWhatToPresentForEachScreen)
     };
     for (const PlanCase& c : cases) {
         ui::ControlTree controls;
-        controls.setVisible(ControlId::main, c.menu);
-        controls.setVisible(ControlId::gameover, c.dialog);
+        controls.setVisible(ControlId::menuScreen, c.menu);
+        controls.setVisible(ControlId::gameOverDialog, c.dialog);
         const FramePlan plan = planFrame(controls, c.hint, c.playfield, c.paused);
         EXPECT_EQ(plan.overOnly, c.overOnly) << c.screen;
         EXPECT_EQ(plan.playfield, c.showsPlayfield) << c.screen;

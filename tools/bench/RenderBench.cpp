@@ -77,7 +77,7 @@ void BM_ComposeFrame(benchmark::State& bench)
     state.popupAlpha = 200;
     state.popupValue = "100";
     for (auto _ : bench) {
-        kobrlin::render::DXTimer1Timer(state, sprites, &surface, host);
+        kobrlin::render::composeFrame(state, sprites, &surface, host);
         benchmark::DoNotOptimize(surface.pixels());
         benchmark::ClobberMemory();
     }

@@ -48,14 +48,14 @@ int turnSteps(int32_t from, int32_t to)
 
 bool Bot::gameOverShown() const
 {
-    return runner_.form().controls().isShown(ui::ControlId::gameover);
+    return runner_.window().controls().isShown(ui::ControlId::gameOverDialog);
 }
 
 RoundReport Bot::playRound()
 {
     RoundReport report;
     runner_.execute("click 180 180"); // START: the hover shows its twin, which takes the click
-    if (!runner_.form().onGameScreen()) {
+    if (!runner_.window().onGameScreen()) {
         report.problem = "START did not start a round";
         return report;
     }
@@ -89,7 +89,7 @@ RoundReport Bot::playRound()
         }
         inFlight = inFlight || flying(s);
         // The new gift's type is drawn by the one-shot `nahoda` tick; until then the old one shows.
-        if (!typeRead && !inFlight && !runner_.form().timers().enabled(TimerId::nahoda) && s.giftY <= kCatchTopY) {
+        if (!typeRead && !inFlight && !runner_.window().timers().enabled(TimerId::giftDraw) && s.giftY <= kCatchTopY) {
             currentType = s.giftType;
             wantedPose = bestPose(currentType);
             typeRead = true;
@@ -112,8 +112,8 @@ RoundReport Bot::playRound()
     // A gift still in flight when the clock ran out is never scored.
     report.score = runner_.state().score;
     report.bestPossible = bestSum + (kStartLives - report.lockedMisses) * kBonusPerLife;
-    if (runner_.form().controls()[ui::ControlId::Label3].text != render::decimal(report.score))
-        report.problem = "the dialog shows " + runner_.form().controls()[ui::ControlId::Label3].text;
+    if (runner_.window().controls()[ui::ControlId::finalScore].text != render::decimal(report.score))
+        report.problem = "the dialog shows " + runner_.window().controls()[ui::ControlId::finalScore].text;
     if (report.misses > 0 && report.problem.empty())
         report.problem = std::to_string(report.misses) + " missed";
     leaveDialog(report);
@@ -122,21 +122,21 @@ RoundReport Bot::playRound()
 
 void Bot::leaveDialog(RoundReport& report)
 {
-    const auto& controls = runner_.form().controls();
-    report.newBest = controls[ui::ControlId::Edit1].enabled;
+    const auto& controls = runner_.window().controls();
+    report.newBest = controls[ui::ControlId::nameBox].enabled;
     if (report.newBest) {
         runner_.execute("click 248 248"); // into the name box
         runner_.execute("key end");
-        const size_t length = controls[ui::ControlId::Edit1].text.size(); // bytes: at least the characters
+        const size_t length = controls[ui::ControlId::nameBox].text.size(); // bytes: at least the characters
         for (size_t i = 0; i < length; ++i)
             runner_.execute("key backspace");
         runner_.execute("type " + name_);
-        if (controls[ui::ControlId::Edit1].text != name_ && report.problem.empty())
-            report.problem = "the name box holds '" + controls[ui::ControlId::Edit1].text + "'";
+        if (controls[ui::ControlId::nameBox].text != name_ && report.problem.empty())
+            report.problem = "the name box holds '" + controls[ui::ControlId::nameBox].text + "'";
     }
     runner_.execute("move 409 280"); // onto OK, whose twin takes the click
     runner_.execute("click 410 281");
-    report.ended = !gameOverShown() && controls.isShown(ui::ControlId::main);
+    report.ended = !gameOverShown() && controls.isShown(ui::ControlId::menuScreen);
     if (!report.ended && report.problem.empty())
         report.problem = "OK did not close the dialog";
     if (report.newBest) {

@@ -101,14 +101,14 @@ bool parseInt(const std::string& text, int64_t& value)
 
 Runner::Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio, uint32_t seed,
                std::ostream& out)
-    : form_(catalogue, *this, text, audio, seed), out_(out)
+    : gameWindow_(catalogue, *this, text, audio, seed), out_(out)
 {
-    form_.FormCreate();
-    form_.windowShown();
+    gameWindow_.create();
+    gameWindow_.windowShown();
     lastFrame_.width = render::kPlayfieldWidth;
     lastFrame_.height = render::kPlayfieldHeight;
     lastFrame_.pixels.assign(static_cast<size_t>(lastFrame_.width) * lastFrame_.height, 0xFF000000u);
-    form_.setActive(true);
+    gameWindow_.setActive(true);
 }
 
 std::ostream& Runner::line()
@@ -141,12 +141,12 @@ void Runner::requestClose()
 void Runner::presentPlayfield(const render::Surface& surface)
 {
     std::copy(surface.pixels(), surface.pixels() + lastFrame_.pixels.size(), lastFrame_.pixels.begin());
-    lastFrameState_ = form_.state();
+    lastFrameState_ = gameWindow_.state();
 }
 
 void Runner::close()
 {
-    form_.FormClose();
+    gameWindow_.close();
     line() << "quit\n";
     finished_ = true;
 }
@@ -158,9 +158,9 @@ bool Runner::passTime(Micros target, const std::function<bool()>& check)
             close();
             return true;
         }
-        const std::optional<Micros> timer = form_.nextTimerDue();
+        const std::optional<Micros> timer = gameWindow_.nextTimerDue();
         std::optional<Micros> frame;
-        if (form_.renderTickRunning()) {
+        if (gameWindow_.renderTickRunning()) {
             if (frameTime(frameIndex_) < now_)
                 frameIndex_ = (now_ * kRefreshHz + kFrameNumerator - 1) / kFrameNumerator;
             frame = frameTime(frameIndex_);
@@ -168,15 +168,15 @@ bool Runner::passTime(Micros target, const std::function<bool()>& check)
         // The earliest event not after the target; timer ticks go before a frame due at the same time.
         if (timer && *timer <= target && (!frame || *timer <= *frame)) {
             now_ = *timer;
-            form_.deliverNextTick(now_);
+            gameWindow_.deliverNextTick(now_);
         } else if (frame && *frame <= target) {
             now_ = *frame;
-            form_.advanceTo(now_);
-            form_.renderFrame();
+            gameWindow_.advanceTo(now_);
+            gameWindow_.renderFrame();
             ++frameIndex_;
         } else {
             now_ = target;
-            form_.advanceTo(now_);
+            gameWindow_.advanceTo(now_);
             return check ? check() : false;
         }
         if (closeRequested_) {
@@ -191,7 +191,7 @@ bool Runner::passTime(Micros target, const std::function<bool()>& check)
 int64_t Runner::field(const std::string& name, int lineNumber) const
 {
     std::optional<int64_t> found;
-    forEachField(form_.state(), [&](std::string_view fieldName, const auto& value) {
+    forEachField(gameWindow_.state(), [&](std::string_view fieldName, const auto& value) {
         if (fieldName != name)
             return;
         using T = std::decay_t<decltype(value)>;
@@ -210,23 +210,23 @@ int64_t Runner::field(const std::string& name, int lineNumber) const
 void Runner::printState()
 {
     std::ostream& out = line() << "state";
-    forEachField(form_.state(), [&](std::string_view name, const auto& value) { out << ' ' << name << '=' << value; });
+    forEachField(gameWindow_.state(), [&](std::string_view name, const auto& value) { out << ' ' << name << '=' << value; });
     out << '\n';
 }
 
 void Runner::printTimers()
 {
-    const TimerEngine& t = form_.timers();
-    line() << "timers DXTimer1=" << form_.renderTickEnabled() << " control=" << t.enabled(TimerId::control)
-           << " Timer2=" << t.enabled(TimerId::Timer2) << " fall=" << t.enabled(TimerId::fall)
-           << " nahoda=" << t.enabled(TimerId::nahoda) << " Timer1=" << t.enabled(TimerId::Timer1)
-           << " timers=" << t.enabled(TimerId::timers) << " timera=" << t.enabled(TimerId::timera) << '\n';
+    const TimerEngine& t = gameWindow_.timers();
+    line() << "timers DXTimer1=" << gameWindow_.renderTickEnabled() << " control=" << t.enabled(TimerId::catchZone)
+           << " Timer2=" << t.enabled(TimerId::roundClock) << " fall=" << t.enabled(TimerId::giftMotion)
+           << " nahoda=" << t.enabled(TimerId::giftDraw) << " Timer1=" << t.enabled(TimerId::kickLock)
+           << " timers=" << t.enabled(TimerId::popupFade) << " timera=" << t.enabled(TimerId::missFade) << '\n';
 }
 
 Image Runner::screen()
 {
     // The same composition as every host's: the screenshots show what a player sees.
-    return ui::composeImage(form_.takeFrame());
+    return ui::composeImage(gameWindow_.takeFrame());
 }
 
 void Runner::screenshot(const std::string& path)
@@ -325,22 +325,22 @@ void Runner::command(const std::string& text, int lineNumber)
         const int key = virtualKey(name);
         if (key < 0)
             throw bad("unknown key");
-        form_.keyDown(key);
+        gameWindow_.keyDown(key);
     } else if (verb == "move" || verb == "click") {
         int64_t x, y;
         readInt(x);
         readInt(y);
         noMore();
-        form_.mouseMove(static_cast<int>(x), static_cast<int>(y));
+        gameWindow_.mouseMove(static_cast<int>(x), static_cast<int>(y));
         if (verb == "click") {
-            form_.mouseDown(static_cast<int>(x), static_cast<int>(y));
-            form_.mouseUp(static_cast<int>(x), static_cast<int>(y));
+            gameWindow_.mouseDown(static_cast<int>(x), static_cast<int>(y));
+            gameWindow_.mouseUp(static_cast<int>(x), static_cast<int>(y));
         }
     } else if (verb == "type") {
-        form_.textInput(rest());
+        gameWindow_.textInput(rest());
     } else if (verb == "deactivate" || verb == "activate") {
         noMore();
-        form_.setActive(verb == "activate");
+        gameWindow_.setActive(verb == "activate");
     } else if (verb == "state") {
         noMore();
         printState();
@@ -352,13 +352,13 @@ void Runner::command(const std::string& text, int lineNumber)
         if (!(in >> name))
             throw bad("expected a control name");
         noMore();
-        const int index = form_.controls().find(name);
+        const int index = gameWindow_.controls().find(name);
         if (index < 0)
             throw std::runtime_error("line " + std::to_string(lineNumber) + ": no control named " + name);
         if (verb == "text")
-            line() << "text " << name << ' ' << form_.controls().at(index).text << '\n';
+            line() << "text " << name << ' ' << gameWindow_.controls().at(index).text << '\n';
         else
-            line() << "shown " << name << ' ' << (form_.controls().isShown(index) ? 1 : 0) << '\n';
+            line() << "shown " << name << ' ' << (gameWindow_.controls().isShown(index) ? 1 : 0) << '\n';
     } else if (verb == "screenshot") {
         const std::string path = rest();
         if (path.empty())

@@ -1,7 +1,7 @@
 #pragma once
 // The scenario runner: plays a script against the real window object on a virtual clock, with
 // no screen and no sound device, and prints what happens. Single-threaded.
-#include "app/Form1.h"
+#include "app/GameWindow.h"
 #include "app/Ports.h"
 
 #include <istream>
@@ -31,10 +31,10 @@ public:
     void run(std::istream& script);
     // One script line, for programs that drive the game themselves (the bot, tests).
     void execute(const std::string& line) { command(line, 0); }
-    const GameState& state() const { return form_.state(); }
-    const TForm1& form() const { return form_; }
+    const GameState& state() const { return gameWindow_.state(); }
+    const GameWindow& window() const { return gameWindow_; }
     // For input the script language has no words for (a controller's buttons).
-    TForm1& form() { return form_; }
+    GameWindow& window() { return gameWindow_; }
     Micros now() const { return now_; }
     bool finished() const { return finished_; }
     // The whole client area as it would be on screen, and the round's state when the
@@ -64,7 +64,7 @@ private:
     int64_t field(const std::string& name, int lineNumber) const;
     std::ostream& line();
 
-    TForm1 form_;
+    GameWindow gameWindow_;
     std::ostream& out_;
     Micros now_ = 0;
     int64_t frameIndex_ = 0; // frames fall on a 60 Hz grid

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/GameWindow.h"
 
 #include "app/RoundScreens.h"
 #include "app/Settings.h"
@@ -9,18 +9,18 @@ namespace kobrlin {
 
 using ui::ControlId;
 
-TForm1::TForm1(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
+GameWindow::GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
                uint32_t seed)
     : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed), layers_(&catalogue, text)
 {
     // The stored layout: the render tick, the catch zone and the clock run from creation on.
-    timers_.enable(TimerId::control);
-    timers_.enable(TimerId::Timer2);
+    timers_.enable(TimerId::catchZone);
+    timers_.enable(TimerId::roundClock);
 }
 
-TForm1::~TForm1() = default;
+GameWindow::~GameWindow() = default;
 
-void TForm1::guarded(const std::function<void()>& handler)
+void GameWindow::guarded(const std::function<void()>& handler)
 {
     try {
         handler();
@@ -33,7 +33,7 @@ void TForm1::guarded(const std::function<void()>& handler)
     }
 }
 
-void TForm1::FormCreate()
+void GameWindow::create()
 {
     guarded([&] {
         services_.setCursor(readCursorFile(data::kCursorPath));
@@ -46,7 +46,7 @@ void TForm1::FormCreate()
     });
 }
 
-void TForm1::windowShown(const std::string& failure)
+void GameWindow::windowShown(const std::string& failure)
 {
     if (shownOnce_)
         return;
@@ -59,7 +59,7 @@ void TForm1::windowShown(const std::string& failure)
     render::fillSurface(*surface_, 0);
 }
 
-void TForm1::setActive(bool active)
+void GameWindow::setActive(bool active)
 {
     active_ = active;
     if (audio_)
@@ -70,7 +70,7 @@ void TForm1::setActive(bool active)
     }
 }
 
-void TForm1::FormClose()
+void GameWindow::close()
 {
     if (closed_)
         return;
@@ -81,7 +81,7 @@ void TForm1::FormClose()
 
 // --- RoundHost --------------------------------------------------------------------------------
 
-void TForm1::playSound(const char* name)
+void GameWindow::playSound(const char* name)
 {
     const Sound& sound = catalogue_.findSound(name);
     services_.soundStarted(sound.name);
@@ -89,22 +89,22 @@ void TForm1::playSound(const char* name)
         audio_->playSound(static_cast<size_t>(&sound - catalogue_.sounds().data()));
 }
 
-void TForm1::enableTimer(TimerId id)
+void GameWindow::enableTimer(TimerId id)
 {
     timers_.enable(id);
 }
-void TForm1::disableTimer(TimerId id)
+void GameWindow::disableTimer(TimerId id)
 {
     timers_.disable(id);
 }
 
-void TForm1::setRenderTick(bool enabled)
+void GameWindow::setRenderTick(bool enabled)
 {
     renderTickEnabled_ = enabled;
     services_.allowScreenSaver(!enabled);
 }
 
-void TForm1::report(RoundEvent event)
+void GameWindow::report(RoundEvent event)
 {
     for (const ControlChange& change : controlChangesFor(event))
         showControl(change.control, change.shown);
@@ -112,25 +112,25 @@ void TForm1::report(RoundEvent event)
         openGameOverDialog();
 }
 
-void TForm1::livesChanged(int32_t lives)
+void GameWindow::livesChanged(int32_t lives)
 {
     if (lives >= 0 && static_cast<size_t>(lives) < kLifeIcons.size())
         showControl(kLifeIcons[static_cast<size_t>(lives)], false);
 }
 
-void TForm1::showControl(ControlId control, bool shown)
+void GameWindow::showControl(ControlId control, bool shown)
 {
     controls_.setVisible(control, shown);
-    if (!shown && control == ControlId::gameover)
+    if (!shown && control == ControlId::gameOverDialog)
         nameBox_.setFocus(false);
 }
 
-int32_t TForm1::drawGiftType()
+int32_t GameWindow::drawGiftType()
 {
     return std::uniform_int_distribution<int32_t>(0, kGiftTypeCount - 1)(random_);
 }
 
-void TForm1::openGameOverDialog()
+void GameWindow::openGameOverDialog()
 {
     controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
     try {
@@ -138,30 +138,30 @@ void TForm1::openGameOverDialog()
     } catch (const std::exception& e) {
         // No record to compare with (out of memory included): the score is shown, nothing can
         // be saved, the player leaves with OK, and the round end goes on to stop the catch zone.
-        controls_.setVisible(ControlId::nosave, false);
+        controls_.setVisible(ControlId::noSaveButton, false);
         nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));
         return;
     }
     const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
-    controls_.setVisible(ControlId::nosave, newBest);
+    controls_.setVisible(ControlId::noSaveButton, newBest);
     nameBox_.setEnabled(newBest);
     keys_.dialogOpened(newBest);
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
 
-void TForm1::showScore(int32_t score)
+void GameWindow::showScore(int32_t score)
 {
     controls_.setText(kScoreLabel, render::decimal(score));
 }
 
-void TForm1::showTimeLeft(int32_t clockTicks)
+void GameWindow::showTimeLeft(int32_t clockTicks)
 {
     controls_.setText(kTimeLeftLabel, render::decimal(clockTicks));
 }
 
-void TForm1::presentFrame()
+void GameWindow::presentFrame()
 {
     if (!surface_)
         return;
@@ -171,41 +171,41 @@ void TForm1::presentFrame()
 
 // --- time -------------------------------------------------------------------------------------
 
-void TForm1::fire(TimerId id)
+void GameWindow::fire(TimerId id)
 {
     guarded([&] {
         switch (id) {
-        case TimerId::control: controlTimer(state_, *this); break;
-        case TimerId::Timer2: Timer2Timer(state_, *this); break;
-        case TimerId::fall: fallTimer(state_, *this); break;
-        case TimerId::nahoda: nahodaTimer(state_, *this); break;
-        case TimerId::Timer1: Timer1Timer(state_, *this); break;
-        case TimerId::timers: timersTimer(state_, *this); break;
-        case TimerId::timera: timeraTimer(state_, *this); break;
+        case TimerId::catchZone: checkCatchZone(state_, *this); break;
+        case TimerId::roundClock: tickRoundClock(state_, *this); break;
+        case TimerId::giftMotion: moveGift(state_, *this); break;
+        case TimerId::giftDraw: drawNextGift(state_, *this); break;
+        case TimerId::kickLock: releaseKickLock(state_, *this); break;
+        case TimerId::popupFade: fadePopup(state_, *this); break;
+        case TimerId::missFade: fadeMissSign(state_, *this); break;
         case TimerId::hint: hover_.hintDue(); break;
         case TimerId::count: break;
         }
     });
 }
 
-void TForm1::advanceTo(Micros now)
+void GameWindow::advanceTo(Micros now)
 {
     timers_.advance(now, [this](TimerId id) { fire(id); });
 }
 
-bool TForm1::deliverNextTick(Micros now)
+bool GameWindow::deliverNextTick(Micros now)
 {
     return timers_.advanceOne(now, [this](TimerId id) { fire(id); });
 }
 
-void TForm1::renderFrame()
+void GameWindow::renderFrame()
 {
-    guarded([&] { render::DXTimer1Timer(state_, catalogue_, surface_.get(), *this); });
+    guarded([&] { render::composeFrame(state_, catalogue_, surface_.get(), *this); });
 }
 
 // --- input ------------------------------------------------------------------------------------
 
-void TForm1::mouseMove(int x, int y)
+void GameWindow::mouseMove(int x, int y)
 {
     keys_.mouseTookOver();
     hover_.pointerAt(x, y);
@@ -216,14 +216,14 @@ void TForm1::mouseMove(int x, int y)
     hover_.rest(controls_.hitTest(x, y));
 }
 
-void TForm1::mouseDown(int x, int y)
+void GameWindow::mouseDown(int x, int y)
 {
     hover_.pointerAt(x, y);
     pressedControl_ = controls_.hitTest(x, y);
     hover_.rest(-1);
 }
 
-void TForm1::mouseUp(int x, int y)
+void GameWindow::mouseUp(int x, int y)
 {
     const int control = controls_.hitTest(x, y);
     const int pressed = pressedControl_;
@@ -232,33 +232,33 @@ void TForm1::mouseUp(int x, int y)
         guarded([&] { runAction(ui::clickAction(static_cast<ControlId>(control))); });
 }
 
-void TForm1::runAction(ui::Action action)
+void GameWindow::runAction(ui::Action action)
 {
     using ui::Action;
     switch (action) {
     case Action::none: break;
-    case Action::start: start2Click(); break;
-    case Action::help: help2Click(); break;
-    case Action::highScore: score2Click(); break;
-    case Action::links: odkazy2Click(); break;
-    case Action::exit: exit2Click(); break;
-    case Action::helpOk: helpok2Click(); break;
-    case Action::highScoreOk: okscore2Click(); break;
-    case Action::linksOk: linksok2Click(); break;
-    case Action::gameOverOk: Image8Click(); break;
-    case Action::noSave: nosave2Click(); break;
-    case Action::toMenu: menuClick(); break;
-    case Action::slow: Image25Click(); break;
-    case Action::fast: rychle2Click(); break;
+    case Action::start: startClicked(); break;
+    case Action::help: toggleHelp(); break;
+    case Action::highScore: toggleRecordPanel(); break;
+    case Action::links: toggleLinks(); break;
+    case Action::exit: exitGame(); break;
+    case Action::helpOk: closeHelp(); break;
+    case Action::highScoreOk: closeRecordPanel(); break;
+    case Action::linksOk: closeLinks(); break;
+    case Action::gameOverOk: gameOverOk(); break;
+    case Action::noSave: leaveWithoutSaving(); break;
+    case Action::toMenu: backToMenu(); break;
+    case Action::slow: chooseSlow(); break;
+    case Action::fast: chooseFast(); break;
     case Action::firstLink: openUrl(settings::kPublisherHomePage); break;
     case Action::secondLink: openUrl(settings::kSecondPage); break;
-    case Action::musicOff: zvukonClick(); break;
-    case Action::musicOn: zvukoffClick(); break;
+    case Action::musicOff: musicOff(); break;
+    case Action::musicOn: musicOn(); break;
     case Action::focusEdit: nameBox_.setFocus(true); break;
     }
 }
 
-void TForm1::keyDown(int virtualKey)
+void GameWindow::keyDown(int virtualKey)
 {
     if (virtualKey == vk::f11) {
         services_.toggleFullscreen();
@@ -289,17 +289,17 @@ void TForm1::keyDown(int virtualKey)
     if (!onGameScreen())
         guarded([&] { menus = keys_.menuKey(virtualKey); });
     if (!menus)
-        guarded([&] { FormKeyDown(state_, virtualKey); });
+        guarded([&] { turnSanta(state_, virtualKey); });
 }
 
-void TForm1::padKey(int virtualKey)
+void GameWindow::padKey(int virtualKey)
 {
     if (keys_.dialogInFront() && nameBox_.padKey(virtualKey))
         return;
     keyDown(virtualKey);
 }
 
-void TForm1::togglePause()
+void GameWindow::togglePause()
 {
     if (pause_.paused())
         pause_.resume(timers_);
@@ -311,90 +311,90 @@ void TForm1::togglePause()
     ++pauseRevision_;
 }
 
-void TForm1::textInput(const std::string& utf8)
+void GameWindow::textInput(const std::string& utf8)
 {
     nameBox_.textInput(utf8);
 }
 
-void TForm1::toggleMusicSwitch()
+void GameWindow::toggleMusicSwitch()
 {
     guarded([&] {
         if (music_.on())
-            zvukonClick();
+            musicOff();
         else
-            zvukoffClick();
+            musicOn();
     });
 }
 
 // --- click handlers ---------------------------------------------------------------------------
 
-void TForm1::start2Click()
+void GameWindow::startClicked()
 {
     playSound("click");
     startRound(state_, *this);
 }
 
-void TForm1::help2Click()
+void GameWindow::toggleHelp()
 {
     playSound("click");
     panels_.toggle(MenuPanel::help);
 }
 
-void TForm1::odkazy2Click()
+void GameWindow::toggleLinks()
 {
     playSound("click");
     panels_.toggle(MenuPanel::links);
 }
 
-void TForm1::score2Click()
+void GameWindow::toggleRecordPanel()
 {
     playSound("click");
     panels_.toggle(MenuPanel::highScore);
     highScores_.read();
-    controls_.setText(ControlId::scoremenu, highScores_.recordScore());
-    controls_.setText(ControlId::namemenu, highScores_.recordName());
+    controls_.setText(ControlId::recordScore, highScores_.recordScore());
+    controls_.setText(ControlId::recordName, highScores_.recordName());
 }
 
-void TForm1::exit2Click()
+void GameWindow::exitGame()
 {
     playSound("click");
     services_.requestClose();
 }
 
-void TForm1::helpok2Click()
+void GameWindow::closeHelp()
 {
     playSound("click");
     panels_.close(MenuPanel::help);
 }
 
-void TForm1::okscore2Click()
+void GameWindow::closeRecordPanel()
 {
     playSound("click");
     panels_.close(MenuPanel::highScore);
 }
 
-void TForm1::linksok2Click()
+void GameWindow::closeLinks()
 {
     playSound("click");
     panels_.close(MenuPanel::links);
 }
 
-void TForm1::Image8Click()
+void GameWindow::gameOverOk()
 {
     playSound("click");
     highScores_.saveIfNewBest(state_.score, state_.bestScore, nameBox_.text());
-    showControl(ControlId::gameover, false);
-    controls_.setVisible(ControlId::main, true);
+    showControl(ControlId::gameOverDialog, false);
+    controls_.setVisible(ControlId::menuScreen, true);
 }
 
-void TForm1::nosave2Click()
+void GameWindow::leaveWithoutSaving()
 {
     playSound("click");
-    showControl(ControlId::gameover, false);
-    controls_.setVisible(ControlId::main, true);
+    showControl(ControlId::gameOverDialog, false);
+    controls_.setVisible(ControlId::menuScreen, true);
 }
 
-void TForm1::menuClick()
+void GameWindow::backToMenu()
 {
     playSound("click");
     if (pause_.paused()) {
@@ -405,31 +405,31 @@ void TForm1::menuClick()
     returnToMenu(state_, *this);
 }
 
-void TForm1::Image25Click()
+void GameWindow::chooseSlow()
 {
     playSound("click");
     chooseSpeed(state_, Speed::slow);
 }
 
-void TForm1::rychle2Click()
+void GameWindow::chooseFast()
 {
     playSound("click");
     chooseSpeed(state_, Speed::fast);
 }
 
-void TForm1::zvukonClick()
+void GameWindow::musicOff()
 {
     playSound("click");
     music_.turnOff();
 }
 
-void TForm1::zvukoffClick()
+void GameWindow::musicOn()
 {
     playSound("click");
     music_.turnOn();
 }
 
-void TForm1::openUrl(const char* url)
+void GameWindow::openUrl(const char* url)
 {
     playSound("click");
     services_.openUrl(url);
@@ -437,30 +437,30 @@ void TForm1::openUrl(const char* url)
 
 // --- layers -----------------------------------------------------------------------------------
 
-uint64_t TForm1::layersRevision() const
+uint64_t GameWindow::layersRevision() const
 {
     return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + pauseRevision_ + 1;
 }
 
-const Image& TForm1::underLayer()
+const Image& GameWindow::underLayer()
 {
     return layers_.under(controls_);
 }
 
-const Image& TForm1::overLayer()
+const Image& GameWindow::overLayer()
 {
     ui::Overlay overlay;
     overlay.hintText = hover_.hintText();
     overlay.hintX = hover_.hintX();
     overlay.hintY = hover_.hintY();
-    overlay.focusedEdit = nameBox_.focused() ? ui::indexOf(ControlId::Edit1) : -1;
+    overlay.focusedEdit = nameBox_.focused() ? ui::indexOf(ControlId::nameBox) : -1;
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
     return layers_.over(controls_, overlay, layersRevision());
 }
 
-ui::FrameSnapshot TForm1::takeFrame()
+ui::FrameSnapshot GameWindow::takeFrame()
 {
     const uint32_t* playfield = surface_ && playfieldRevision_ ? surface_->pixels() : nullptr;
     return frames_.take(framePlan(), underLayer(), overLayer(), layersRevision(), playfield, playfieldRevision_);

@@ -6,7 +6,7 @@
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on. The handlers keep the names of
-// the controls they belong to (start2Click, Image8Click, ...), each a few lines that call the units below.
+// the controls they belong to (startClicked, gameOverOk, ...), each a few lines that call the units below.
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/KeyNavigation.h"
@@ -34,22 +34,22 @@
 
 namespace kobrlin {
 
-class TForm1 : private RoundHost, private render::FrameHost {
+class GameWindow : private RoundHost, private render::FrameHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
-    TForm1(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
+    GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
            uint32_t seed);
-    ~TForm1() override;
+    ~GameWindow() override;
 
-    // FormCreate: cursor, font, start values. Runs once, right after construction.
-    void FormCreate();
+    // create: cursor, font, start values. Runs once, right after construction.
+    void create();
     // The window is shown for the first time: the playfield surface is set up, unless the
     // platform could not make it (then `failure` is the message to report, once).
     void windowShown(const std::string& failure = {});
     // Activation changes; the first activation runs FormActivate.
     void setActive(bool active);
-    // A close request, from the system or the exit button: FormClose.
-    void FormClose();
+    // A close request, from the system or the exit button: close.
+    void close();
     bool closed() const { return closed_; }
 
     // Input, in window client pixels.
@@ -69,7 +69,7 @@ public:
     std::optional<Micros> nextTimerDue() const { return timers_.nextDue(); }
     // One frame is wanted per display refresh while this holds; a paused round's frame stands.
     bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
-    // The render tick, DXTimer1Timer.
+    // The render tick, composeFrame.
     void renderFrame();
 
     // The window's layers, repainted when stale, and what the platform presents of them.
@@ -87,11 +87,11 @@ public:
     const ui::ControlTree& controls() const { return controls_; }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
-    bool onGameScreen() const { return !controls_.isShown(ui::ControlId::main); }
+    bool onGameScreen() const { return !controls_.isShown(ui::ControlId::menuScreen); }
     // A round is being played: the game screen with no game-over dialog and the render tick on.
     bool roundRunning() const
     {
-        return onGameScreen() && !controls_.isShown(ui::ControlId::gameover) && renderTickEnabled_;
+        return onGameScreen() && !controls_.isShown(ui::ControlId::gameOverDialog) && renderTickEnabled_;
     }
     bool paused() const { return pause_.paused(); }
     // The control the keys' highlight is on, -1 for none.
@@ -124,21 +124,21 @@ private:
     void togglePause();
 
     // Click handlers of the menu, panels, dialog and head-up row.
-    void start2Click();
-    void help2Click();
-    void score2Click();
-    void odkazy2Click();
-    void exit2Click();
-    void helpok2Click();
-    void okscore2Click();
-    void linksok2Click();
-    void Image8Click();
-    void nosave2Click();
-    void menuClick();
-    void Image25Click();
-    void rychle2Click();
-    void zvukonClick();
-    void zvukoffClick();
+    void startClicked();
+    void toggleHelp();
+    void toggleRecordPanel();
+    void toggleLinks();
+    void exitGame();
+    void closeHelp();
+    void closeRecordPanel();
+    void closeLinks();
+    void gameOverOk();
+    void leaveWithoutSaving();
+    void backToMenu();
+    void chooseSlow();
+    void chooseFast();
+    void musicOff();
+    void musicOn();
     void openUrl(const char* url);
 
     const Catalogue& catalogue_;
