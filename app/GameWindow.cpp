@@ -174,8 +174,10 @@ void GameWindow::showTimeLeft(int32_t clockTicks)
 
 void GameWindow::presentFrame()
 {
-    if (surface_)
-        services_.presentPlayfield(*surface_);
+    if (!surface_)
+        return;
+    ++playfieldRevision_;
+    services_.presentPlayfield(*surface_);
 }
 
 // --- time -------------------------------------------------------------------------------------
@@ -368,6 +370,12 @@ const Image& GameWindow::overLayer()
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
     return layers_.over(controls_, overlay, layersRevision());
+}
+
+ui::FrameSnapshot GameWindow::takeFrame()
+{
+    const uint32_t* playfield = surface_ && playfieldRevision_ ? surface_->pixels() : nullptr;
+    return frames_.take(framePlan(), underLayer(), overLayer(), layersRevision(), playfield, playfieldRevision_);
 }
 
 } // namespace kobrlin

@@ -78,6 +78,9 @@ public:
     const Image& overLayer();
     uint64_t layersRevision() const;
     FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield(), paused()); }
+    // The frame as it stands (plan, layers, the playfield's last frame) and what changed since
+    // the last call.
+    ui::FrameSnapshot takeFrame();
 
     const GameState& state() const { return state_; }
     const TimerEngine& timers() const { return timers_; }
@@ -157,6 +160,8 @@ private:
     HighScores highScores_;
     WindowLayers layers_;
     std::unique_ptr<render::Surface> surface_;
+    uint64_t playfieldRevision_ = 0; // frames presented; 0: none yet
+    FrameTracker frames_;
 
     MenuScreen menuScreen_{*this};
     PanelScreen helpScreen_{*this, MenuPanel::help};

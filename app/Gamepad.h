@@ -3,7 +3,7 @@
 // A is Enter, B is Escape, X is Backspace and Start is Pause; the window tells a pad's keys
 // from the keyboard's only where it must (naming a record). A held D-pad or shoulder button
 // repeats the way a keyboard does (a pause, then a steady pace); the others never repeat.
-// Knows nothing of SDL: the platform passes buttons and its clock in. Window thread only.
+// Knows nothing of SDL: the loop passes the host's buttons and clock in. Window thread only.
 //
 // Invariants: each press gives exactly one key-down at once; only the repeating button pressed
 // last repeats (as on a keyboard), and only while it is held; a release, a lost pad or lost focus

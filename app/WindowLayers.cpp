@@ -36,4 +36,19 @@ const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overl
     return over_;
 }
 
+ui::FrameSnapshot FrameTracker::take(const FramePlan& plan, const Image& under, const Image& over,
+                                     uint64_t layersRevision, const uint32_t* playfield, uint64_t playfieldRevision)
+{
+    ui::FrameSnapshot frame{plan, &under, &over, playfield, {}};
+    if (!taken_ || layersRevision != layersRevision_ || !(plan == plan_))
+        frame.dirty.push_back(ui::kWindowRect);
+    else if (playfieldRevision != playfieldRevision_ && plan.playfield && !plan.overOnly)
+        frame.dirty.push_back(ui::kPlayfieldRect);
+    taken_ = true;
+    plan_ = plan;
+    layersRevision_ = layersRevision;
+    playfieldRevision_ = playfieldRevision;
+    return frame;
+}
+
 } // namespace kobrlin

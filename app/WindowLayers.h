@@ -7,6 +7,7 @@
 #include "assets/Catalogue.h"
 #include "assets/Image.h"
 #include "ui/Controls.h"
+#include "ui/FrameCompositor.h"
 #include "ui/Text.h"
 #include "ui/WindowPainter.h"
 
@@ -15,18 +16,7 @@
 
 namespace kobrlin {
 
-// What the platform shows this frame, bottom to top.
-struct FramePlan {
-    // An opaque panel (the menu) covers the whole client area: only the over layer is seen,
-    // copied without blending; nothing below it needs an upload or a draw.
-    bool overOnly = false;
-    // The playfield lies at its place between the layers (it exists).
-    bool playfield = false;
-    // Then the over layer is blended: all of it (a tool-tip may lie anywhere), or only the
-    // part given (the dialog), or none.
-    bool overWhole = false;
-    std::optional<ui::ScreenRect> overPart;
-};
+using FramePlan = ui::FramePlan;
 
 // The plan for the controls as they stand. A paused round's sign dims the whole playfield.
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false);
@@ -43,6 +33,19 @@ private:
     ui::WindowPainter painter_;
     Image under_, over_;
     uint64_t underRevision_ = 0, overRevision_ = 0;
+};
+
+// Hands out the frame's snapshots with what changed since the one before: the whole window when
+// a layer or the plan changed, else the playfield when a new frame of it can be seen.
+class FrameTracker {
+public:
+    ui::FrameSnapshot take(const FramePlan& plan, const Image& under, const Image& over, uint64_t layersRevision,
+                           const uint32_t* playfield, uint64_t playfieldRevision);
+
+private:
+    bool taken_ = false;
+    FramePlan plan_;
+    uint64_t layersRevision_ = 0, playfieldRevision_ = 0;
 };
 
 } // namespace kobrlin

@@ -1,7 +1,7 @@
 // Kobrlin! — a Christmas arcade game.
 #include "i18n/Language.h"
 #include "platform/DisplayCheck.h"
-#include "platform/SdlGame.h"
+#include "platform/RunGame.h"
 #include "platform/SystemLanguage.h"
 
 #include <SDL.h>

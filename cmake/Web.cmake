@@ -22,6 +22,3 @@ target_link_options(kobrlin PRIVATE
     -sINITIAL_MEMORY=33554432
     -lidbfs.js
     ${_kobrlin_preload})
-# The per-pixel work of every frame: optimised for speed (and vectorised), where the rest of the
-# build is optimised for size.
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/platform/WebCanvas.cpp PROPERTIES COMPILE_OPTIONS -O3)

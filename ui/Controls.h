@@ -61,6 +61,7 @@ struct Control {
 struct ScreenRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool operator==(const ScreenRect&) const = default;
 };
 
 class ControlTree {

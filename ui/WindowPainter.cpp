@@ -216,22 +216,4 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
     }
 }
 
-void WindowPainter::compose(const Image& under, const Image* playfield, const Image& over, Image& out)
-{
-    out = under;
-    if (playfield) {
-        // The playfield's pixels carry no alpha worth keeping: it is copied opaque.
-        const int x0 = render::kPlayfieldLeft, y0 = render::kPlayfieldTop;
-        const int w = std::min(playfield->width, kClientWidth - x0);
-        const int h = std::min(playfield->height, kClientHeight - y0);
-        for (int row = 0; row < h; ++row) {
-            const uint32_t* src = playfield->pixels.data() + static_cast<size_t>(row) * playfield->width;
-            uint32_t* dst = out.pixels.data() + static_cast<size_t>(row + y0) * out.width + x0;
-            for (int col = 0; col < w; ++col)
-                dst[col] = src[col] | 0xFF000000u;
-        }
-    }
-    blit(out, over, 0, 0, 0, 0, kClientWidth, kClientHeight);
-}
-
 } // namespace kobrlin::ui

@@ -1,8 +1,8 @@
 #pragma once
 // Paints the window's controls in software into two layers around the playfield: `under`
 // (everything below DXDraw1, opaque) and `over` (the child windows above it and the tool-tip,
-// alpha 0 where the playfield shows through). The game uploads both to textures and the
-// scenario runner composes them for screenshots, so both show the same pixels.
+// alpha 0 where the playfield shows through). ui/FrameCompositor.h puts them together for every
+// host and the runner's screenshots.
 // Window thread only.
 #include "assets/Catalogue.h"
 #include "assets/Image.h"
@@ -23,7 +23,7 @@ struct Overlay {
     int hintX = 0, hintY = 0;  // the pointer when the tool-tip came up; HintBox places it
 };
 
-// src (ARGB) over dst as the layers are composed; the browser composes its frames with it too.
+// src (ARGB) over dst as the layers are painted and composed.
 uint32_t blendPixel(uint32_t src, uint32_t dst);
 
 class WindowPainter {
@@ -32,8 +32,6 @@ public:
 
     void paintUnder(const ControlTree& tree, Image& under);
     void paintOver(const ControlTree& tree, const Overlay& overlay, Image& over);
-    // under + playfield (at DXDraw1's place) + over, for screenshots.
-    static void compose(const Image& under, const Image* playfield, const Image& over, Image& out);
 
 private:
     struct Clip {

@@ -1,5 +1,7 @@
 #include "tools/scenario/Scenario.h"
 
+#include "ui/FrameCompositor.h"
+
 #include "base/GameError.h"
 
 #include <cstdio>
@@ -259,10 +261,8 @@ void Runner::printTimers()
 
 Image Runner::screen()
 {
-    Image out;
-    ui::WindowPainter::compose(gameWindow_.underLayer(), gameWindow_.hasPlayfield() ? &lastFrame_ : nullptr,
-                               gameWindow_.overLayer(), out);
-    return out;
+    // The same composition as every host's: the screenshots show what a player sees.
+    return ui::composeImage(gameWindow_.takeFrame());
 }
 
 void Runner::screenshot(const std::string& path)

@@ -1,27 +1,13 @@
 #include "platform/SystemLanguage.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#elif defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
 #include <cstdlib>
 #include <string>
-#else
-#include <cstdlib>
-#endif
 
 namespace kobrlin::platform {
 
-#if defined(_WIN32)
-
-i18n::Language systemLanguage()
-{
-    // The language of the user's menus and dialogs, not the formats of their region.
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CZECH ? i18n::Language::cs : i18n::Language::en;
-}
-
-#elif defined(__EMSCRIPTEN__)
+namespace {
 
 // navigator.languages, most preferred first, as "cs-CZ,en" (navigator.language where the list
 // is missing); the caller frees the copy.
@@ -34,6 +20,8 @@ EM_JS(char*, kobrlinPageLanguages, (), {
     return copy;
 });
 
+} // namespace
+
 i18n::Language systemLanguage()
 {
     char* list = kobrlinPageLanguages();
@@ -41,14 +29,5 @@ i18n::Language systemLanguage()
     std::free(list);
     return i18n::languageFromList(languages);
 }
-
-#else
-
-i18n::Language systemLanguage()
-{
-    return i18n::languageFromEnvironment([](const char* name) { return std::getenv(name); });
-}
-
-#endif
 
 } // namespace kobrlin::platform

@@ -1,12 +1,8 @@
 #include "platform/EventWait.h"
 
-#if defined(_WIN32)
 #include <windows.h>
-#endif
 
 namespace kobrlin::platform {
-
-#if defined(_WIN32)
 
 bool waitEvent(SDL_Event& e, int timeoutMs)
 {
@@ -26,14 +22,5 @@ bool waitEvent(SDL_Event& e, int timeoutMs)
         return false;
     return SDL_PollEvent(&e) == 1;
 }
-
-#else
-
-bool waitEvent(SDL_Event& e, int timeoutMs)
-{
-    return SDL_WaitEventTimeout(&e, timeoutMs) == 1;
-}
-
-#endif
 
 } // namespace kobrlin::platform
