@@ -20,7 +20,8 @@ bool ignoresRepeat(int key)
 
 GameLoop::GameLoop(Host& host, const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio,
                    uint32_t seed)
-    : host_(host), gameWindow_(std::make_unique<GameWindow>(catalogue, static_cast<Services&>(*this), text, audio, seed)),
+    : host_(host),
+      gameWindow_(std::make_unique<GameWindow>(catalogue, static_cast<Services&>(*this), text, audio, seed)),
       frame_(static_cast<size_t>(ui::kClientWidth) * ui::kClientHeight, 0xff000000u)
 {
 }

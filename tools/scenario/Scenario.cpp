@@ -140,9 +140,6 @@ Runner::Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::Audi
 {
     gameWindow_.create();
     gameWindow_.windowShown();
-    lastFrame_.width = render::kPlayfieldWidth;
-    lastFrame_.height = render::kPlayfieldHeight;
-    lastFrame_.pixels.assign(static_cast<size_t>(lastFrame_.width) * lastFrame_.height, 0xFF000000u);
     gameWindow_.setActive(true);
 }
 
@@ -173,9 +170,9 @@ void Runner::requestClose()
     closeRequested_ = true;
 }
 
-void Runner::presentPlayfield(const render::Surface& surface)
+// The window keeps its last frame for the screenshots (takeFrame): nothing to copy here.
+void Runner::presentPlayfield(const render::Surface& /*surface*/)
 {
-    std::copy(surface.pixels(), surface.pixels() + lastFrame_.pixels.size(), lastFrame_.pixels.begin());
     lastFrameState_ = gameWindow_.state();
 }
 

@@ -68,7 +68,6 @@ private:
     std::ostream& out_;
     Micros now_ = 0;
     int64_t frameIndex_ = 0; // frames fall on a 60 Hz grid
-    Image lastFrame_;
     GameState lastFrameState_;
     bool closeRequested_ = false;
     bool finished_ = false;
