@@ -22,9 +22,10 @@ int64_t fileSize(int fd);
 // Creates `path` for writing; fails with EEXIST when the name is taken, even by a link.
 int createNewFile(const std::string& path);
 
-// Marks the freshly made file `fd` as being written until it is closed (or its process ends),
-// so that removeIfUnused leaves it alone.
-int holdWhileWriting(int fd);
+// Marks the freshly made file `fd`, named `path`, as being written until it is closed (or its
+// process ends), so that removeIfUnused leaves it alone. Non-zero when another process's
+// removeIfUnused took the file in the moment before: then it is not ours to write.
+int holdWhileWriting(int fd, const std::string& path);
 
 // Removes `path` when it is a regular file of this user (not a link) that no process holds
 // for writing; false when it stays.

@@ -58,10 +58,19 @@ int createNewFile(const std::string& path)
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
-int holdWhileWriting(int fd)
+int holdWhileWriting(int fd, const std::string& path)
 {
-    // Nobody else can hold a file made a moment ago with O_EXCL.
-    return ::flock(fd, LOCK_EX | LOCK_NB);
+    // Another game's clean-up may take a file this young for a dead save's leftover in the
+    // moment between its creation and this lock: then the lock fails, or the name is gone or
+    // someone else's by the time we hold it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return -1;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+        named.st_ino != held.st_ino)
+        return -1;
+    return 0;
 }
 
 bool removeIfUnused(const std::string& path)

@@ -80,9 +80,9 @@ int createNewFile(const std::string& path)
 
 // A file open for writing cannot be deleted on Windows: the C runtime opens without sharing
 // deletion, so a running save's file is safe without a lock.
-int holdWhileWriting(int)
+int holdWhileWriting(int, const std::string&)
 {
-    return 0;
+    return 0; // an open file cannot be deleted here: nothing can take it from us
 }
 
 bool removeIfUnused(const std::string& path)

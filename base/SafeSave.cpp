@@ -107,8 +107,13 @@ int SaveFileOps::createTemporary(const std::string& target, std::string& tempPat
             continue;
         if (fd < 0)
             return -1;
+        // Taken by another game's clean-up before we held it: its name is not ours, try another.
+        if (holdWhileWriting(fd, name) != 0) {
+            ::close(fd);
+            continue;
+        }
         // The replaced file keeps its permissions, owner and group, or it is written in place.
-        if (holdWhileWriting(fd) != 0 || !keepAccessRights(fd, target)) {
+        if (!keepAccessRights(fd, target)) {
             ::close(fd);
             removeFile(name);
             errno = EPERM;

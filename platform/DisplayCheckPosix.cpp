@@ -16,14 +16,10 @@ bool isSet(const char* name)
 
 std::optional<std::string> missingDisplay()
 {
-#if defined(_WIN32) || defined(__EMSCRIPTEN__) || defined(__APPLE__)
-    return std::nullopt;
-#else
     if (isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
         return std::nullopt;
     return std::string("no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                        "set SDL_VIDEODRIVER to choose a video driver explicitly");
-#endif
 }
 
 } // namespace kobrlin::platform
