@@ -6,7 +6,8 @@
 #
 #   runner   the desktop game as the scenario runner composes it (build-docs/kobrlin-scenario):
 #            menu-mock.png, menu-mock-en.png, window-mock.png, playfield-mock.png,
-#            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png, shot-name-box.png
+#            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png (both languages),
+#            shot-keys-card.png (both languages), shot-name-box.png
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
 #            web-page.png
 #   windows  kobrlin.exe under Wine in Xvfb (tools/cross/windows.sh into build-docs/windows):
@@ -109,6 +110,11 @@ runnerShots() {
     # A round a few gifts in, one just kicked: its number still on the playfield.
     { roundScript 12000; echo 'until popupAlpha > 150 8000'; } | SEED=5 scene round
     { echo 'click 150 180'; echo 'wait 2000'; echo 'key p'; echo 'wait 500'; } | scene pause
+    { echo 'click 150 180'; echo 'wait 2000'; echo 'key p'; echo 'wait 500'; } | scene pause-en --lang en
+    # The help panel's second page, the keys card, in both languages.
+    { pressScript 220; echo 'move 400 386'; echo 'wait 150'; echo 'click 400 386'; echo 'wait 300'; } | scene keys-cs
+    { pressScript 220; echo 'move 400 386'; echo 'wait 150'; echo 'click 400 386'; echo 'wait 300'; } |
+        scene keys-en --lang en
     { echo 'click 150 180'; echo 'until lives == 0 60000'; echo 'wait 600'; } | DATA=$kRecordToBeat scene name-box
     { echo 'move 180 258'; echo 'wait 150'; echo 'move 182 260'; echo 'wait 400'; } | scene menu-highlight
     { echo 'click 150 180'; echo 'move 600 460'; echo 'wait 1500'; } | scene hint-edge
@@ -120,7 +126,8 @@ runnerShots() {
     png "$work/round.bmp" "$docs/playfield-mock.png" -crop 425x296+72+33 +repage -scale 200%
     png "$work/menu-highlight.bmp" "$docs/shot-menu-highlight.png"
     png "$work/hint-edge.bmp" "$docs/shot-hint-edge.png"
-    png "$work/pause.bmp" "$docs/shot-pause.png"
+    sheet "$docs/shot-pause.png" 2 "$work/pause.bmp" "$work/pause-en.bmp"
+    sheet "$docs/shot-keys-card.png" 2 "$work/keys-cs.bmp" "$work/keys-en.bmp"
     png "$work/name-box.bmp" "$docs/shot-name-box.png"
     echo "runner: menu-mock.png menu-mock-en.png window-mock.png playfield-mock.png shot-*.png"
 }
