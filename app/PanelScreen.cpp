@@ -23,9 +23,9 @@ ScreenId PanelScreen::id() const
 
 void PanelScreen::key(int virtualKey)
 {
-    // The menu's buttons stay in reach beside the panel: the highlight goes through both.
-    if (!window_.keys_.menuKey(virtualKey))
-        turnSanta(window_.state_, virtualKey);
+    // The menu's buttons stay in reach beside the panel: its keys are the menu's, the highlight
+    // going through both.
+    window_.menuScreen_.key(virtualKey);
 }
 
 std::span<const ui::Action> PanelScreen::actions() const

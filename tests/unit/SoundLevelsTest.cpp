@@ -5,6 +5,7 @@
 #include "audio/Mixer.h"
 #include "audio/MusicInput.h"
 #include "audio/SampleConvert.h"
+#include "tools/bench/PlayedRound.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 namespace kobrlin::audio {
 namespace {
 
-constexpr int kRate = 44100;
-constexpr size_t kPeriodFrames = 441; // 10 ms
 // Effects peak at -8 dBFS or below: with the music's -9 dBFS they leave room for a second effect.
 constexpr double kEffectPeakDb = -8.0;
 
@@ -51,80 +50,25 @@ TEST(SoundLevelsTest, EveryEffectLeavesEightDecibelsOfHeadroom)
     }
 }
 
-struct Event {
-    size_t frame;
-    size_t sound;
-};
-
 TEST(SoundLevelsTest, ARecordedRoundWithItsMusicNeverReachesTheLimiter)
 {
+    using namespace playedround;
     const std::string root = KOBRLIN_SOURCE_DIR;
     const Catalogue catalogue;
     const std::vector<Sound>& sounds = catalogue.sounds();
 
     // The effects of a played round as the runner logged them, ending with the ten heartbeats.
-    std::vector<Event> events;
-    size_t endFrame = 0;
-    size_t heartbeats = 0;
-    std::ifstream log(root + "/tests/scenarios/round_times_out.expected");
-    for (std::string line; std::getline(log, line);) {
-        std::istringstream in(line);
-        size_t ms = 0;
-        std::string kind;
-        std::string name;
-        in >> ms >> kind >> name;
-        endFrame = std::max(endFrame, ms * kRate / 1000);
-        if (kind != "sound")
-            continue;
-        heartbeats += name == "tep" ? 1 : 0;
-        for (size_t i = 0; i < sounds.size(); ++i)
-            if (sounds[i].name == name)
-                events.push_back({ms * kRate / 1000, i});
-    }
-    ASSERT_GE(heartbeats, 10u);
-    endFrame += 2 * kRate; // the last effects ring out
+    const Round round = readRound(root, sounds);
+    ASSERT_GE(round.heartbeats, 10u);
 
     MusicInput input(root + "/data/music.ogg");
     ASSERT_TRUE(input.open());
     ASSERT_EQ(input.sampleRate(), kRate);
     ASSERT_EQ(input.channels(), 2);
-    std::vector<int16_t> music(endFrame * 2 + (MusicStream::kCapacity + 1) * MusicBlock::kBytes / 2);
-    input.read(music.data(), music.size());
-    for (int16_t& s : music)
-        s = scaleMusicSample(s);
-
-    Mixer mixer(sounds);
-    ManualOutput output({kRate, 2});
-    output.connect(&mixer);
-    MusicStream& stream = mixer.music();
-    stream.open(kRate, 2);
-    std::array<MusicBlock, MusicStream::kCapacity> blocks{};
-    size_t musicQueued = 0;
-    auto queueFree = [&](MusicBlock* block) {
-        const size_t n = block->samples.size();
-        std::copy_n(music.begin() + static_cast<ptrdiff_t>(musicQueued), n, block->samples.begin());
-        block->sampleCount = n;
-        musicQueued += n;
-        stream.queue(block);
-    };
-    for (MusicBlock& block : blocks)
-        queueFree(&block);
-
-    std::vector<int64_t> sum(music.begin(), music.begin() + static_cast<ptrdiff_t>(endFrame * 2));
-    std::vector<int16_t> out(endFrame * 2);
-    size_t next = 0;
-    for (size_t frame = 0; frame + kPeriodFrames <= endFrame; frame += kPeriodFrames) {
-        for (; next < events.size() && events[next].frame < frame + kPeriodFrames; ++next) {
-            mixer.playSound(events[next].sound);
-            const std::vector<int16_t>& wave = mixer.converted(events[next].sound);
-            for (size_t j = 0; j < wave.size() && frame * 2 + j < sum.size(); ++j)
-                sum[frame * 2 + j] += wave[j];
-        }
-        output.pull(out.data() + frame * 2, kPeriodFrames);
-        while (MusicBlock* block = stream.takeFinished())
-            queueFree(block);
-    }
-    output.connect(nullptr);
+    const Mix mix = mixRound(sounds, round, readMusic(input, round.endFrame));
+    const std::vector<int64_t>& sum = mix.sum;
+    const std::vector<int16_t>& out = mix.out;
+    const size_t endFrame = round.endFrame;
 
     size_t limited = 0;
     int64_t loudest = 0;

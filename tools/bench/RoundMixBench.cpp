@@ -11,6 +11,7 @@
 #include "audio/Mixer.h"
 #include "audio/MusicInput.h"
 #include "audio/SampleConvert.h"
+#include "tools/bench/PlayedRound.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +27,8 @@ namespace {
 using namespace kobrlin;
 using namespace kobrlin::audio;
 
-constexpr int kRate = 44100;
-constexpr size_t kPeriodFrames = 441; // 10 ms
+using playedround::kPeriodFrames;
+using playedround::kRate;
 
 std::vector<Sound> roundSounds(const Catalogue& catalogue)
 {
@@ -44,11 +45,6 @@ std::vector<Sound> roundSounds(const Catalogue& catalogue)
     }
     return sounds;
 }
-
-struct Event {
-    size_t frame;
-    size_t sound;
-};
 
 struct Tally {
     size_t saturated = 0; // |plain sum| >= 32767
@@ -82,69 +78,20 @@ void BM_PlayedRoundThroughTheMixer(benchmark::State& state)
     const Catalogue catalogue;
     const std::vector<Sound> sounds = roundSounds(catalogue);
 
-    std::vector<Event> events;
-    size_t endFrame = 0;
-    std::ifstream log(root + "/tests/scenarios/round_times_out.expected");
-    for (std::string line; std::getline(log, line);) {
-        std::istringstream in(line);
-        size_t ms = 0;
-        std::string kind;
-        std::string name;
-        in >> ms >> kind >> name;
-        endFrame = std::max(endFrame, ms * kRate / 1000);
-        if (kind != "sound")
-            continue;
-        for (size_t i = 0; i < sounds.size(); ++i)
-            if (sounds[i].name == name)
-                events.push_back({ms * kRate / 1000, i});
-    }
-    endFrame += 2 * kRate; // the last effects ring out
+    const playedround::Round round = playedround::readRound(root, sounds);
+    const size_t endFrame = round.endFrame;
 
     MusicInput input(root + "/data/music.ogg");
     if (!input.open() || input.sampleRate() != kRate || input.channels() != 2) {
         state.SkipWithError("data/music.ogg is not 44.1 kHz stereo Vorbis");
         return;
     }
-    std::vector<int16_t> music(endFrame * 2 + (MusicStream::kCapacity + 1) * MusicBlock::kBytes / 2);
-    input.read(music.data(), music.size());
-    for (int16_t& s : music)
-        s = scaleMusicSample(s);
+    const std::vector<int16_t> music = playedround::readMusic(input, endFrame);
 
     for (auto _ : state) {
-        Mixer mixer(sounds);
-        ManualOutput output({kRate, 2});
-        output.connect(&mixer);
-        MusicStream& stream = mixer.music();
-        stream.open(kRate, 2);
-        std::array<MusicBlock, MusicStream::kCapacity> blocks{};
-        size_t musicQueued = 0;
-        auto queueFree = [&](MusicBlock* block) {
-            const size_t n = block->samples.size();
-            std::copy(music.begin() + static_cast<ptrdiff_t>(musicQueued),
-                      music.begin() + static_cast<ptrdiff_t>(musicQueued + n), block->samples.begin());
-            block->sampleCount = n;
-            musicQueued += n;
-            stream.queue(block);
-        };
-        for (MusicBlock& block : blocks)
-            queueFree(&block);
-
-        std::vector<int64_t> sum(endFrame * 2);
-        for (size_t j = 0; j < sum.size(); ++j)
-            sum[j] = music[j];
-        std::vector<int16_t> out(endFrame * 2);
-        size_t next = 0;
-        for (size_t frame = 0; frame + kPeriodFrames <= endFrame; frame += kPeriodFrames) {
-            for (; next < events.size() && events[next].frame < frame + kPeriodFrames; ++next) {
-                mixer.playSound(events[next].sound);
-                const std::vector<int16_t>& wave = mixer.converted(events[next].sound);
-                for (size_t j = 0; j < wave.size() && frame * 2 + j < sum.size(); ++j)
-                    sum[frame * 2 + j] += wave[j];
-            }
-            output.pull(out.data() + frame * 2, kPeriodFrames);
-            while (MusicBlock* block = stream.takeFinished())
-                queueFree(block);
-        }
+        const playedround::Mix mix = playedround::mixRound(sounds, round, music);
+        const std::vector<int64_t>& sum = mix.sum;
+        const std::vector<int16_t>& out = mix.out;
         Tally whole;
         Tally last30;
         const size_t roundEnd = (endFrame - 2 * kRate) * 2;
@@ -155,7 +102,6 @@ void BM_PlayedRoundThroughTheMixer(benchmark::State& state)
         }
         whole.report(state, "round_");
         last30.report(state, "last30s_");
-        output.connect(nullptr);
     }
 }
 BENCHMARK(BM_PlayedRoundThroughTheMixer)->Iterations(1)->Unit(benchmark::kMillisecond);
