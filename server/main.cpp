@@ -83,7 +83,7 @@ std::string readSecret(const Options& o)
             secret.pop_back();
         return secret;
     }
-    if (const char* secret = std::getenv("KOBRLIN_SCORES_SECRET"))
+    if (const char* secret = std::getenv("KOBRLIN_SCORES_SECRET"); secret && *secret)
         return secret;
     throw GameError("no signing secret: set KOBRLIN_SCORES_SECRET or give --secret-file");
 }
