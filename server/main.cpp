@@ -150,6 +150,8 @@ int run(const Options& o)
     const int httpThreads = o.httpThreads;
     http.new_task_queue = [httpThreads] { return new httplib::ThreadPool(httpThreads); };
     http.set_payload_max_length(maxBody);
+    // Headers and body go out in separate writes: without this each answer waits for an ACK.
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_timeout(5);

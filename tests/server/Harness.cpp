@@ -205,6 +205,7 @@ Client::Client(int port) : http_("127.0.0.1", port)
     http_.set_connection_timeout(5, 0);
     http_.set_read_timeout(30, 0);
     http_.set_keep_alive(true);
+    http_.set_tcp_nodelay(true);
 }
 
 namespace {
