@@ -56,16 +56,25 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Ready for new parameters.
-    sqlite3_stmt* fresh()
-    {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-        return statement_;
-    }
+    sqlite3_stmt* get() const { return statement_; }
 
 private:
     sqlite3_stmt* statement_ = nullptr;
+};
+
+// A statement in use: reset when done, so that no read transaction stays open past the call
+// (one left open would make this connection's next write fail at once against another's).
+class Use {
+public:
+    explicit Use(const std::unique_ptr<Statement>& statement) : s(statement->get()) {}
+    ~Use()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* const s;
 };
 
 std::string columnText(sqlite3_stmt* s, int column)
@@ -130,7 +139,8 @@ public:
     std::pair<RoundRow, bool> insertOnce(const RoundRow& row) override
     {
         std::lock_guard lock(mutex_);
-        sqlite3_stmt* s = insert_->fresh();
+        Use use(insert_);
+        sqlite3_stmt* s = use.s;
         bindText(s, 1, row.tokenId);
         bindText(s, 2, row.requestHash);
         bindText(s, 3, row.name);
@@ -151,7 +161,8 @@ public:
     int64_t rank(int season, int32_t score) override
     {
         std::lock_guard lock(mutex_);
-        sqlite3_stmt* s = (season == kAllSeasons ? rankAll_ : rankSeason_)->fresh();
+        Use use((season == kAllSeasons ? rankAll_ : rankSeason_));
+        sqlite3_stmt* s = use.s;
         sqlite3_bind_int(s, 1, season);
         sqlite3_bind_int(s, 2, score);
         step(s, SQLITE_ROW);
@@ -162,7 +173,8 @@ public:
     {
         std::vector<TableEntry> entries;
         std::lock_guard lock(mutex_);
-        sqlite3_stmt* s = (season == kAllSeasons ? topAll_ : topSeason_)->fresh();
+        Use use((season == kAllSeasons ? topAll_ : topSeason_));
+        sqlite3_stmt* s = use.s;
         sqlite3_bind_int(s, 1, season);
         sqlite3_bind_int(s, 2, count);
         while (step(s, SQLITE_ROW, true)) {
@@ -181,7 +193,8 @@ public:
         std::optional<TableEntry> entry;
         {
             std::lock_guard lock(mutex_);
-            sqlite3_stmt* s = (season == kAllSeasons ? bestAll_ : bestSeason_)->fresh();
+            Use use((season == kAllSeasons ? bestAll_ : bestSeason_));
+            sqlite3_stmt* s = use.s;
             sqlite3_bind_int(s, 1, season);
             bindText(s, 2, name);
             if (!step(s, SQLITE_ROW, true))
@@ -206,7 +219,8 @@ private:
 
     std::optional<RoundRow> selectRound(const std::string& tokenId)
     {
-        sqlite3_stmt* s = select_->fresh();
+        Use use(select_);
+        sqlite3_stmt* s = use.s;
         bindText(s, 1, tokenId);
         if (!step(s, SQLITE_ROW, true))
             return std::nullopt;
