@@ -4,6 +4,7 @@
 #include "server/ApiError.h"
 #include "server/Crypto.h"
 #include "server/Names.h"
+#include "server/RoundStart.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,6 +147,8 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
         throw ApiError(422, "the replay is not of the round this token started");
     if (replay.endAt > limits_.maxRoundUs)
         throw ApiError(422, "the round is longer than the server plays");
+    if (const std::optional<std::string> why = whyNotARoundStart(replay))
+        throw ApiError(422, *why);
 
     const ReplayResult result = verifier_.verify(std::move(replay));
     RoundRow row;

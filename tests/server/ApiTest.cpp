@@ -79,6 +79,25 @@ TEST_P(ApiTest, AcceptsAGenuineRoundWithTheScoreItPlayed)
     EXPECT_EQ(storedRounds().size(), 1u);
 }
 
+// Rounds after the first start with what the one before left behind (the local best, fades
+// at their end, the catch zone's phase): genuine all the same. Fixed seeds, tokens signed here.
+TEST(ScoreServer, AcceptsLaterRoundsOfASession)
+{
+    ScratchDir dir;
+    ScoresServer server(dir, dir.path() + "/s.sqlite", {"--rounds-per-minute", "1000"});
+    Client client(server.port());
+    const int64_t expires = std::time(nullptr) + 600;
+    for (uint32_t seed : {1u, 77u, 4242u}) {
+        const GenuineRound round = secondRound(seed);
+        ASSERT_NE(round.file, genuineRound(seed).file) << seed;
+        const std::string token =
+            signedToken(kTestSecret, std::string(24, 'c') + std::to_string(10000000 + seed), seed, expires);
+        const Response accepted = client.post("/api/v1/rounds", roundBody(token, "Druhé kolo", round.file));
+        ASSERT_EQ(accepted.status, 201) << seed << ": " << accepted.body.dump();
+        EXPECT_EQ(accepted.body["score"], round.score) << seed;
+    }
+}
+
 TEST_P(ApiTest, RefusesEachForgeryWithItsOwnStatusAndStoresNothing)
 {
     start({"--rounds-per-minute", "1000", "--max-replay-bytes", "262144"});
@@ -152,6 +171,22 @@ TEST_P(ApiTest, RefusesEachForgeryWithItsOwnStatusAndStoresNothing)
          roundBody(t, "A", endWith(std::to_string(std::stoll(endAt) + 1000000), round.score, round.lives)), 422,
          "does not verify"},
         {"the inputs left out", roundBody(t, "A", withoutInputs), 422, "does not verify"},
+        {"points on the board at the start",
+         roundBody(t, "A",
+                   replacedInReplay(endWith(endAt, round.score + 5000, round.lives), " score=0 ", " score=5000 ")),
+         422, "does not start as a round starts (score)"},
+        {"more lives at the start", roundBody(t, "A", replacedInReplay(round.file, " lives=3 ", " lives=9 ")), 422,
+         "does not start as a round starts (lives)"},
+        {"a gift type no round has", roundBody(t, "A", replacedInReplay(round.file, " giftType=0 ", " giftType=99 ")),
+         422, "values no round has"},
+        {"the round clock's first tick put off",
+         roundBody(t, "A",
+                   replacedInReplay(round.file, "timer roundClock 1 0 1100000", "timer roundClock 1 0 9100000")),
+         422, "timers do not start as a round's do"},
+        {"the round clock frozen",
+         roundBody(t, "A", replacedInReplay(round.file, "timer roundClock 1 0", "timer roundClock 1 1")), 422,
+         "timers do not start as a round's do"},
+        {"a deeply nested body", std::string(200000, '['), 400, "not a JSON object"},
     };
     for (const Case& c : cases) {
         const Response r = client_->post("/api/v1/rounds", c.body);

@@ -12,11 +12,11 @@
 
 namespace kobrlin::scores::test {
 
-const GenuineRound& genuineRound(uint32_t seed)
+namespace {
+
+// The bot plays rounds of these seeds one after the other in one window; the last one's replay.
+GenuineRound play(std::initializer_list<uint32_t> seeds)
 {
-    static std::map<uint32_t, GenuineRound> rounds;
-    if (auto it = rounds.find(seed); it != rounds.end())
-        return it->second;
     // The runner plays in the working folder, which needs the game's data file.
     std::filesystem::create_directories("data");
     std::filesystem::copy_file(KOBRLIN_SOURCE_DIR "/tests/scenarios/data/default.dat", "data/data.dat",
@@ -25,14 +25,30 @@ const GenuineRound& genuineRound(uint32_t seed)
     ui::NullTextRasterizer text;
     std::ostringstream log;
     scenario::Runner runner(catalogue, text, nullptr, 1, log);
-    runner.window().setNextRoundSeed(seed);
     bot::Bot bot(runner, "Bot");
-    const bot::RoundReport report = bot.playRound();
-    const std::optional<Replay>& replay = runner.window().lastRound();
-    if (!report.ended || !replay)
-        throw std::runtime_error("the bot's round did not end: " + report.problem + "\n" + log.str());
-    GenuineRound round{writeReplay(*replay), replay->score, replay->lives, replay->seed};
-    return rounds.emplace(seed, std::move(round)).first->second;
+    for (uint32_t seed : seeds) {
+        runner.window().setNextRoundSeed(seed);
+        const bot::RoundReport report = bot.playRound();
+        if (!report.ended || !runner.window().lastRound())
+            throw std::runtime_error("the bot's round did not end: " + report.problem + "\n" + log.str());
+    }
+    const Replay& replay = *runner.window().lastRound();
+    return GenuineRound{writeReplay(replay), replay.score, replay.lives, replay.seed};
+}
+
+} // namespace
+
+const GenuineRound& genuineRound(uint32_t seed)
+{
+    static std::map<uint32_t, GenuineRound> rounds;
+    if (auto it = rounds.find(seed); it != rounds.end())
+        return it->second;
+    return rounds.emplace(seed, play({seed})).first->second;
+}
+
+GenuineRound secondRound(uint32_t seed)
+{
+    return play({seed ^ 0x1234u, seed});
 }
 
 std::string editedReplay(const std::string& file, const std::string& prefix, const std::string& line)
@@ -47,6 +63,16 @@ std::string editedReplay(const std::string& file, const std::string& prefix, con
     char check[16];
     std::snprintf(check, sizeof check, "%08x", crc32(out));
     return out + "check " + check + "\n";
+}
+
+std::string replacedInReplay(const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string text = file;
+    const size_t at = text.find(from);
+    if (at == std::string::npos || at > text.rfind("check "))
+        throw std::runtime_error("no '" + from + "' in the replay");
+    text.replace(at, from.size(), to);
+    return editedReplay(text, "check ", "");
 }
 
 } // namespace kobrlin::scores::test
