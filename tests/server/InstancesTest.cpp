@@ -99,6 +99,54 @@ TEST(ScoreInstances, TwoServersOnOnePostgresAcceptATokenOnce)
     EXPECT_EQ(storedRows(db).size(), 2u);
 }
 
+// One verifier and two places in its queue against sixteen clients at once: rounds over the
+// queue are refused at once (and not stored), the tables answer meanwhile.
+TEST(ScoreInstances, RefusesRoundsOverTheQueueAndAnswersTablesMeanwhile)
+{
+    ScratchDir dir;
+    const std::string db = dir.path() + "/s.sqlite";
+    ScoresServer server(dir, db, {"--rounds-per-minute", "0", "--verify-threads", "1", "--queue", "2"});
+    const std::string& file = genuineRound(5).file;
+    const int64_t expires = std::time(nullptr) + 600;
+    constexpr int kClients = 16;
+    constexpr int kRoundsEach = 10;
+    std::atomic<int> outstanding{kClients * kRoundsEach};
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::set<std::string> accepted;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            Client client(server.port());
+            for (int i = 0; i < kRoundsEach; ++i) {
+                char id[33];
+                std::snprintf(id, sizeof id, "%016x%016x", c + 1, i + 1);
+                const Response r =
+                    client.post("/api/v1/rounds", roundBody(signedToken(kTestSecret, id, 5, expires), "Q", file));
+                --outstanding;
+                std::lock_guard lock(mutex);
+                ++statuses[r.status];
+                if (r.status == 201)
+                    accepted.insert(id);
+            }
+        });
+    Client reader(server.port());
+    int tablesWhileBusy = 0;
+    while (outstanding > 0)
+        if (reader.get("/api/v1/top").status == 200 && outstanding > 0)
+            ++tablesWhileBusy;
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_GT(tablesWhileBusy, 0);
+    EXPECT_GT(statuses[201], 0);
+    EXPECT_GT(statuses[503], 0);
+    EXPECT_EQ(statuses[201] + statuses[503], kClients * kRoundsEach);
+    std::set<std::string> stored;
+    for (const StoredRow& row : storedRows(db))
+        stored.insert(row.token);
+    EXPECT_EQ(stored, accepted);
+}
+
 class LoadTest : public testing::TestWithParam<Backend> {};
 
 // Rounds per client stay in flight while the server is killed and started again; each client
