@@ -28,15 +28,28 @@ CREATE TABLE IF NOT EXISTS rounds (
 );
 CREATE INDEX IF NOT EXISTS rounds_by_score ON rounds (season, score DESC, played_at);
 CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, score DESC);
+CREATE TABLE IF NOT EXISTS score_counts (
+    season INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    rounds BIGINT NOT NULL,
+    PRIMARY KEY (season, score)
+);
 SELECT pg_advisory_unlock(4711028);
 )sql";
 
 constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at "
                                      "FROM rounds WHERE token_id = $1";
-constexpr const char* kInsert = "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, "
-                                "played_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (token_id) DO NOTHING";
-constexpr const char* kRankSeason = "SELECT COUNT(*) + 1 FROM rounds WHERE season = $1::int AND score > $2::int";
-constexpr const char* kRankAll = "SELECT COUNT(*) + 1 FROM rounds WHERE score > $2::int AND $1::int = $1::int";
+// The round and its score's count in one statement (so in one transaction): a rank sums a few
+// hundred counts instead of counting rows. One row back when the round was stored.
+constexpr const char* kInsert =
+    "WITH stored AS (INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, played_at) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (token_id) DO NOTHING RETURNING season, score) "
+    "INSERT INTO score_counts (season, score, rounds) SELECT season, score, 1 FROM stored "
+    "ON CONFLICT (season, score) DO UPDATE SET rounds = score_counts.rounds + 1";
+constexpr const char* kRankSeason =
+    "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE season = $1::int AND score > $2::int";
+constexpr const char* kRankAll =
+    "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE score > $2::int AND $1::int = $1::int";
 constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = $1::int "
                                    "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
 constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE $1::int = $1::int "

@@ -28,14 +28,24 @@ CREATE TABLE IF NOT EXISTS rounds (
 );
 CREATE INDEX IF NOT EXISTS rounds_by_score ON rounds (season, score DESC, played_at);
 CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, score DESC);
+CREATE TABLE IF NOT EXISTS score_counts (
+    season INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    rounds INTEGER NOT NULL,
+    PRIMARY KEY (season, score)
+) WITHOUT ROWID;
 )sql";
 
 constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at "
                                      "FROM rounds WHERE token_id = ?1";
 constexpr const char* kInsert = "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, "
                                 "played_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (token_id) DO NOTHING";
-constexpr const char* kRankSeason = "SELECT COUNT(*) + 1 FROM rounds WHERE season = ?1 AND score > ?2";
-constexpr const char* kRankAll = "SELECT COUNT(*) + 1 FROM rounds WHERE score > ?2 AND ?1 = ?1";
+// How many rounds have each score: a rank sums a few hundred counts instead of counting rows.
+constexpr const char* kCount = "INSERT INTO score_counts (season, score, rounds) VALUES (?1, ?2, 1) "
+                               "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + 1";
+constexpr const char* kRankSeason =
+    "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE season = ?1 AND score > ?2";
+constexpr const char* kRankAll = "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE score > ?2 AND ?1 = ?1";
 constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = ?1 "
                                    "ORDER BY score DESC, played_at, token_id LIMIT ?2";
 constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE ?1 = ?1 "
@@ -110,6 +120,10 @@ public:
         }
         select_ = std::make_unique<Statement>(db_, kSelectRound);
         insert_ = std::make_unique<Statement>(db_, kInsert);
+        count_ = std::make_unique<Statement>(db_, kCount);
+        begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
+        commit_ = std::make_unique<Statement>(db_, "COMMIT");
+        rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
         rankSeason_ = std::make_unique<Statement>(db_, kRankSeason);
         rankAll_ = std::make_unique<Statement>(db_, kRankAll);
         topSeason_ = std::make_unique<Statement>(db_, kTopSeason);
@@ -121,6 +135,10 @@ public:
     {
         select_.reset();
         insert_.reset();
+        count_.reset();
+        begin_.reset();
+        commit_.reset();
+        rollback_.reset();
         rankSeason_.reset();
         rankAll_.reset();
         topSeason_.reset();
@@ -139,18 +157,39 @@ public:
     std::pair<RoundRow, bool> insertOnce(const RoundRow& row) override
     {
         std::lock_guard lock(mutex_);
-        Use use(insert_);
-        sqlite3_stmt* s = use.s;
-        bindText(s, 1, row.tokenId);
-        bindText(s, 2, row.requestHash);
-        bindText(s, 3, row.name);
-        sqlite3_bind_int(s, 4, row.score);
-        sqlite3_bind_int(s, 5, row.lives);
-        sqlite3_bind_int64(s, 6, row.seed);
-        sqlite3_bind_int(s, 7, row.season);
-        sqlite3_bind_int64(s, 8, row.playedAt);
-        step(s, SQLITE_DONE);
-        if (sqlite3_changes(db_) == 1)
+        // The round and its score's count in one transaction: a kill between them undoes both.
+        run(begin_);
+        bool inserted = false;
+        try {
+            {
+                Use use(insert_);
+                sqlite3_stmt* s = use.s;
+                bindText(s, 1, row.tokenId);
+                bindText(s, 2, row.requestHash);
+                bindText(s, 3, row.name);
+                sqlite3_bind_int(s, 4, row.score);
+                sqlite3_bind_int(s, 5, row.lives);
+                sqlite3_bind_int64(s, 6, row.seed);
+                sqlite3_bind_int(s, 7, row.season);
+                sqlite3_bind_int64(s, 8, row.playedAt);
+                step(s, SQLITE_DONE);
+                inserted = sqlite3_changes(db_) == 1;
+            }
+            if (inserted) {
+                Use use(count_);
+                sqlite3_bind_int(use.s, 1, row.season);
+                sqlite3_bind_int(use.s, 2, row.score);
+                step(use.s, SQLITE_DONE);
+            }
+            run(commit_);
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db_)) {
+                Use use(rollback_);
+                sqlite3_step(use.s);
+            }
+            throw;
+        }
+        if (inserted)
             return {row, true};
         std::optional<RoundRow> existing = selectRound(row.tokenId);
         if (!existing)
@@ -217,6 +256,12 @@ private:
         throw GameError(std::string("SQLite: ") + sqlite3_errmsg(db_));
     }
 
+    void run(const std::unique_ptr<Statement>& statement)
+    {
+        Use use(statement);
+        step(use.s, SQLITE_DONE);
+    }
+
     std::optional<RoundRow> selectRound(const std::string& tokenId)
     {
         Use use(select_);
@@ -238,7 +283,8 @@ private:
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
-    std::unique_ptr<Statement> select_, insert_, rankSeason_, rankAll_, topSeason_, topAll_, bestSeason_, bestAll_;
+    std::unique_ptr<Statement> select_, insert_, count_, begin_, commit_, rollback_, rankSeason_, rankAll_, topSeason_,
+        topAll_, bestSeason_, bestAll_;
 };
 
 } // namespace
