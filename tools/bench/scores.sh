@@ -2,7 +2,8 @@
 # tools/bench/scores.sh [SECONDS]: the score server's figures, from a Release build ($BUILD, or build-bench).
 #   - CPU time to verify one two-minute round headless (the bot's rounds, recorded first)
 #   - submissions per second and latency with SQLite, then with PostgreSQL (a temporary cluster
-#     of Debian's server, as `nobody` when run as root), one instance on 127.0.0.1
+#     of Debian's server, as `nobody` when run as root), one instance on 127.0.0.1, pinned to two
+#     cores when the machine has more
 # Prints figures; asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,9 +30,12 @@ export KOBRLIN_SCORES_SECRET=$(head -c 24 /dev/urandom | base64)
 echo "== verification (one thread)"
 "$build/server/kobrlin-scores-bench" verify "$work/rounds"
 
+# The server on two cores (the target machine's), the clients on the others where there are any.
+pin=()
+[ "$(nproc)" -gt 2 ] && pin=(taskset -c 0,1)
 serve() { # DB: starts one instance, its log in the work folder
     rm -f "$work/port"
-    "${as[@]}" "$build/server/kobrlin-scores" --db "$1" --listen 127.0.0.1:0 --port-file "$work/port" \
+    "${pin[@]}" "${as[@]}" "$build/server/kobrlin-scores" --db "$1" --listen 127.0.0.1:0 --port-file "$work/port" \
         --rounds-per-minute 0 --verify-threads 2 2>>"$work/server.log" &
     server=$!
     while [ ! -s "$work/port" ]; do sleep 0.05; done
