@@ -88,11 +88,12 @@ std::string readSecret(const Options& o)
     throw GameError("no signing secret: set KOBRLIN_SCORES_SECRET or give --secret-file");
 }
 
-// What a log line may show of a path: printable ASCII, cut short.
-std::string printable(std::string_view text)
+// What a log line may show of a path or a reason: printable ASCII, cut short (a reason may
+// quote a few bytes of a file from outside).
+std::string printable(std::string_view text, size_t maxChars = 120)
 {
     std::string out;
-    for (char c : text.substr(0, 120))
+    for (char c : text.substr(0, maxChars))
         out += (c >= 0x20 && c < 0x7F) ? c : '?';
     return out;
 }
@@ -219,7 +220,7 @@ int run(const Options& o)
             line << ' ' << us / 1000 << '.' << (us / 100) % 10 << "ms";
         }
         if (!tNote.empty())
-            line << ' ' << tNote;
+            line << ' ' << printable(tNote, 300);
         tTimed = false;
         tNote.clear();
         logLine(line.str());

@@ -232,6 +232,9 @@ TEST_P(ApiTest, LogsOneLinePerRequestWithoutTokensOrTheSecret)
     client_->post("/api/v1/rounds", roundBody(t, "A", genuineRound(token["seed"]).file));
     client_->post("/api/v1/rounds", roundBody(t, "B", "x"));
     client_->get("/api/v1/top");
+    // What comes from outside reaches the log as printable text only.
+    client_->post("/api/v1/rounds", roundBody(client_->token()["token"], "C", "kobrlin-replay \x1b[31m\xC3\n"));
+    client_->get("/api/v1/%1B%5B2J%0Aforged");
     client_.reset(); // its open connection would hold the server's stop for the keep-alive time
     server.kill(SIGTERM);
     const std::string log = server.log();
@@ -242,7 +245,9 @@ TEST_P(ApiTest, LogsOneLinePerRequestWithoutTokensOrTheSecret)
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
         requests += line.find(" 127.0.0.1 ") != std::string::npos;
-    EXPECT_EQ(requests, 4) << log;
+    EXPECT_EQ(requests, 7) << log;
+    for (char c : log)
+        ASSERT_TRUE((c >= 0x20 && c < 0x7F) || c == '\n') << int(c) << "\n" << log;
     EXPECT_NE(log.find("POST /api/v1/rounds 201"), std::string::npos) << log;
     EXPECT_NE(log.find("POST /api/v1/rounds 409"), std::string::npos) << log;
 }
