@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS rounds (
     played_at BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS rounds_by_score ON rounds (season, score DESC, played_at);
-CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, score DESC);
+CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, season, score DESC);
+CREATE INDEX IF NOT EXISTS rounds_by_score_ever ON rounds (score DESC, played_at);
 CREATE TABLE IF NOT EXISTS score_counts (
     season INTEGER NOT NULL,
     score INTEGER NOT NULL,

@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS rounds (
     played_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS rounds_by_score ON rounds (season, score DESC, played_at);
-CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, score DESC);
+CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, season, score DESC);
+CREATE INDEX IF NOT EXISTS rounds_by_score_ever ON rounds (score DESC, played_at);
 CREATE TABLE IF NOT EXISTS score_counts (
     season INTEGER NOT NULL,
     score INTEGER NOT NULL,
@@ -50,7 +51,9 @@ constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WH
                                    "ORDER BY score DESC, played_at, token_id LIMIT ?2";
 constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE ?1 = ?1 "
                                 "ORDER BY score DESC, played_at, token_id LIMIT ?2";
-constexpr const char* kBestSeason = "SELECT name, score, played_at FROM rounds WHERE name = ?2 AND season = ?1 "
+// By name first: a season's rounds are many, one name's few.
+constexpr const char* kBestSeason = "SELECT name, score, played_at FROM rounds INDEXED BY rounds_by_name "
+                                    "WHERE name = ?2 AND season = ?1 "
                                     "ORDER BY score DESC, played_at LIMIT 1";
 constexpr const char* kBestAll = "SELECT name, score, played_at FROM rounds WHERE name = ?2 AND ?1 = ?1 "
                                  "ORDER BY score DESC, played_at LIMIT 1";
