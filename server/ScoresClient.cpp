@@ -90,6 +90,14 @@ std::unique_ptr<Transport> httpTransport(const std::string& url)
     return std::make_unique<HttpLibTransport>(url);
 }
 
+std::unique_ptr<SharedScores> sharedScoresFor(std::string_view settingsText)
+{
+    const std::optional<std::string> url = scoresUrlOf(settingsText);
+    if (!url)
+        return nullptr;
+    return std::make_unique<ScoresClient>(httpTransport(*url));
+}
+
 ScoresClient::ScoresClient(std::unique_ptr<Transport> transport, Timing timing)
     : transport_(std::move(transport)), timing_(timing), worker_([this] { work(); })
 {

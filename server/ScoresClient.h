@@ -95,4 +95,8 @@ private:
     std::thread worker_;
 };
 
+// What the desktop game starts with: a client for the settings' scores_url, or nothing (the
+// shared table is off by default).
+std::unique_ptr<SharedScores> sharedScoresFor(std::string_view settingsText);
+
 } // namespace kobrlin::scores

@@ -148,8 +148,13 @@ TEST(ScoresClient, TakesOnlyAddressesOfAServer)
         {"scores_url=http://user@host\n", std::nullopt},
         {"scores_url=javascript:alert(1)\n", std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(scoresUrlOf(c.settings), c.url) << c.settings;
+        if (!c.url)
+            EXPECT_EQ(sharedScoresFor(c.settings), nullptr) << c.settings;
+    }
+    // (Only a loopback address is ever asked.)
+    EXPECT_NE(sharedScoresFor("scores_url=http://127.0.0.1:1\n"), nullptr);
 }
 
 } // namespace
