@@ -40,6 +40,7 @@ struct Options {
     int dbConnections = 8;
     size_t queueLimit = 256;
     int verifyMs = 1000;
+    bool forwardedFor = false;
 };
 
 int usage()
@@ -48,7 +49,7 @@ int usage()
                  "usage: kobrlin-scores [--db PATH-OR-URL] [--listen HOST:PORT] [--web DIR] [--secret-file FILE]\n"
                  "       [--port-file FILE] [--token-minutes N] [--max-replay-bytes N] [--max-body-bytes N]\n"
                  "       [--max-round-minutes N] [--rounds-per-minute N] [--tokens-per-minute N] [--verify-ms N]\n"
-                 "       [--verify-threads N] [--http-threads N] [--db-connections N] [--queue N]\n"
+                 "       [--verify-threads N] [--http-threads N] [--db-connections N] [--queue N] [--forwarded-for]\n"
                  "The signing secret comes from KOBRLIN_SCORES_SECRET or from --secret-file.\n");
     return 2;
 }
@@ -96,6 +97,24 @@ std::string printable(std::string_view text, size_t maxChars = 120)
     for (char c : text.substr(0, maxChars))
         out += (c >= 0x20 && c < 0x7F) ? c : '?';
     return out;
+}
+
+// Whom a request counts against. Behind a reverse proxy on this machine (--forwarded-for), the
+// address the proxy put last in X-Forwarded-For: the only one it vouches for (a client can write
+// anything before it). From anywhere else the header is not believed.
+std::string addressOf(const httplib::Request& req, bool forwardedFor)
+{
+    const bool loopback = req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
+    if (!forwardedFor || !loopback || !req.has_header("X-Forwarded-For"))
+        return req.remote_addr;
+    std::string last = req.get_header_value("X-Forwarded-For");
+    if (const size_t comma = last.rfind(','); comma != std::string::npos)
+        last = last.substr(comma + 1);
+    const size_t start = last.find_first_not_of(' ');
+    last = start == std::string::npos ? "" : last.substr(start, 64);
+    if (last.empty() || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos)
+        return req.remote_addr;
+    return last;
 }
 
 std::string nowText()
@@ -179,10 +198,12 @@ int run(const Options& o)
             }
         };
     };
+    const bool forwardedFor = o.forwardedFor;
     http.Post("/api/v1/tokens",
-              guarded([&](const httplib::Request& req) { return service.newToken(req.remote_addr); }));
-    http.Post("/api/v1/rounds",
-              guarded([&](const httplib::Request& req) { return service.submitRound(req.remote_addr, req.body); }));
+              guarded([&](const httplib::Request& req) { return service.newToken(addressOf(req, forwardedFor)); }));
+    http.Post("/api/v1/rounds", guarded([&](const httplib::Request& req) {
+                  return service.submitRound(addressOf(req, forwardedFor), req.body);
+              }));
     http.Get("/api/v1/top", guarded([&](const httplib::Request& req) {
                  return service.top(req.get_param_value("n"), req.get_param_value("season"));
              }));
@@ -209,10 +230,10 @@ int run(const Options& o)
     });
     // One line a request: when, who, what, the answer, how long, and a note that never holds
     // the token or the secret.
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    http.set_logger([forwardedFor](const httplib::Request& req, const httplib::Response& res) {
         std::ostringstream line;
-        line << nowText() << ' ' << req.remote_addr << ' ' << printable(req.method) << ' ' << printable(req.path) << ' '
-             << res.status;
+        line << nowText() << ' ' << printable(addressOf(req, forwardedFor)) << ' ' << printable(req.method) << ' '
+             << printable(req.path) << ' ' << res.status;
         if (tTimed) {
             const auto us =
                 std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - tRequestStart)
@@ -279,6 +300,10 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--help")
             return usage(), 0;
+        if (arg == "--forwarded-for") {
+            o.forwardedFor = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const char* value = argv[++i];

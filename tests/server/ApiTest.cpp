@@ -224,6 +224,36 @@ TEST_P(ApiTest, LimitsRoundsAndTokensPerAddressPerMinute)
     EXPECT_EQ(client_->get("/api/v1/top").status, 200);
 }
 
+// Behind a proxy on the same machine each client counts for itself, by the address the proxy
+// put last; without the option the header is not believed.
+TEST(ScoreServer, CountsClientsBehindAProxyByTheAddressItForwards)
+{
+    ScratchDir dir;
+    for (const bool behindProxy : {true, false}) {
+        std::vector<std::string> options{"--tokens-per-minute", "2"};
+        if (behindProxy)
+            options.push_back("--forwarded-for");
+        ScoresServer server(dir, dir.path() + "/s.sqlite", options, behindProxy ? "proxied" : "direct");
+        httplib::Client http("127.0.0.1", server.port());
+        int refused = 0;
+        for (int i = 0; i < 6; ++i) {
+            // A client's own claim first, the proxy's address for it last.
+            const httplib::Headers headers{{"X-Forwarded-For", "10.0.0.1, 192.0.2." + std::to_string(i)}};
+            auto r = http.Post("/api/v1/tokens", headers, "", "application/json");
+            ASSERT_TRUE(r);
+            refused += r->status == 429;
+        }
+        // (Six in at most two minute windows: at least two over the limit when counted together.)
+        if (behindProxy)
+            EXPECT_EQ(refused, 0);
+        else
+            EXPECT_GE(refused, 2);
+        server.kill(SIGTERM);
+        EXPECT_EQ(server.log().find("10.0.0.1"), std::string::npos);
+        EXPECT_EQ(server.log().find("192.0.2.3") != std::string::npos, behindProxy);
+    }
+}
+
 TEST_P(ApiTest, LogsOneLinePerRequestWithoutTokensOrTheSecret)
 {
     ScoresServer& server = start();
