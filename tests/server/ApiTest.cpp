@@ -224,6 +224,18 @@ TEST_P(ApiTest, LimitsRoundsAndTokensPerAddressPerMinute)
     EXPECT_EQ(client_->get("/api/v1/top").status, 200);
 }
 
+TEST(ScoreServer, RefusesRoundsLongerThanItPlays)
+{
+    ScratchDir dir;
+    ScoresServer server(dir, dir.path() + "/s.sqlite", {"--max-round-minutes", "1"});
+    Client client(server.port());
+    const Json token = client.token();
+    const Response r = client.post("/api/v1/rounds", roundBody(token["token"], "A", genuineRound(token["seed"]).file));
+    EXPECT_EQ(r.status, 422) << r.body.dump();
+    EXPECT_EQ(r.body["error"], "the round is longer than the server plays");
+    EXPECT_EQ(client.get("/api/v1/top?season=all").body, Json::array());
+}
+
 // Behind a proxy on the same machine each client counts for itself, by the address the proxy
 // put last; without the option the header is not believed.
 TEST(ScoreServer, CountsClientsBehindAProxyByTheAddressItForwards)
