@@ -1,10 +1,10 @@
 #include "server/ScoreService.h"
 
 #include "base/GameError.h"
+#include "game/RoundStart.h"
 #include "server/ApiError.h"
 #include "server/Crypto.h"
 #include "server/Names.h"
-#include "server/RoundStart.h"
 
 #include <nlohmann/json.hpp>
 

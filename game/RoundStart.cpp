@@ -1,4 +1,4 @@
-#include "server/RoundStart.h"
+#include "game/RoundStart.h"
 
 #include "game/Pause.h"
 #include "game/Round.h"
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace kobrlin::scores {
+namespace kobrlin {
 
 namespace {
 
@@ -53,7 +53,6 @@ std::optional<std::string> whyNotARoundStart(const Replay& replay)
                       : outside(s.popupAlpha, -1, kMaxAlpha)     ? "popupAlpha"
                       : outside(s.popupX, -kMaxPlace, kMaxPlace) ? "popupX"
                       : outside(s.popupY, -kMaxPlace, kMaxPlace) ? "popupY"
-                      : s.bestScore < 0                          ? "bestScore"
                                                                  : nullptr;
     if (odd)
         return std::string("the replay's round starts with values no round has (") + odd + ")";
@@ -69,4 +68,4 @@ std::optional<std::string> whyNotARoundStart(const Replay& replay)
     return std::nullopt;
 }
 
-} // namespace kobrlin::scores
+} // namespace kobrlin
