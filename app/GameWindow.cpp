@@ -97,6 +97,7 @@ void GameWindow::close()
     if (closed_)
         return;
     closed_ = true;
+    shared_.dialogLeft();
     if (audio_)
         audio_->teardown();
 }
@@ -138,6 +139,8 @@ void GameWindow::report(RoundEvent event)
     case RoundEvent::started:
         screens_.reset(playScreen_);
         if (!playback_) {
+            if (const std::optional<uint32_t> seed = shared_.roundStarting())
+                nextRoundSeed_ = seed;
             if (nextRoundSeed_) {
                 random_.reseed(*nextRoundSeed_, 0);
                 nextRoundSeed_.reset();
@@ -157,6 +160,7 @@ void GameWindow::report(RoundEvent event)
     case RoundEvent::backToMenu:
         screens_.reset(menuScreen_);
         recording_.reset(); // a round left unfinished is no replay
+        shared_.dialogLeft();
         if (playback_)
             playback_->leftRound = true;
         break;
@@ -184,8 +188,10 @@ void GameWindow::livesChanged(int32_t lives)
 void GameWindow::showControl(ControlId control, bool shown)
 {
     controls_.setVisible(control, shown);
-    if (!shown && control == ControlId::gameOverDialog)
+    if (!shown && control == ControlId::gameOverDialog) {
         nameBox_.setFocus(false);
+        shared_.dialogLeft();
+    }
 }
 
 int32_t GameWindow::drawGiftType()
@@ -196,6 +202,7 @@ int32_t GameWindow::drawGiftType()
 void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
+    shared_.roundFinished(replay);
 }
 
 void GameWindow::openGameOverDialog()
@@ -260,6 +267,7 @@ void GameWindow::fire(TimerId id)
 
 void GameWindow::advanceTo(Micros now)
 {
+    shared_.poll(now);
     if (playback_) {
         feedReplay(now);
         return;
@@ -643,7 +651,8 @@ void GameWindow::closeDialogToMenu()
 
 uint64_t GameWindow::layersRevision() const
 {
-    return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + pauseRevision_ + 1;
+    return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + pauseRevision_ +
+           shared_.revision() + 1;
 }
 
 const Image& GameWindow::underLayer()
@@ -661,7 +670,7 @@ const Image& GameWindow::overLayer()
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
-    return layers_.over(controls_, overlay, layersRevision());
+    return layers_.over(controls_, overlay, layersRevision(), shared_.news());
 }
 
 ui::FrameSnapshot GameWindow::takeFrame()

@@ -15,6 +15,7 @@
 #include "app/NameBox.h"
 #include "app/Ports.h"
 #include "app/Screens.h"
+#include "app/SharedRound.h"
 #include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
@@ -127,6 +128,11 @@ public:
     const std::optional<Replay>& lastRound() const { return lastRound_; }
     // The next round the player starts deals its gifts from this seed (a score server's).
     void setNextRoundSeed(uint32_t seed) { nextRoundSeed_ = seed; }
+    // The shared high-score table (app/SharedRound.h); null, the default, for none. It must
+    // outlive the window.
+    void connectSharedScores(SharedScores* scores) { shared_.connect(scores); }
+    // The shared table's one line for the player (the menu shows it a few seconds); empty: none.
+    const std::string& sharedScoreNews() const { return shared_.news(); }
 
 private:
     // RoundHost
@@ -185,6 +191,7 @@ private:
     ui::ControlTree controls_;
     HoverTwins hover_{controls_, timers_};
     NameBox nameBox_{controls_, services_};
+    SharedRound shared_{nameBox_};
     MenuPanels panels_{controls_};
     MusicSwitch music_{controls_, services_, audio_};
     KeyNavigation keys_{controls_,

@@ -40,6 +40,8 @@ std::string formatSettings(const UserSettings& settings)
         << "music=" << (settings.music ? "on" : "off") << '\n'
         << "fullscreen=" << (settings.fullscreen ? "on" : "off") << '\n'
         << "scale=" << settings.scale << '\n';
+    if (!settings.scoresUrl.empty())
+        out << "scores_url=" << settings.scoresUrl << '\n';
     return out.str();
 }
 
@@ -78,6 +80,8 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
             if (scale > UserSettings::kMaxScale)
                 return bad("scale too large");
             out.scale = scale;
+        } else if (key == "scores_url") {
+            out.scoresUrl = std::string(value); // one line, so it cannot break the file it is written back to
         }
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 // What the game remembers between runs: the music switch, fullscreen and the window's scale,
-// kept as a small "key=value" text file. Reading a damaged file gives the defaults and a
+// kept as a small "key=value" text file, and the score server the player chose (written by
+// hand, kept as written). Reading a damaged file gives the defaults and a
 // warning for stderr; a save replaces the file as the high-score record is replaced
 // (saveReplacing), so a crash never leaves half a file. Nothing here ever stops the game.
 // Window thread only.
@@ -17,6 +18,9 @@ struct UserSettings {
     bool music = true;
     bool fullscreen = false;
     int scale = 0; // whole-number window scale; 0: the largest that fits the desktop
+    // scores_url: the shared table's server, as the file gives it (the platform checks its form);
+    // empty: no shared table, the default.
+    std::string scoresUrl;
 
     bool operator==(const UserSettings&) const = default;
 };

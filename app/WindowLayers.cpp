@@ -1,5 +1,8 @@
 #include "app/WindowLayers.h"
 
+#include "ui/HintBox.h"
+#include "ui/Lettering.h"
+
 namespace kobrlin {
 
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused)
@@ -27,11 +30,20 @@ const Image& WindowLayers::under(const ui::ControlTree& controls)
     return under_;
 }
 
-const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision)
+const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
+                                const std::string& news)
 {
+    using ui::ControlId;
     if (overRevision_ != revision) {
         painter_.paintOver(controls, overlay, over_);
         overRevision_ = revision;
+        const bool panelOpen = controls.isShown(ControlId::helpPanel) || controls.isShown(ControlId::recordPanel) ||
+                               controls.isShown(ControlId::linksPanel);
+        if (!news.empty() && controls.isShown(ControlId::menuScreen) && !panelOpen) {
+            // The tool-tip's card: the game's lettering on snow white.
+            const Image card = ui::hintCard(text_, news);
+            ui::blendImage(over_, card, kNewsCentreX - card.width / 2, kNewsTopY);
+        }
     }
     return over_;
 }

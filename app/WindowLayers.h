@@ -13,23 +13,31 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kobrlin {
 
 using FramePlan = ui::FramePlan;
+
+// Where the shared table's line stands on the menu: under the buttons, between Santa and the tree.
+constexpr int kNewsCentreX = 228;
+constexpr int kNewsTopY = 392;
 
 // The plan for the controls as they stand. A paused round's sign dims the whole playfield.
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false);
 
 class WindowLayers {
 public:
-    WindowLayers(const Catalogue* catalogue, ui::TextRasterizer& text) : painter_(catalogue, text) {}
+    WindowLayers(const Catalogue* catalogue, ui::TextRasterizer& text) : text_(text), painter_(catalogue, text) {}
 
-    // `revision` covers the controls and the overlay; the under layer depends on the controls only.
+    // `revision` covers the controls, the overlay and the news; the under layer depends on the
+    // controls only. `news`, the shared table's line, shows on the menu when no panel is open.
     const Image& under(const ui::ControlTree& controls);
-    const Image& over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision);
+    const Image& over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
+                      const std::string& news = {});
 
 private:
+    ui::TextRasterizer& text_;
     ui::WindowPainter painter_;
     Image under_, over_;
     uint64_t underRevision_ = 0, overRevision_ = 0;

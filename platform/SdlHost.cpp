@@ -4,6 +4,7 @@
 #include "base/GameError.h"
 #include "game/Seed.h"
 #include "i18n/Messages.h"
+#include "platform/ScoreServer.h"
 #include "platform/SdlEvents.h"
 #include "platform/SettingsPlace.h"
 
@@ -57,7 +58,11 @@ void SdlHost::remember()
 {
     if (!settings_ || !loop_)
         return;
-    settings_->update({loop_->window().musicSwitchOn(), fullscreen_, scale_});
+    UserSettings settings = settings_->current(); // what the player cannot change here stays as it was
+    settings.music = loop_->window().musicSwitchOn();
+    settings.fullscreen = fullscreen_;
+    settings.scale = scale_;
+    settings_->update(settings);
 }
 
 bool SdlHost::start(i18n::Language language)
@@ -120,6 +125,8 @@ bool SdlHost::start(i18n::Language language)
     pads_ = std::make_unique<SdlGamepads>();
     loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), millisecondsSinceMidnightUtc());
     loop_->create(remembered.music);
+    scoreServer_ = openScoreServer(remembered.scoresUrl);
+    loop_->window().connectSharedScores(scoreServer_.get());
     SDL_ShowWindow(window_);
     std::string failure;
     if (!createRenderer(failure))
@@ -147,6 +154,7 @@ void SdlHost::shutdown()
     destroyRenderer();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    scoreServer_.reset(); // a round still on its way has a moment, with the window already gone
     SDL_Quit();
 }
 

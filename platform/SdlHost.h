@@ -6,6 +6,7 @@
 // Window thread only.
 #include "app/GameLoop.h"
 #include "app/Host.h"
+#include "app/SharedScores.h"
 #include "app/UserSettings.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<SdlGamepads> pads_;
     std::unique_ptr<SettingsStore> settingsStore_;
     std::unique_ptr<RememberedSettings> settings_;
+    std::unique_ptr<SharedScores> scoreServer_; // null unless settings.ini names one; outlives the loop
     std::unique_ptr<GameLoop> loop_;
     SDL_Cursor* cursor_ = nullptr;
     Uint64 start_ = 0;

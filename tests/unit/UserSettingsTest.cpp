@@ -66,6 +66,24 @@ TEST_F(SettingsFileTest, ReadsWhatItWroteAndSkipsUnknownKeysAndComments)
     EXPECT_TRUE(warnings.empty());
 }
 
+// The score server is written by hand into the file; the game's own saves keep the line.
+TEST_F(SettingsFileTest, ScoresUrlWrittenByHandSurvivesTheGamesSaves)
+{
+    write("music=on\nscores_url = http://127.0.0.1:8080 \r\nscale=2\n");
+    SettingsFile file(path);
+    RememberedSettings settings = open(&file);
+    EXPECT_EQ(settings.current().scoresUrl, "http://127.0.0.1:8080");
+    UserSettings changed = settings.current();
+    changed.fullscreen = true;
+    settings.update(changed);
+    EXPECT_EQ(read(), "# Kobrlin! remembers these between runs.\nmusic=on\nfullscreen=on\nscale=2\n"
+                      "scores_url=http://127.0.0.1:8080\n");
+    EXPECT_EQ(open(&file).current(), changed);
+    EXPECT_TRUE(warnings.empty());
+    // Off by default: no line at all.
+    EXPECT_EQ(formatSettings(UserSettings{}).find("scores_url"), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, DamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextChange)
 {
     const std::vector<std::string> damaged{

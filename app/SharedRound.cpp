@@ -1,0 +1,79 @@
+#include "app/SharedRound.h"
+
+#include "i18n/Messages.h"
+#include "ui/EditBox.h"
+
+namespace kobrlin {
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+std::optional<uint32_t> SharedRound::roundStarting()
+{
+    dialogLeft(); // a round left in the dialog goes before the next one starts
+    ticket_.reset();
+    setNews({}, 0);
+    if (!scores_)
+        return std::nullopt;
+    ticket_ = scores_->takeTicket();
+    if (!ticket_)
+        return std::nullopt;
+    return ticket_->seed;
+}
+
+void SharedRound::roundFinished(const Replay& replay)
+{
+    std::optional<RoundTicket> ticket = std::move(ticket_);
+    ticket_.reset();
+    // Only a round dealt from the ticket's seed, first draw on, is the server's to check.
+    if (!scores_ || !ticket || replay.seed != ticket->seed || replay.draws != 0)
+        return;
+    finished_ = Finished{std::move(*ticket), writeReplay(replay)};
+}
+
+void SharedRound::dialogLeft()
+{
+    if (!finished_ || !scores_)
+        return;
+    const std::string_view typed = trimmed(nameBox_.text());
+    const std::string name = typed.empty() ? i18n::tr(ui::kDefaultName) : std::string(typed);
+    scores_->submit(finished_->ticket, name, finished_->replayFile);
+    finished_.reset();
+}
+
+void SharedRound::poll(Micros now)
+{
+    if (!news_.empty() && now >= newsUntil_)
+        setNews({}, 0);
+    if (!scores_)
+        return;
+    const std::optional<SharedScoreReport> report = scores_->takeReport();
+    if (!report)
+        return;
+    switch (report->news) {
+    case SharedScoreNews::accepted: setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now); break;
+    case SharedScoreNews::refused: setNews(i18n::tr("Server skóre kolo nepřijal"), now); break;
+    case SharedScoreNews::unreachable: setNews(i18n::tr("Server skóre nedostupný"), now); break;
+    }
+}
+
+void SharedRound::setNews(std::string text, Micros from)
+{
+    newsUntil_ = from + kNewsShownUs;
+    if (text == news_)
+        return;
+    news_ = std::move(text);
+    ++revision_;
+}
+
+} // namespace kobrlin

@@ -1,0 +1,61 @@
+#pragma once
+// The player's round and the shared high-score table (a SharedScores, when a server is set):
+// a ticket is taken as a round starts (its seed deals the round), the finished round goes to the
+// server when the player leaves the game-over dialog, under the name in the name box, and the
+// one report that comes back becomes one short line on the menu for a few seconds. Nothing here
+// waits for the network; with no server every call does nothing, and the local record is never
+// this unit's business. Window thread only.
+//
+// Invariants: a round is handed over at most once, and only with the ticket it was dealt from;
+// at most one line is shown, and a new round takes it away.
+#include "app/NameBox.h"
+#include "app/SharedScores.h"
+#include "base/Clock.h"
+#include "game/Replay.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kobrlin {
+
+class SharedRound {
+public:
+    static constexpr Micros kNewsShownUs = 8000000;
+
+    explicit SharedRound(const NameBox& nameBox) : nameBox_(nameBox) {}
+
+    // scores may be null (the default: no shared table); it outlives the window.
+    void connect(SharedScores* scores) { scores_ = scores; }
+    bool connected() const { return scores_ != nullptr; }
+
+    // A round of the player's starts: the seed to deal it from, when a ticket was ready.
+    std::optional<uint32_t> roundStarting();
+    // The round ended as recorded; it waits for the player's name.
+    void roundFinished(const Replay& replay);
+    // The dialog is left (OK, Escape, the menu) or the window closes: the finished round goes.
+    void dialogLeft();
+    // Takes the report that came back, if one did, and drops the line once its time is up.
+    void poll(Micros now);
+
+    // The line for the player; empty when there is none.
+    const std::string& news() const { return news_; }
+    uint64_t revision() const { return revision_; }
+
+private:
+    void setNews(std::string text, Micros from);
+
+    const NameBox& nameBox_;
+    SharedScores* scores_ = nullptr;
+    std::optional<RoundTicket> ticket_; // the running round's
+    struct Finished {
+        RoundTicket ticket;
+        std::string replayFile;
+    };
+    std::optional<Finished> finished_;
+    std::string news_;
+    Micros newsUntil_ = 0;
+    uint64_t revision_ = 0;
+};
+
+} // namespace kobrlin

@@ -1,0 +1,17 @@
+#pragma once
+// The shared high-score table on this platform: on Linux a kobrlin-scores client over HTTP for
+// the settings' scores_url (server/ScoresClient, on a thread of its own), elsewhere none yet.
+// Made and dropped on the window thread; the window reaches it only as a SharedScores.
+#include "app/SharedScores.h"
+
+#include <memory>
+#include <string>
+
+namespace kobrlin::platform {
+
+// A client for `scoresUrl`, or null: none set (the default), an address not of the form
+// http(s)://host[:port] (said once on stderr), or no client on this platform. Dropping it
+// waits a moment for a round still being sent.
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl);
+
+} // namespace kobrlin::platform

@@ -1,0 +1,70 @@
+#include "platform/ScoreServer.h"
+
+#include <cstdio>
+
+#if KOBRLIN_SHARED_SCORES
+#include "server/ScoresClient.h"
+#endif
+
+namespace kobrlin::platform {
+
+#if KOBRLIN_SHARED_SCORES
+
+namespace {
+
+// How long the game's exit waits for a round still on its way (the window is already gone).
+constexpr std::chrono::milliseconds kExitWait{2000};
+
+// The client, with the server's reasons on stderr (the player sees one short line only).
+class ScoreServer final : public SharedScores {
+public:
+    explicit ScoreServer(const std::string& url) : client_(scores::httpTransport(url)) {}
+    ~ScoreServer() override { client_.waitIdle(kExitWait); }
+    std::optional<RoundTicket> takeTicket() override { return client_.takeTicket(); }
+    void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) override
+    {
+        client_.submit(ticket, name, replayFile);
+    }
+    std::optional<SharedScoreReport> takeReport() override
+    {
+        std::optional<SharedScoreReport> report = client_.takeReport();
+        if (report && report->news == SharedScoreNews::accepted)
+            std::fprintf(stderr, "kobrlin: score server: round accepted, score %d, rank %lld\n", int(report->score),
+                         static_cast<long long>(report->rank));
+        else if (report)
+            std::fprintf(stderr, "kobrlin: score server: round %s (%s)\n",
+                         report->news == SharedScoreNews::refused ? "refused" : "not sent", report->reason.c_str());
+        return report;
+    }
+    std::vector<SharedTableEntry> table() const override { return client_.table(); }
+
+private:
+    scores::ScoresClient client_;
+};
+
+} // namespace
+
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl)
+{
+    if (scoresUrl.empty())
+        return nullptr;
+    if (!scores::isScoresUrl(scoresUrl)) {
+        std::fprintf(stderr, "kobrlin: settings: scores_url is not http://host[:port] or https://host[:port]; "
+                             "no shared high scores\n");
+        return nullptr;
+    }
+    return std::make_unique<ScoreServer>(scoresUrl);
+}
+
+#else
+
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl)
+{
+    if (!scoresUrl.empty())
+        std::fprintf(stderr, "kobrlin: settings: this build has no score server client; scores_url is ignored\n");
+    return nullptr;
+}
+
+#endif
+
+} // namespace kobrlin::platform

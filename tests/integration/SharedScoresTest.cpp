@@ -1,0 +1,271 @@
+// The shared high-score table as the window uses it, with a fake server on the virtual clock: a
+// round dealt from a ticket is handed over once, under the name typed, when the dialog is left;
+// a round without a ticket stays local; the one report becomes one line on the menu for a few
+// seconds; nothing the server does touches the local record or holds the game.
+#include "app/SharedScores.h"
+#include "app/ReplayCheck.h"
+#include "app/RoundScreens.h"
+#include "app/WindowLayers.h"
+#include "i18n/Messages.h"
+#include "tools/bot/Bot.h"
+#include "tools/scenario/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kobrlin {
+namespace {
+
+class FakeSharedScores final : public SharedScores {
+public:
+    struct Sent {
+        RoundTicket ticket;
+        std::string name;
+        std::string replayFile;
+    };
+    std::optional<RoundTicket> takeTicket() override
+    {
+        ++ticketsAsked;
+        if (tickets.empty())
+            return std::nullopt;
+        RoundTicket t = tickets.front();
+        tickets.pop_front();
+        return t;
+    }
+    void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) override
+    {
+        sent.push_back({ticket, name, replayFile});
+    }
+    std::optional<SharedScoreReport> takeReport() override
+    {
+        if (reports.empty())
+            return std::nullopt;
+        SharedScoreReport r = reports.front();
+        reports.pop_front();
+        return r;
+    }
+    std::vector<SharedTableEntry> table() const override { return {}; }
+
+    std::deque<RoundTicket> tickets;
+    std::deque<SharedScoreReport> reports;
+    std::vector<Sent> sent;
+    int ticketsAsked = 0;
+};
+
+constexpr const char* kRecord = "-10\r\nSanta\r\n";
+
+std::string fileBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SharedScoresTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        const std::filesystem::path work =
+            home / (std::string("shared-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work / "data");
+        std::filesystem::current_path(work);
+        std::ofstream("data/data.dat", std::ios::binary) << kRecord;
+        runner = std::make_unique<scenario::Runner>(catalogue, text, nullptr, 99, log);
+        runner->window().connectSharedScores(&server);
+        runner->execute("wait 500");
+    }
+    void TearDown() override
+    {
+        runner.reset();
+        std::filesystem::current_path(home);
+    }
+
+    // A short round of the player's: START, no turn, three misses; the dialog stays open.
+    void playShortRound()
+    {
+        runner->execute("click 180 180");
+        for (int i = 0; i < 600 && runner->window().screenInFront() != ScreenId::gameOver; ++i)
+            runner->execute("wait 100");
+        ASSERT_EQ(runner->window().screenInFront(), ScreenId::gameOver);
+    }
+    std::string shownScore() const { return runner->window().controls()[kFinalScoreLabel].text; }
+
+    std::filesystem::path home;
+    Catalogue catalogue;
+    ui::NullTextRasterizer text;
+    std::ostringstream log;
+    FakeSharedScores server;
+    std::unique_ptr<scenario::Runner> runner;
+};
+
+TEST_F(SharedScoresTest, RoundDealtFromTheTicketGoesOnceUnderTheTypedNameAndVerifiesToTheScoreShown)
+{
+    server.tickets.push_back({"token-1", 4242});
+    bot::Bot bot(*runner, "Eva Nová");
+    const bot::RoundReport report = bot.playRound();
+    ASSERT_TRUE(report.ended) << report.problem;
+    ASSERT_EQ(server.sent.size(), 1u);
+    const FakeSharedScores::Sent& sent = server.sent[0];
+    EXPECT_EQ(sent.ticket.token, "token-1");
+    EXPECT_EQ(sent.name, "Eva Nová");
+    const Replay replay = readReplay(sent.replayFile);
+    EXPECT_EQ(replay.seed, 4242u);
+    EXPECT_EQ(replay.draws, 0u);
+    // What the server will compute: the score the dialog showed.
+    const ReplayResult checked = ReplayChecker(catalogue).verifyFile(sent.replayFile);
+    EXPECT_EQ(checked.score, report.score);
+    EXPECT_GT(report.score, 500);
+    // The local record is the local table's, as without a server.
+    EXPECT_TRUE(report.saved);
+    EXPECT_EQ(fileBytes("data/data.dat").substr(0, std::to_string(report.score).size()), std::to_string(report.score));
+    // Nothing more goes later: not on the menu, not at the window's close.
+    runner->execute("wait 5000");
+    runner->execute("quit");
+    EXPECT_EQ(server.sent.size(), 1u);
+}
+
+TEST_F(SharedScoresTest, WithoutATicketTheRoundIsOnlyLocalAndDealtAsWithoutAServer)
+{
+    playShortRound();
+    EXPECT_EQ(server.ticketsAsked, 1);
+    runner->execute("key return");
+    EXPECT_EQ(runner->window().screenInFront(), ScreenId::menu);
+    EXPECT_TRUE(server.sent.empty());
+    ASSERT_TRUE(runner->window().lastRound());
+    EXPECT_EQ(runner->window().lastRound()->seed, 99u); // the window's own generator
+    EXPECT_EQ(runner->window().sharedScoreNews(), "");
+}
+
+// However the dialog is left (OK, Escape, the in-game EXIT under it, the window closing), the
+// round goes once, with what the name box holds then.
+TEST_F(SharedScoresTest, EveryWayOutOfTheDialogSendsTheRoundOnce)
+{
+    struct Way {
+        const char* name;
+        std::vector<const char*> steps;
+    };
+    const Way ways[] = {{"OK", {"key return"}},
+                        {"Escape", {"key escape"}},
+                        {"in-game EXIT", {"move 560 458", "click 562 460"}},
+                        {"window closed", {"quit"}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        server.sent.clear();
+        server.tickets.push_back({std::string("token-") + way.name, 7});
+        playShortRound();
+        runner->execute("type Kuba");
+        EXPECT_TRUE(server.sent.empty()) << "sent before the dialog was left";
+        for (const char* step : way.steps)
+            runner->execute(step);
+        ASSERT_EQ(server.sent.size(), 1u);
+        EXPECT_EQ(server.sent[0].ticket.token, std::string("token-") + way.name);
+        EXPECT_EQ(readReplay(server.sent[0].replayFile).score, std::stoi(shownScore()));
+        EXPECT_EQ(server.sent[0].name, "Kuba");
+        runner->execute("wait 1000");
+        EXPECT_EQ(server.sent.size(), 1u);
+        if (runner->finished())
+            break;
+        ASSERT_EQ(runner->window().screenInFront(), ScreenId::menu);
+    }
+}
+
+TEST_F(SharedScoresTest, ARoundLeftUnfinishedIsNotSentAndItsTicketIsNotReused)
+{
+    server.tickets.push_back({"abandoned", 11});
+    server.tickets.push_back({"played", 12});
+    runner->execute("click 180 180");
+    runner->execute("wait 2000");
+    runner->execute("move 560 458"); // the in-game EXIT, through its twin
+    runner->execute("click 562 460");
+    ASSERT_EQ(runner->window().screenInFront(), ScreenId::menu);
+    EXPECT_TRUE(server.sent.empty());
+    playShortRound();
+    runner->execute("key return");
+    ASSERT_EQ(server.sent.size(), 1u);
+    EXPECT_EQ(server.sent[0].ticket.token, "played");
+    EXPECT_EQ(readReplay(server.sent[0].replayFile).seed, 12u);
+}
+
+// A blank name box still gives the table a name: the box's own first text.
+TEST_F(SharedScoresTest, ABlankNameGoesAsTheNameBoxsFirstText)
+{
+    server.tickets.push_back({"t", 5});
+    playShortRound();
+    runner->execute("key backspace"); // the old name was selected: the box is empty
+    ASSERT_EQ(runner->window().controls()[ui::ControlId::nameBox].text, "");
+    runner->execute("key return");
+    ASSERT_EQ(server.sent.size(), 1u);
+    EXPECT_EQ(server.sent[0].name, i18n::tr(ui::kDefaultName));
+}
+
+TEST_F(SharedScoresTest, EachReportBecomesOneLineOnTheMenuForAFewSeconds)
+{
+    struct Case {
+        SharedScoreReport report;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{SharedScoreNews::accepted, 120, 12, ""}, "Skóre odesláno: 12. místo"},
+        {{SharedScoreNews::refused, 0, 0, "the token was used already"}, "Server skóre kolo nepřijal"},
+        {{SharedScoreNews::unreachable, 0, 0, "no answer"}, "Server skóre nedostupný"},
+    };
+    const int newsX = kNewsCentreX, newsY = kNewsTopY + 8; // inside the card, even with no letters
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        server.tickets.push_back({"t", 3});
+        playShortRound();
+        runner->execute("key return");
+        const uint32_t before = runner->screen().pixels[newsY * ui::kClientWidth + newsX];
+        server.reports.push_back(c.report);
+        runner->execute("wait 100");
+        EXPECT_EQ(runner->window().sharedScoreNews(), c.line);
+        EXPECT_NE(runner->screen().pixels[newsY * ui::kClientWidth + newsX], before) << "the line is not drawn";
+        runner->execute("wait 7000");
+        EXPECT_EQ(runner->window().sharedScoreNews(), c.line);
+        runner->execute("wait 1000");
+        EXPECT_EQ(runner->window().sharedScoreNews(), "");
+        EXPECT_EQ(runner->screen().pixels[newsY * ui::kClientWidth + newsX], before);
+    }
+}
+
+TEST_F(SharedScoresTest, ANewRoundTakesTheLineAwayAndAReportMidRoundDoesNotStopIt)
+{
+    server.tickets.push_back({"a", 1});
+    playShortRound();
+    runner->execute("key return");
+    server.reports.push_back({SharedScoreNews::accepted, 0, 3, ""});
+    runner->execute("wait 100");
+    EXPECT_FALSE(runner->window().sharedScoreNews().empty());
+    runner->execute("click 180 180");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "");
+    // A report that comes mid-round is taken; the round plays on.
+    server.reports.push_back({SharedScoreNews::unreachable, 0, 0, "no answer"});
+    runner->execute("wait 500");
+    EXPECT_TRUE(runner->window().roundRunning());
+    EXPECT_TRUE(server.reports.empty());
+}
+
+TEST_F(SharedScoresTest, EnglishLines)
+{
+    struct English {
+        English() { i18n::setLanguage(i18n::Language::en); }
+        ~English() { i18n::setLanguage(i18n::Language::cs); }
+    } english;
+    server.tickets.push_back({"t", 3});
+    playShortRound();
+    runner->execute("key return");
+    server.reports.push_back({SharedScoreNews::accepted, 0, 12, ""});
+    runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "Score sent: rank 12");
+    server.reports.push_back({SharedScoreNews::unreachable, 0, 0, ""});
+    runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "Score server unreachable");
+}
+
+} // namespace
+} // namespace kobrlin
