@@ -62,7 +62,7 @@ void SharedRound::poll(Micros now)
         return;
     switch (report->news) {
     case SharedScoreNews::accepted: setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now); break;
-    case SharedScoreNews::refused: setNews(i18n::tr("Server skóre kolo nepřijal"), now); break;
+    case SharedScoreNews::refused: setNews(i18n::tr("Skóre nepřijato"), now); break;
     case SharedScoreNews::unreachable: setNews(i18n::tr("Server skóre nedostupný"), now); break;
     }
 }

@@ -21,7 +21,7 @@ using FramePlan = ui::FramePlan;
 
 // Where the shared table's line stands on the menu: under the buttons, between Santa and the tree.
 constexpr int kNewsCentreX = 228;
-constexpr int kNewsTopY = 392;
+constexpr int kNewsTopY = 374;
 
 // The plan for the controls as they stand. A paused round's sign dims the whole playfield.
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false);

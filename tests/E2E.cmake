@@ -16,3 +16,12 @@ target_link_libraries(kobrlin-e2e-tests PRIVATE GTest::gtest GTest::gtest_main)
 target_compile_definitions(kobrlin-e2e-tests PRIVATE KOBRLIN_MATCH_PCM="$<TARGET_FILE:kobrlin-match-pcm>")
 add_dependencies(kobrlin-e2e-tests kobrlin-match-pcm)
 gtest_discover_tests(kobrlin-e2e-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS e2e)
+
+# The shared high scores: the game in a real window with settings.ini naming a real kobrlin-scores
+# on 127.0.0.1; the round it plays is on the server's table with the score it saved.
+if(TARGET kobrlin-scores)
+    add_test(NAME e2e.shared_scores
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/shared_scores.sh $<TARGET_FILE:kobrlin>
+                $<TARGET_FILE:kobrlin-scores> ${CMAKE_CURRENT_BINARY_DIR}/e2e-work/shared_scores)
+    set_tests_properties(e2e.shared_scores PROPERTIES LABELS e2e TIMEOUT 180 RUN_SERIAL TRUE)
+endif()

@@ -211,7 +211,7 @@ TEST_F(SharedScoresTest, EachReportBecomesOneLineOnTheMenuForAFewSeconds)
     };
     const Case cases[] = {
         {{SharedScoreNews::accepted, 120, 12, ""}, "Skóre odesláno: 12. místo"},
-        {{SharedScoreNews::refused, 0, 0, "the token was used already"}, "Server skóre kolo nepřijal"},
+        {{SharedScoreNews::refused, 0, 0, "the token was used already"}, "Skóre nepřijato"},
         {{SharedScoreNews::unreachable, 0, 0, "no answer"}, "Server skóre nedostupný"},
     };
     const int newsX = kNewsCentreX, newsY = kNewsTopY + 8; // inside the card, even with no letters
