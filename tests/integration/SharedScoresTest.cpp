@@ -7,6 +7,7 @@
 #include "app/RoundScreens.h"
 #include "app/WindowLayers.h"
 #include "i18n/Messages.h"
+#include "platform/ScoreServer.h"
 #include "tools/bot/Bot.h"
 #include "tools/scenario/Scenario.h"
 
@@ -265,6 +266,30 @@ TEST_F(SharedScoresTest, EnglishLines)
     server.reports.push_back({SharedScoreNews::unreachable, 0, 0, ""});
     runner->execute("wait 100");
     EXPECT_EQ(runner->window().sharedScoreNews(), "Score server unreachable");
+}
+
+// What settings.ini may name: off when empty or not an http(s) address of a host and a port.
+TEST(ScoreServer, OnlyAnAddressOfItsFormOpensAClient)
+{
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"ftp://127.0.0.1:8080", false},
+        {"http://user@127.0.0.1:8080", false},
+        {"http://127.0.0.1:8080/scores", false},
+        {"http://127.0.0.1:99999", false},
+        {"127.0.0.1:8080", false},
+#if KOBRLIN_SHARED_SCORES_TESTED
+        {"http://127.0.0.1:9", true}, // nothing listens: the client is made all the same
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(platform::openScoreServer(c.url) != nullptr, c.opens);
+    }
 }
 
 } // namespace
