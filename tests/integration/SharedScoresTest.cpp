@@ -8,15 +8,21 @@
 #include "app/WindowLayers.h"
 #include "i18n/Messages.h"
 #include "platform/ScoreServer.h"
+#if KOBRLIN_SHARED_SCORES_TESTED
+#include "server/ScoresClient.h"
+#endif
 #include "tools/bot/Bot.h"
 #include "tools/scenario/Scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace kobrlin {
 namespace {
@@ -267,6 +273,68 @@ TEST_F(SharedScoresTest, EnglishLines)
     runner->execute("wait 100");
     EXPECT_EQ(runner->window().sharedScoreNews(), "Score server unreachable");
 }
+
+#if KOBRLIN_SHARED_SCORES_TESTED
+// The real client on its own thread, with a network that takes rounds in but answers only when
+// the test lets it: the window plays round after round meanwhile and never waits.
+class StuckNetwork final : public scores::Transport {
+public:
+    scores::HttpAnswer send(const std::string& method, const std::string& path, const std::string&) override
+    {
+        if (path == "/api/v1/tokens")
+            return {201, R"({"token": "tk", "seed": 77, "expires": "2027-01-02T03:00:00Z"})"};
+        if (method == "GET")
+            return {200, "[]"};
+        std::unique_lock lock(mutex_);
+        ++held_;
+        open_.wait(lock, [&] { return released_; });
+        return {201, R"({"score": 0, "lives": 0, "rank": 3, "season": 2026})"};
+    }
+    void cancel() override { release(); }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        open_.notify_all();
+    }
+    int held()
+    {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable open_;
+    bool released_ = false;
+    int held_ = 0;
+};
+
+TEST_F(SharedScoresTest, AServerThatDoesNotAnswerNeverHoldsTheGame)
+{
+    auto owned = std::make_unique<StuckNetwork>();
+    StuckNetwork& network = *owned;
+    scores::ScoresClient client(std::move(owned));
+    ASSERT_TRUE(client.waitIdle(std::chrono::seconds(10))); // the first ticket, fetched ahead
+    runner->window().connectSharedScores(&client);
+    playShortRound();
+    EXPECT_EQ(runner->window().lastRound()->seed, 77u);
+    runner->execute("key return");
+    // The round is out and unanswered; the game plays on, round after round, on its own clock.
+    for (int i = 0; i < 50 && network.held() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(network.held(), 1);
+    playShortRound();
+    runner->execute("key return");
+    EXPECT_EQ(runner->window().screenInFront(), ScreenId::menu);
+    EXPECT_EQ(runner->window().sharedScoreNews(), "");
+    network.release();
+    ASSERT_TRUE(client.waitIdle(std::chrono::seconds(10)));
+    runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "Skóre odesláno: 3. místo");
+    runner->window().connectSharedScores(nullptr);
+}
+#endif
 
 // What settings.ini may name: off when empty or not an http(s) address of a host and a port.
 TEST(ScoreServer, OnlyAnAddressOfItsFormOpensAClient)
