@@ -15,7 +15,8 @@ const path = require("path");
 const zlib = require("zlib");
 
 const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                 ".png": "image/png", ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8" };
+                 ".png": "image/png", ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8",
+                 ".webmanifest": "application/manifest+json" };
 
 function serve(root, { gzEncoded = false } = {}) {
     const cache = new Map(); // path -> gzipped bytes

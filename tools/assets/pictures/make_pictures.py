@@ -151,7 +151,7 @@ def main():
         ico32 = icons.icon(32)
         with open(os.path.join(ICON_DIR, "kobrlin.ico"), "wb") as fh:
             fh.write(icons.ico_bytes(ico32, bits=24))
-        for size in (32, 48, 64, 128, 256):
+        for size in (32, 48, 64, 128, 192, 256, 512):  # 192 and 512: the web page's app icons
             write_png(icons.icon(size), os.path.join(ICON_DIR, f"kobrlin-{size}.png"), tmp)
 
         # cursor: 32-bit colour with alpha and its AND mask
