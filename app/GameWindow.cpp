@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
+#include "game/Seed.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -136,7 +137,7 @@ void GameWindow::showControl(ControlId control, bool shown)
 
 int32_t GameWindow::drawGiftType()
 {
-    return std::uniform_int_distribution<int32_t>(0, kGiftTypeCount - 1)(random_);
+    return drawBelow(random_, kGiftTypeCount);
 }
 
 void GameWindow::openGameOverDialog()

@@ -3,8 +3,8 @@
 // kept in the browser's storage, and the browser's display frames driving the loop.
 #include "app/GameLoop.h"
 #include "base/DataPaths.h"
-#include "base/VirtualKeys.h"
 #include "base/GameError.h"
+#include "base/VirtualKeys.h"
 #include "game/Gifts.h"
 #include "platform/RunGame.h"
 #include "platform/SdlHost.h"
@@ -82,8 +82,20 @@ public:
         e.repeat = repeat;
         post(std::move(e));
     }
-    // What the game was given, with the game clock's time it was taken at (the time the round's
-    // timers stand at), for the tests to play the same round in the scenario runner.
+    // Pauses a running round at once, as P would: the page may not see another frame for a while.
+    void pauseRound()
+    {
+        if (!loop().window().roundRunning())
+            return;
+        HostEvent e;
+        e.kind = HostEvent::Kind::key;
+        e.key = vk::pause;
+        logInput(e);
+        loop().window().keyDown(vk::pause);
+    }
+    // What the game was given, a line each: the game clock's time it was taken at (where the
+    // round's timers stand), the next tick's, what it was; for the tests to play the same round in
+    // the scenario runner.
     const std::string& inputLog() const { return inputLog_; }
 
     // The high score shown in the menu is the one saved last time. stored: whether the
@@ -120,8 +132,11 @@ private:
         // The log only grows with the player's presses; a day of them stays small, but cap it.
         if (!kind || !started() || inputLog_.size() > kMaxInputLogBytes)
             return;
-        inputLog_ += std::to_string(loop().window().timers().now()) + ' ' + kind + ' ';
-        inputLog_ += e.kind == Kind::key ? std::to_string(e.key) + (e.repeat ? " repeat" : "")
+        // The next tick's time too: a replay on a clock of whole milliseconds must fall between the same two ticks.
+        const GameWindow& w = loop().window();
+        inputLog_ +=
+            std::to_string(w.timers().now()) + ' ' + std::to_string(w.nextTimerDue().value_or(-1)) + ' ' + kind + ' ';
+        inputLog_ += e.kind == Kind::key    ? std::to_string(e.key) + (e.repeat ? " repeat" : "")
                      : e.kind == Kind::text ? e.text
                                             : std::to_string(e.x) + ' ' + std::to_string(e.y);
         inputLog_ += '\n';
@@ -165,6 +180,11 @@ std::string stateLine(const GameWindow& form)
     add("pose", s.pose);
     add("inputLocked", s.inputLocked);
     add("flying", s.kickLeft || s.kickRight || s.kickUp);
+    add("kickLeft", s.kickLeft);
+    add("kickRight", s.kickRight);
+    add("kickUp", s.kickUp);
+    add("paused", form.paused());
+    add("screen", static_cast<int>(form.screenInFront()));
     add("score", s.score);
     add("bestScore", s.bestScore);
     add("timeLeft", s.timeLeft);
@@ -217,8 +237,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_name_box()
     if (gHost && gHost->started()) {
         const ui::ControlTree& c = gHost->loop().window().controls();
         const ui::ScreenRect r = c.screenRect(ui::ControlId::nameBox);
-        line = std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) + ' ' +
-               std::to_string(r.h) + ' ' + c[ui::ControlId::nameBox].text;
+        line = std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) + ' ' + std::to_string(r.h) +
+               ' ' + c[ui::ControlId::nameBox].text;
     }
     return line.c_str();
 }
@@ -255,8 +275,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_name_changed()
 // pauses now and stays paused until the player resumes it.
 extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_page_hidden()
 {
-    if (gHost && gHost->started() && gHost->loop().window().roundRunning())
-        gHost->loop().window().keyDown(vk::pause);
+    if (gHost && gHost->started())
+        gHost->pauseRound();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_input_log()
