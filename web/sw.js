@@ -11,8 +11,9 @@ self.addEventListener("install", function (event) {
   var inflating = typeof DecompressionStream === "function";
   var files = kFiles.concat(kGame.map(function (f) { return inflating ? f + ".gz" : f; }));
   event.waitUntil(caches.open(kCache).then(function (cache) {
-    // Past the browser's own cache: the files of this build, from the host.
-    return cache.addAll(files.map(function (f) { return new Request(f, { cache: "reload" }); }));
+    // The host says whether the browser's copy (the page has just fetched these) is this build's:
+    // a copy kept past its time would mix another build in; an unchanged file costs no bytes.
+    return cache.addAll(files.map(function (f) { return new Request(f, { cache: "no-cache" }); }));
   }));
 });
 

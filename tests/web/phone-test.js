@@ -19,6 +19,8 @@ const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
 const { serve } = require("./serve");
+const { state, waitForState, canvasRect, tap, tapGame, tapElement, playByTouch } = require("./touch");
+const { readBmp, canvasPicture, unmatched } = require("./pictures");
 
 const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const repo = path.resolve(__dirname, "../..");
@@ -63,104 +65,13 @@ async function turnDevice(page, { width, height }) {
     await sleep(200);
 }
 
-async function state(page) {
-    const line = await page.evaluate("window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_state()) : 'running=0'");
-    const s = {};
-    for (const pair of line.split(" ")) {
-        const [k, v] = pair.split("=");
-        s[k] = Number(v);
-    }
-    return s;
-}
-
-async function waitForState(page, test, timeoutMs, what) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-        const s = await state(page);
-        if (test(s)) return s;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${what} (${JSON.stringify(s)})`);
-        await sleep(15);
-    }
-}
-
-async function canvasRect(page) {
-    return page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
-                                   return { x: r.left, y: r.top, w: r.width, h: r.height, s: r.width / 640 }; })()`);
-}
-
-// A finger down and up at page pixels.
-let nextFinger = 1;
-async function tap(page, x, y) {
-    const id = nextFinger++;
-    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y, id }] });
-    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-}
-
-// A tap at game pixels (640x480 window coordinates).
-async function tapGame(page, gx, gy) {
-    const r = await canvasRect(page);
-    await tap(page, r.x + (gx + 0.5) * r.s, r.y + (gy + 0.5) * r.s);
-}
-
-async function tapElement(page, id) {
-    const c = await page.evaluate(`(() => { const r = document.getElementById("${id}").getBoundingClientRect();
-                                            return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
-    await tap(page, c.x, c.y);
-}
-
 async function shoot(page, file) {
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(path.join(work, file), Buffer.from(shot.data, "base64"));
 }
 
 const shown = (id) => `getComputedStyle(document.getElementById("${id}")).display !== "none"`;
-
-// Left of the square's middle turns left, right of it right (the keys card says so).
-const kTurnLeft = { x: 150, y: 200 };
-const kTurnRight = { x: 420, y: 200 };
-const kPoseFor = { awardLeft: 3, awardRight: 7, awardUp: 5 };
-function turnSteps(from, to) {
-    const d = (((to - from) % 8) + 8) % 8;
-    return d <= 4 ? d : d - 8;
-}
-
-async function turnTo(page, pose) {
-    for (let tries = 0; tries < 16; tries++) {
-        const s = await state(page);
-        if (s.pose === pose || !s.game || s.gameover) return;
-        if (s.inputLocked) { await sleep(10); continue; }
-        const at = turnSteps(s.pose, pose) < 0 ? kTurnLeft : kTurnRight;
-        await tapGame(page, at.x, at.y);
-        await waitForState(page, (t) => t.pose !== s.pose || t.inputLocked || t.gameover, 500, "Santa to turn").catch(() => {});
-    }
-}
-
 const kShippedBest = parseInt(fs.readFileSync(path.join(repo, "data", "data.dat"), "latin1"), 10);
-
-// As the bot plays: each gift to its best house, by touch, until every house has had one and the
-// score beats the shipped record; then three gifts fall and the round ends.
-async function playByTouch(page) {
-    let s = await waitForState(page, (t) => t.game === 1, 3000, "the game screen");
-    const until = Date.now() + 150000;
-    const houses = new Set();
-    let done = false;
-    while (!s.gameover) {
-        if (Date.now() > until) throw new Error(`the round did not end (${JSON.stringify(s)})`);
-        if (s.kickLeft) houses.add("left");
-        if (s.kickRight) houses.add("right");
-        if (s.kickUp) houses.add("up");
-        if (!done && houses.size === 3 && s.score > kShippedBest) done = true;
-        if (!done && !s.flying && !s.drawing && s.giftY < 191) {
-            const best = ["awardLeft", "awardRight", "awardUp"].reduce((a, b) => (s[b] > s[a] ? b : a));
-            if (s[best] > 0) await turnTo(page, kPoseFor[best]);
-        } else if (done && s.pose % 2 === 1 && !s.inputLocked && !s.flying) {
-            await turnTo(page, 2); // kicks nothing: three misses end the round
-        }
-        await sleep(10);
-        s = await state(page);
-    }
-    return { end: s, houses };
-}
 
 // --- the scenario runner ---------------------------------------------------------------------------
 
@@ -201,8 +112,18 @@ function scriptOf(log) {
         else if (kind === "key" && kKeyNames[rest[0]]) lines.push(`key ${kKeyNames[rest[0]]}`);
     }
     // The last gifts fall: the round ends as the page's did.
-    lines.push("until lives <= 0 60000", "wait 1000", "state");
+    lines.push("until lives <= 0 60000", "wait 1000", "state", "screenshot shot.bmp");
     return lines.join("\n") + "\n";
+}
+
+// runScript, for its folder (the screenshot and output in it).
+function runScriptDir(name, script) {
+    fs.writeFileSync(path.join(work, `${name}.out`), runScript(name, script));
+    return path.join(work, `runner-${name}`);
+}
+
+function stateOfDir(name) {
+    return stateOf(fs.readFileSync(path.join(work, `${name}.out`), "utf8"));
 }
 
 function stateOf(output) {
@@ -338,13 +259,13 @@ async function touchRound(browser, url) {
 
     // One tap, one stance.
     s = await waitForState(page, (t) => !t.inputLocked, 3000, "a free stance");
-    await tapGame(page, kTurnRight.x, kTurnRight.y);
+    await tapGame(page, 420, 200);
     const turned = await waitForState(page, (t) => t.pose !== s.pose, 1000, "Santa to turn").catch(() => state(page));
     await sleep(100);
     const after = await state(page);
     check(turned.pose === (s.pose % 8) + 1 && after.pose === turned.pose,
           `a tap right of the square turns Santa one stance right (${s.pose} -> ${after.pose})`);
-    await tapGame(page, kTurnLeft.x, kTurnLeft.y);
+    await tapGame(page, 150, 200);
     const back = await waitForState(page, (t) => t.pose === s.pose, 1000, "Santa to turn back").catch(() => state(page));
     check(back.pose === s.pose, `a tap left of it turns him back (${back.pose})`);
 
@@ -352,7 +273,7 @@ async function touchRound(browser, url) {
     await tapElement(page, "touchPause");
     const paused = await waitForState(page, (t) => t.paused === 1, 1000, "the pause").catch(() => state(page));
     check(paused.paused === 1, "the pause button pauses the round");
-    await tapGame(page, kTurnRight.x, kTurnRight.y);
+    await tapGame(page, 420, 200);
     await sleep(150);
     check((await state(page)).pose === paused.pose, "a paused Santa does not turn");
     await shoot(page, "phone-paused-cs.png");
@@ -384,7 +305,7 @@ async function touchRound(browser, url) {
     await tapElement(page, "touchPause");
     await waitForState(page, (t) => t.paused === 0, 1000, "the round to go on");
 
-    const { end, houses } = await playByTouch(page);
+    const { end, houses } = await playByTouch(page, (t, kicked) => kicked.size === 3 && t.score > kShippedBest);
     check(houses.size === 3, `touch kicked gifts to each of the three houses (${[...houses].join(", ")})`);
     check(end.score > kShippedBest && end.gameover === 1, `the round by touch ends with ${end.score} points`);
 
@@ -396,6 +317,16 @@ async function touchRound(browser, url) {
     const keys = (script.match(/^key /gm) || []).length;
     check(replayed.score === end.score && replayed.lives === end.lives,
           `the scenario runner, given the same ${keys} presses as keys (--seed ${kSeed}), scores the same: ${replayed.score} (touch ${end.score})`);
+    // The dialog's score as the canvas shows it, against the runner's picture of its round, and
+    // against the runner's picture of another score.
+    await sleep(300);
+    const canvas = await canvasPicture(page);
+    const runnerShot = readBmp(path.join(work, "runner-touch-round", "shot.bmp"));
+    const another = readBmp(path.join(runScriptDir("other-score", script.replace(/\nkey left\n/, "\n")), "shot.bmp"));
+    const kFinalScore = { x: 129, y: 208, w: 348, h: 33 };
+    const off = unmatched(canvas, runnerShot, kFinalScore), otherOff = unmatched(canvas, another, kFinalScore);
+    check(off === 0 && (otherOff > 20 || stateOfDir("other-score").score === end.score),
+          `the canvas shows the dialog's score as the runner draws it (${off} pixels unmatched; another round's ${otherOff})`);
     await shoot(page, "phone-over-cs.png");
 
     // The name through the page's own field: a phone's keyboard, the box's rules, Enter saves.
@@ -418,7 +349,7 @@ async function touchRound(browser, url) {
     const expected = [...Buffer.concat([Buffer.from(`${end.score}\r\nMikul`), Buffer.from([0xe1, 0x9a]), Buffer.from("\r\n")])];
     let stored = [];
     for (let i = 0; i < 50 && stored.join() !== expected.join(); i++) { await sleep(100); stored = await storedRecord(page); }
-    check(stored.join() === expected.join(), `Enter in the field saves the record "${end.score} Mikuláš" (${Buffer.from(stored).toString("latin1")})`);
+    check(stored.join() === expected.join(), `Enter in the field saves the record "${end.score} Mikuláš" (${JSON.stringify(Buffer.from(stored).toString("latin1"))})`);
     check(!(await page.evaluate(shown("nameField"))), "the field goes with the dialog");
     await page.reload();
     await waitForState(page, (t) => t.running === 1, 20000, "the game after the reload");
