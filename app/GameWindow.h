@@ -100,6 +100,8 @@ public:
     bool musicSwitchOn() const { return music_.on(); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();
+    // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
+    void touchSeen();
 
 private:
     // RoundHost
@@ -178,6 +180,7 @@ private:
     bool activatedOnce_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool touchSeen_ = false;
     int pressedControl_ = -1;
 };
 

@@ -217,6 +217,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_key(int key, int repeat)
         gHost->postKey(key, repeat != 0);
 }
 
+// The page saw its first touch: the game's help speaks of taps.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_seen()
+{
+    if (gHost && gHost->started())
+        gHost->loop().window().touchSeen();
+}
+
 // What the page's touch controls should offer now: 1 a round is running, 2 it is paused, 4 the
 // game-over dialog offers the name box.
 extern "C" EMSCRIPTEN_KEEPALIVE int kobrlin_touch_mode()
