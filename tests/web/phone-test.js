@@ -244,6 +244,13 @@ async function touchRound(browser, url) {
     await sleep(300);
     const help = await state(page);
     check(help.screen === 1, `a tap on HELP opens the help panel once (screen ${help.screen})`);
+    // Its text speaks of taps: not the keys' text the runner (with no touch) shows; the panel's
+    // button row is the same.
+    const helpShot = await canvasPicture(page);
+    const keysHelp = readBmp(path.join(runScriptDir("help", "move 190 225\nwait 150\nclick 192 227\nwait 300\nscreenshot shot.bmp\n"), "shot.bmp"));
+    const textOff = unmatched(helpShot, keysHelp, { x: 353, y: 113, w: 170, h: 250 });
+    const rowOff = unmatched(helpShot, keysHelp, { x: 360, y: 376, w: 162, h: 23 });
+    check(textOff > 1000 && rowOff === 0, `on a phone the help's text is the one of taps (${textOff} pixels unlike the keys' text; button row ${rowOff})`);
     await tapGame(page, 352 + 140, 112 + 275); // the panel's OK
     await waitForState(page, (s) => s.screen === 0, 2000, "the panel to close").catch(() => {});
     check((await state(page)).screen === 0, "a tap on OK closes it");
