@@ -380,6 +380,13 @@ async function englishShots(browser, url) {
     await tapElement(page, "touchPause");
     await sleep(300);
     await shoot(page, "phone-paused-en.png");
+    // Back to the menu by touch: EXIT on the row below the village, paused or not.
+    await tapGame(page, 538 + 32, 445 + 16);
+    const menu = await waitForState(page, (t) => t.game === 0, 2000, "the menu").catch(() => state(page));
+    check(menu.game === 0 && menu.screen === 0, "a tap on the round's EXIT goes back to the menu");
+    const styles = await page.evaluate(`[getComputedStyle(document.getElementById("canvas")).touchAction,
+        getComputedStyle(document.body).touchAction, getComputedStyle(document.documentElement).overscrollBehaviorY].join(" ")`);
+    check(styles === "none none none", `no scroll, zoom or pull-to-refresh on the page (touch-action, overscroll-behavior: ${styles})`);
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
