@@ -286,6 +286,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_page_hidden()
         gHost->pauseRound();
 }
 
+// The game's clock (microseconds since start), for a test that presses at given moments of it.
+extern "C" EMSCRIPTEN_KEEPALIVE double kobrlin_clock()
+{
+    return gHost && gHost->started() ? static_cast<double>(gHost->now()) : -1;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_input_log()
 {
     return gHost ? gHost->inputLog().c_str() : "";

@@ -18,7 +18,7 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
     add_test(NAME web.phone_plays_by_touch_and_works_offline
         COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/phone-test.js
                 ${CMAKE_CURRENT_BINARY_DIR}/web-dist $<TARGET_FILE:kobrlin-scenario>
-                ${CMAKE_CURRENT_BINARY_DIR}/web-phone)
+                ${CMAKE_CURRENT_BINARY_DIR}/web-phone $<TARGET_FILE:kobrlin-bot>)
     set_tests_properties(web.phone_plays_by_touch_and_works_offline PROPERTIES
         LABELS web FIXTURES_REQUIRED web TIMEOUT 400 RUN_SERIAL TRUE)
     add_test(NAME web.about_line_names_version_and_licences

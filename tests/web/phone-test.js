@@ -11,7 +11,10 @@
 //   Offline: with the server gone a reload starts the game from the service worker's cache; the
 //   installability check reports no errors; a new version served replaces the old whole.
 //
-//   node tests/web/phone-test.js DIST RUNNER WORKDIR
+//   The bot's key timeline (kobrlin-bot --keys), pressed as taps at the same moments of the page's
+//   round, scores what the runner scores for those keys.
+//
+//   node tests/web/phone-test.js DIST RUNNER WORKDIR BOT
 "use strict";
 const { execFileSync } = require("child_process");
 const crypto = require("crypto");
@@ -22,7 +25,7 @@ const { serve } = require("./serve");
 const { state, waitForState, canvasRect, tap, tapGame, tapElement, playByTouch } = require("./touch");
 const { readBmp, canvasPicture, unmatched } = require("./pictures");
 
-const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const [dist, runner, work, bot] = process.argv.slice(2).map((p) => path.resolve(p));
 const repo = path.resolve(__dirname, "../..");
 const kSeed = 2027;
 const kPhone = { width: 844, height: 390 };
@@ -366,6 +369,56 @@ async function touchRound(browser, url) {
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
+// The bot's keys for the first seconds of its round, pressed as taps a little after the moment
+// (never before: a press may not come while the stance is still locked).
+const kTimelineMs = 26000;
+const kLateUs = 25000;
+async function botTimeline(browser, url) {
+    const dir = runnerDir("bot");
+    execFileSync(bot, ["--seed", String(kSeed), "--quiet", "--keys", "keys.txt"], { cwd: dir, stdio: "ignore",
+                                                                               env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
+    const keys = fs.readFileSync(path.join(dir, "keys.txt"), "utf8").trim().split("\n").map((l) => l.split(" "))
+        .map(([ms, key]) => ({ ms: Number(ms), key })).filter((k) => k.ms <= kTimelineMs);
+    // Then one step on, to a stance that kicks nothing (the bot's last keys came as a gift
+    // appeared: no stance is locked for a while): the gifts fall, three misses end the round.
+    keys.push({ ms: keys[keys.length - 1].ms + 200, key: "right" });
+    let at = 1000;
+    const lines = ["wait 1000", "click 180 180"];
+    for (const k of keys) {
+        if (1000 + k.ms > at) lines.push(`wait ${1000 + k.ms - at}`);
+        at = Math.max(at, 1000 + k.ms);
+        lines.push(`key ${k.key}`);
+    }
+    lines.push("until lives <= 0 60000", "wait 1000", "state");
+    const reference = stateOf(runScript("bot-keys", lines.join("\n") + "\n"));
+
+    const { page, consoleEntries } = await openDevice(browser, `${url}?seed=${kSeed}`, kPhone);
+    await waitForState(page, (s) => s.running === 1, 20000, "the game");
+    await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play");
+    await tap(page, kPhone.width / 2, kPhone.height / 2);
+    await sleep(300);
+    await tapGame(page, 190, 185);
+    await waitForState(page, (t) => t.game === 1, 3000, "the round");
+    const started = Number(/(\d+) -?\d+ up \d+ \d+\n$/.exec(await page.evaluate("UTF8ToString(Module._kobrlin_input_log())"))[1]);
+    let late = 0;
+    for (const k of keys) {
+        const due = started + k.ms * 1000 + kLateUs;
+        let now = await page.evaluate("Module._kobrlin_clock()");
+        while (now < due) {
+            await sleep(Math.min(20, Math.max(1, (due - now) / 1000 - 2)));
+            now = await page.evaluate("Module._kobrlin_clock()");
+        }
+        late = Math.max(late, now - due);
+        await tapGame(page, k.key === "left" ? 150 : 420, 200);
+    }
+    const end = await waitForState(page, (t) => t.gameover === 1, 60000, "the round to end");
+    check(end.score === reference.score && end.lives === reference.lives && keys.length > 4,
+          `the bot's first ${keys.length - 1} keys (--seed ${kSeed}) pressed as taps score ${end.score}, the runner's keys ${reference.score} ` +
+          `(taps up to ${((kLateUs + late) / 1000).toFixed(0)} ms after the bot's moment)`);
+    check(consoleEntries.length === 0, `the console stays clean${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+    await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+}
+
 async function englishShots(browser, url) {
     const { page } = await openDevice(browser, url, { ...kPhone, languages: "en-GB,en" });
     await waitForState(page, (s) => s.running === 1, 20000, "the English game");
@@ -463,6 +516,7 @@ async function main() {
     try {
         await layout(browser, url);
         await touchRound(browser, url);
+        await botTimeline(browser, url);
         await englishShots(browser, url);
         await offline(browser);
     } finally {

@@ -1,5 +1,6 @@
-// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace]: plays whole rounds of the game, in
+// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--keys FILE]: plays whole rounds of the game, in
 // this process, on the scenario runner's virtual clock, in the current directory's data folder.
+// --keys FILE writes the first round's key presses, a line each: milliseconds since START and the key.
 // Exit status 0 when every round scored the best its gifts allowed, 1 otherwise, 2 for usage.
 #include "tools/bot/Bot.h"
 
@@ -46,7 +47,7 @@ bool parseCount(const char* text, unsigned long long& value)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace]\n");
+    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--keys FILE]\n");
     return 2;
 }
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     bool quiet = false;
     bool memory = false;
     bool trace = false;
+    const char* keysPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             if (!parseCount(argv[++i], rounds) || rounds < 1 || rounds > 1000000)
@@ -79,6 +81,8 @@ int main(int argc, char** argv)
             memory = true;
         } else if (std::strcmp(argv[i], "--trace") == 0) {
             trace = true;
+        } else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
+            keysPath = argv[++i];
         } else {
             return usage();
         }
@@ -97,8 +101,18 @@ int main(int argc, char** argv)
         bot::Bot bot(runner, "Kobrlin bot");
         if (trace)
             bot.setTrace(&std::cout);
+        std::ofstream keys;
+        if (keysPath) {
+            keys.open(keysPath, std::ios::binary | std::ios::trunc);
+            if (!keys) {
+                std::fprintf(stderr, "kobrlin-bot: cannot write %s\n", keysPath);
+                return 1;
+            }
+            bot.setKeyLog(&keys);
+        }
         for (int round = 1; round <= static_cast<int>(rounds); ++round) {
             bot::RoundReport r = bot.playRound();
+            bot.setKeyLog(nullptr); // the first round's only
             const std::string output = log.str();
             log.str({});
             if (r.problem.empty()) {
