@@ -51,13 +51,14 @@ function watchConsole(page) {
 }
 
 // A page as a phone (or, touch false, a desktop window) of the given size shows it.
-async function openDevice(browser, url, { width, height, touch = true, languages = "cs-CZ,cs" }) {
+async function openDevice(browser, url, { width, height, touch = true, languages = "cs-CZ,cs", beforeLoad }) {
     const page = await browser.newPage();
     for (const domain of ["Page", "Runtime", "Log"]) await page.send(`${domain}.enable`);
     const userAgent = await page.evaluate("navigator.userAgent");
     await page.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: languages });
     await page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: touch ? 2 : 1, mobile: touch });
     if (touch) await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    if (beforeLoad) await page.send("Page.addScriptToEvaluateOnNewDocument", { source: beforeLoad });
     const consoleEntries = watchConsole(page);
     await page.navigate(url);
     return { page, consoleEntries };
@@ -241,6 +242,8 @@ async function touchRound(browser, url) {
     const audio = await page.waitFor("Module.kobrlinAudio && Module.kobrlinAudio.ctx.state === 'running' && 'running'",
                                      5000, "a running audio context").catch(() => "not running");
     check(audio === "running", `the first tap starts the sound (${audio})`);
+    const whole = await page.waitFor("!!document.fullscreenElement", 2000, "the whole screen").catch(() => false);
+    check(whole, "the first tap asks for the whole screen, and gets it where the browser allows");
 
     // A tap on the menu is one click: HELP opens the panel (a second click would close it).
     await tapGame(page, 190, 225);
@@ -419,6 +422,24 @@ async function botTimeline(browser, url) {
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
+// A browser without the Fullscreen API (an iPhone's Safari): the tap plays all the same.
+async function noFullscreen(browser, url) {
+    const beforeLoad = `delete Element.prototype.requestFullscreen;
+        Object.defineProperty(Document.prototype, "fullscreenEnabled", { get() { return false; } });`;
+    const { page, consoleEntries } = await openDevice(browser, url, { ...kPhone, beforeLoad });
+    await waitForState(page, (s) => s.running === 1, 20000, "the game");
+    await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play");
+    await tap(page, kPhone.width / 2, kPhone.height / 2);
+    await sleep(300);
+    await tapGame(page, 190, 185);
+    const s = await waitForState(page, (t) => t.game === 1, 3000, "the round").catch(() => state(page));
+    const r = await canvasRect(page);
+    check(s.game === 1 && Math.abs(r.h - kPhone.height) < 1 && consoleEntries.length === 0,
+          `without the Fullscreen API the tap plays all the same, the game filling the page (${r.w.toFixed(0)}x${r.h.toFixed(0)})` +
+          `${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+    await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+}
+
 async function englishShots(browser, url) {
     const { page } = await openDevice(browser, url, { ...kPhone, languages: "en-GB,en" });
     await waitForState(page, (s) => s.running === 1, 20000, "the English game");
@@ -517,6 +538,7 @@ async function main() {
         await layout(browser, url);
         await touchRound(browser, url);
         await botTimeline(browser, url);
+        await noFullscreen(browser, url);
         await englishShots(browser, url);
         await offline(browser);
     } finally {
