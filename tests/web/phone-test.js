@@ -422,10 +422,15 @@ async function botTimeline(browser, url) {
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
-// A browser without the Fullscreen API (an iPhone's Safari): the tap plays all the same.
+// A browser without the Fullscreen API (an iPhone's Safari): the tap plays all the same. Its Wake
+// Lock, watched: held while the round runs, let go when it pauses.
 async function noFullscreen(browser, url) {
     const beforeLoad = `delete Element.prototype.requestFullscreen;
-        Object.defineProperty(Document.prototype, "fullscreenEnabled", { get() { return false; } });`;
+        Object.defineProperty(Document.prototype, "fullscreenEnabled", { get() { return false; } });
+        window.kobrlinLocks = [];
+        const lock = { release() { kobrlinLocks.push("release"); return Promise.resolve(); } };
+        const wakeLock = { request(type) { kobrlinLocks.push("request " + type); return Promise.resolve(lock); } };
+        Object.defineProperty(Navigator.prototype, "wakeLock", { get() { return wakeLock; } });`;
     const { page, consoleEntries } = await openDevice(browser, url, { ...kPhone, beforeLoad });
     await waitForState(page, (s) => s.running === 1, 20000, "the game");
     await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play");
@@ -437,6 +442,14 @@ async function noFullscreen(browser, url) {
     check(s.game === 1 && Math.abs(r.h - kPhone.height) < 1 && consoleEntries.length === 0,
           `without the Fullscreen API the tap plays all the same, the game filling the page (${r.w.toFixed(0)}x${r.h.toFixed(0)})` +
           `${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
+    await sleep(300);
+    const held = await page.evaluate("kobrlinLocks.join(', ')");
+    await tapElement(page, "touchPause");
+    await waitForState(page, (t) => t.paused === 1, 1000, "the pause").catch(() => {});
+    await sleep(300);
+    const afterPause = await page.evaluate("kobrlinLocks.join(', ')");
+    check(held === "request screen" && afterPause === "request screen, release",
+          `the screen is kept on while the round runs and let go when it pauses (${afterPause})`);
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
