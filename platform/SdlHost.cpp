@@ -36,6 +36,11 @@ bool SdlHost::nextEvent(HostEvent& event, Micros waitUs)
     return false;
 }
 
+uint32_t SdlHost::seed()
+{
+    return millisecondsSinceMidnightUtc();
+}
+
 void SdlHost::setCursor(const std::optional<CursorImage>& cursor)
 {
     if (!cursor)
@@ -123,7 +128,7 @@ bool SdlHost::start(i18n::Language language)
 
     start_ = SDL_GetPerformanceCounter();
     pads_ = std::make_unique<SdlGamepads>();
-    loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), millisecondsSinceMidnightUtc());
+    loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), seed());
     loop_->create(remembered.music);
     scoreServer_ = openScoreServer(remembered.scoresUrl);
     loop_->window().connectSharedScores(scoreServer_.get());

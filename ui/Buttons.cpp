@@ -62,7 +62,7 @@ const ClearingControl kClearing[] = {
     {ControlId::developerLink, Ids(kLinksOkTwin)},    {ControlId::publisherLink, Ids(kLinksOkTwin)},
     {ControlId::dialogFrame, Ids(kDialogTwins)},      {ControlId::nickCaption, Ids(kDialogTwins)},
     {ControlId::saveNote, Ids(kDialogTwins)},         {ControlId::nameBox, Ids(kDialogTwins)},
-    {ControlId::gameBackdrop, Ids(kGameScreenTwins)},
+    {ControlId::gameBackdrop, Ids(kGameScreenTwins)}, {ControlId::helpTextTouch, Ids(kHelpTwins)},
 };
 
 struct ClickBinding {
