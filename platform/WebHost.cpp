@@ -192,6 +192,7 @@ std::string stateLine(const GameWindow& form)
     add("giftType", s.giftType);
     add("lives", s.lives);
     add("drawing", form.timers().enabled(TimerId::giftDraw));
+    add("sharedNews", !form.sharedScoreNews().empty());
     if (s.giftType >= 0 && s.giftType < kGiftTypeCount)
         for (KickDirection d : {KickDirection::left, KickDirection::right, KickDirection::up})
             add(d == KickDirection::left    ? "awardLeft"

@@ -217,6 +217,10 @@ int run(const Options& o)
     });
     if (!o.web.empty() && !http.set_mount_point("/", o.web))
         throw GameError("no such folder: " + o.web);
+    // The page's own files say where they come from, so that it asks api/v1/info only here (on
+    // any other host that request would be a 404 in the browser's console).
+    http.set_file_request_handler(
+        [](const httplib::Request&, httplib::Response& res) { res.set_header("X-Kobrlin-Scores", "1"); });
 
     http.set_error_handler([maxBody](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())

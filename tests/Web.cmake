@@ -25,6 +25,13 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
                 ${CMAKE_CURRENT_BINARY_DIR}/web-phone $<TARGET_FILE:kobrlin-bot>)
     set_tests_properties(web.phone_plays_by_touch_and_works_offline PROPERTIES
         LABELS web FIXTURES_REQUIRED web TIMEOUT 400 RUN_SERIAL TRUE)
+    if(TARGET kobrlin-scores)
+        add_test(NAME web.page_on_a_score_server_sends_its_round
+            COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/shared-scores-test.js
+                    ${CMAKE_CURRENT_BINARY_DIR}/web-dist $<TARGET_FILE:kobrlin-scores> ${CMAKE_CURRENT_BINARY_DIR}/web-shared)
+        set_tests_properties(web.page_on_a_score_server_sends_its_round PROPERTIES
+            LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
+    endif()
     add_test(NAME web.about_line_names_version_and_licences
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/about.sh ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${PROJECT_VERSION})
     set_tests_properties(web.about_line_names_version_and_licences PROPERTIES LABELS web FIXTURES_REQUIRED web)

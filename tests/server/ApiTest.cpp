@@ -309,6 +309,8 @@ TEST(ScoreServer, ServesTheWebFolderAndNothingOutsideIt)
     ASSERT_TRUE(index);
     EXPECT_EQ(index->status, 200);
     EXPECT_NE(index->body.find("Kobrlin!"), std::string::npos);
+    // How the page knows its host: the folder's files are marked, the API's answers not.
+    EXPECT_EQ(index->get_header_value("X-Kobrlin-Scores"), "1");
     auto wasm = http.Get("/kobrlin.wasm");
     ASSERT_TRUE(wasm);
     EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
@@ -321,6 +323,7 @@ TEST(ScoreServer, ServesTheWebFolderAndNothingOutsideIt)
     auto info = http.Get("/api/v1/info");
     ASSERT_TRUE(info);
     EXPECT_EQ(Json::parse(info->body)["service"], "kobrlin-scores");
+    EXPECT_FALSE(info->has_header("X-Kobrlin-Scores"));
 }
 
 TEST(ScoreServer, WillNotStartWithoutASecretOfItsOwn)

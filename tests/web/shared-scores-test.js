@@ -1,0 +1,142 @@
+// The page served by kobrlin-scores --web on 127.0.0.1, in Debian's headless chromium: the page
+// finds its host is a score server (GET api/v1/info) and takes part by itself. A short round
+// (START, no turn, three misses) is dealt from a token, goes at OK, and is on the server's table
+// with the score the page showed; the menu says where it stands. The same page on a plain static
+// host stays off, asking nothing of it, its console clean.
+//
+//   node tests/web/shared-scores-test.js DIST SCORES WORKDIR
+"use strict";
+const { spawn } = require("child_process");
+const crypto = require("crypto");
+const fs = require("fs");
+const path = require("path");
+const { Browser, sleep } = require("./cdp");
+const { serve } = require("./serve");
+
+const [dist, scores, work] = process.argv.slice(2).map((p) => path.resolve(p));
+
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+    if (!ok) failures++;
+}
+
+async function state(page) {
+    const line = await page.evaluate("window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_state()) : 'running=0'");
+    const s = {};
+    for (const pair of line.split(" ")) {
+        const [k, v] = pair.split("=");
+        s[k] = Number(v);
+    }
+    return s;
+}
+
+async function waitForState(page, test, timeoutMs, what) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+        const s = await state(page);
+        if (test(s)) return s;
+        if (Date.now() > until) throw new Error(`timed out waiting for ${what} (${JSON.stringify(s)})`);
+        await sleep(50);
+    }
+}
+
+async function origin(page) {
+    return page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
+                                   return { x: r.left, y: r.top, s: r.width / 640 }; })()`);
+}
+
+// Hover a button's picture, then click the twin it shows (window pixels).
+async function press(page, x, y) {
+    const o = await origin(page);
+    await page.mouse("mouseMoved", o.x + (x + 0.5) * o.s, o.y + (y + 0.5) * o.s);
+    await sleep(120);
+    await page.mouse("mouseMoved", o.x + (x + 2.5) * o.s, o.y + (y + 2.5) * o.s);
+    await sleep(120);
+    await page.mouse("mousePressed", o.x + (x + 2.5) * o.s, o.y + (y + 2.5) * o.s);
+    await page.mouse("mouseReleased", o.x + (x + 2.5) * o.s, o.y + (y + 2.5) * o.s);
+}
+
+async function getJson(port, what) {
+    const r = await fetch(`http://127.0.0.1:${port}${what}`);
+    return r.json();
+}
+
+async function main() {
+    fs.rmSync(work, { recursive: true, force: true });
+    fs.mkdirSync(work, { recursive: true });
+    const portFile = path.join(work, "port.txt");
+    const log = fs.openSync(path.join(work, "scores.log"), "w");
+    const server = spawn(scores, ["--db", path.join(work, "scores.sqlite"), "--listen", "127.0.0.1:0",
+                                  "--port-file", portFile, "--web", dist],
+                         { env: { ...process.env, KOBRLIN_SCORES_SECRET: crypto.randomBytes(32).toString("base64") },
+                           stdio: ["ignore", "ignore", log] });
+    let browser;
+    try {
+        for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(100);
+        const port = Number(fs.readFileSync(portFile, "utf8"));
+        browser = await Browser.launch(path.join(work, "profile"));
+        const page = await browser.newPage();
+        for (const domain of ["Page", "Runtime"]) await page.send(`${domain}.enable`);
+        const userAgent = await page.evaluate("navigator.userAgent");
+        await page.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: "cs-CZ,cs" });
+        await page.navigate(`http://127.0.0.1:${port}/`);
+        await waitForState(page, (s) => s.running === 1, 30000, "the game to start");
+        const on = await page.waitFor(`Module.kobrlinScores && Module.kobrlinScores.on && !!Module.kobrlinScores.ticket`,
+                                      10000, "the page to find its score server and a token").catch(() => false);
+        check(on, "the page served by kobrlin-scores takes part by itself, a token fetched ahead");
+
+        await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "click to play");
+        const o = await origin(page);
+        await page.click(o.x + 320 * o.s, o.y + 240 * o.s);
+        await sleep(500);
+        await press(page, 180, 180); // START
+        const end = await waitForState(page, (s) => s.gameover === 1, 60000, "the round's end");
+        check(true, `the round ended with ${end.score} points`);
+        await page.key("Enter", "Enter", 13, "\r"); // OK
+        const told = await waitForState(page, (s) => s.sharedNews === 1, 10000, "the menu's line").catch(() => null);
+        check(told !== null, "the menu says the score was sent");
+
+        const top = await getJson(port, "/api/v1/top?n=10");
+        check(Array.isArray(top) && top.length === 1 && top[0].score === end.score,
+              `the round is on the shared table with the score the page showed (${JSON.stringify(top)})`);
+        const kept = await page.evaluate("Module.kobrlinScores.table");
+        check(kept.split("\t")[1] === String(end.score), `and the page holds the shared table as it now stands (${kept})`);
+        const shot = await page.send("Page.captureScreenshot", { format: "png" });
+        fs.writeFileSync(path.join(work, "menu-news.png"), Buffer.from(shot.data, "base64"));
+        await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+
+        const plain = await serve(dist);
+        try {
+            const other = await browser.newPage();
+            const entries = [];
+            for (const domain of ["Page", "Runtime", "Log", "Network"]) await other.send(`${domain}.enable`);
+            other.on("Log.entryAdded", (p) => entries.push(`${p.entry.level}: ${p.entry.text}`));
+            other.on("Runtime.consoleAPICalled", (p) => entries.push(`console.${p.type}`));
+            const asked = [];
+            other.on("Network.requestWillBeSent", (p) => asked.push(p.request.url));
+            await other.navigate(`http://127.0.0.1:${plain.address().port}/`);
+            await waitForState(other, (t) => t.running === 1, 30000, "the game on a static host");
+            await sleep(1500);
+            const off = await other.evaluate("Module.kobrlinScores && !Module.kobrlinScores.on");
+            check(off && !asked.some((u) => u.includes("/api/")) && entries.length === 0,
+                  `on a static host the page stays off, asks for no api/ and its console is clean (${entries.join("; ")})`);
+        } finally {
+            plain.close();
+        }
+        const logText = fs.readFileSync(path.join(work, "scores.log"), "utf8");
+        check(/POST \/api\/v1\/rounds 201/.test(logText) && !/ 4\d\d /.test(logText.replace(/GET \/\S* 404/g, "")),
+              "the server took the round at once, refusing nothing");
+    } finally {
+        if (browser) await browser.close();
+        server.kill();
+    }
+}
+
+main().then(() => {
+    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
+    process.exit(failures ? 1 : 0);
+}, (e) => {
+    console.log(`FAIL ${e.stack || e}`);
+    process.exit(1);
+});
