@@ -28,10 +28,11 @@ GameLoop::GameLoop(Host& host, const Catalogue& catalogue, ui::TextRasterizer& t
 
 GameLoop::~GameLoop() = default;
 
-void GameLoop::create(bool musicOn)
+void GameLoop::create(bool musicOn, const std::string& lastName)
 {
     gameWindow_->create();
     gameWindow_->setMusicSwitch(musicOn);
+    gameWindow_->setLastName(lastName);
 }
 
 void GameLoop::windowShown(const std::string& failure, bool active, Micros framePeriodUs)

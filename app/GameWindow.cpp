@@ -47,6 +47,7 @@ void GameWindow::create()
         initBeforeSeed(state_);
         initAfterSeed(state_);
         nameBox_.takeControlText();
+        archive_.setDefaultName(nameBox_.text());
     });
 }
 
@@ -152,12 +153,14 @@ void GameWindow::openGameOverDialog()
         controls_.setVisible(ControlId::noSaveButton, false);
         nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));
+        guarded([&] { archive_.recordCompared(false); });
         return;
     }
     const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
     controls_.setVisible(ControlId::noSaveButton, newBest);
     nameBox_.setEnabled(newBest);
     keys_.dialogOpened(newBest);
+    guarded([&] { archive_.recordCompared(newBest); });
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
@@ -202,11 +205,12 @@ void GameWindow::fire(TimerId id)
 void GameWindow::advanceTo(Micros now)
 {
     timers_.advance(now, [this](TimerId id) { fire(id); });
+    startDemoIfDue(now);
 }
 
 bool GameWindow::deliverNextTick(Micros now)
 {
-    return timers_.advanceOne(now, [this](TimerId id) { fire(id); });
+    return timers_.advanceOne(now, [this](TimerId id) { fire(id); }) || startDemoIfDue(now);
 }
 
 void GameWindow::renderFrame()
@@ -218,6 +222,7 @@ void GameWindow::renderFrame()
 
 void GameWindow::mouseMove(int x, int y)
 {
+    inputArrived();
     keys_.mouseTookOver();
     hover_.pointerAt(x, y);
     const int control = controls_.hitTest(x, y);
@@ -229,6 +234,7 @@ void GameWindow::mouseMove(int x, int y)
 
 void GameWindow::mouseDown(int x, int y)
 {
+    inputArrived();
     hover_.pointerAt(x, y);
     pressedControl_ = controls_.hitTest(x, y);
     hover_.rest(-1);
@@ -236,6 +242,7 @@ void GameWindow::mouseDown(int x, int y)
 
 void GameWindow::mouseUp(int x, int y)
 {
+    inputArrived();
     const int control = controls_.hitTest(x, y);
     const int pressed = pressedControl_;
     pressedControl_ = -1;
@@ -258,6 +265,7 @@ void GameWindow::runAction(ui::Action action)
 
 void GameWindow::keyDown(int virtualKey)
 {
+    inputArrived();
     if (virtualKey == vk::f11) {
         services_.toggleFullscreen();
         return;
@@ -274,6 +282,7 @@ void GameWindow::keyDown(int virtualKey)
 
 void GameWindow::padKey(int virtualKey)
 {
+    inputArrived();
     if (screens_.topId() == ScreenId::gameOver && nameBox_.padKey(virtualKey))
         return;
     keyDown(virtualKey);
@@ -296,6 +305,7 @@ void GameWindow::togglePause()
 
 void GameWindow::textInput(const std::string& utf8)
 {
+    inputArrived();
     nameBox_.textInput(utf8);
 }
 
@@ -369,6 +379,8 @@ const Image& GameWindow::overLayer()
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
+    overlay.demo = replayPurpose() == ReplayPurpose::demo;
+    overlay.highlightedRow = highlightedRow();
     return layers_.over(controls_, overlay, layersRevision());
 }
 

@@ -7,6 +7,7 @@
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on. The handlers are named for what
 // they do (startClicked, gameOverOk, musicOff, ...), each a few lines that call the units below.
+#include "app/DemoTimer.h"
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/KeyNavigation.h"
@@ -14,6 +15,7 @@
 #include "app/MusicSwitch.h"
 #include "app/NameBox.h"
 #include "app/Ports.h"
+#include "app/RoundArchive.h"
 #include "app/Screens.h"
 #include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
@@ -21,6 +23,7 @@
 #include "base/VirtualKeys.h"
 #include "game/GameState.h"
 #include "game/Pause.h"
+#include "game/Replay.h"
 #include "game/Round.h"
 #include "game/Timers.h"
 #include "render/Composer.h"
@@ -34,6 +37,9 @@
 #include <random>
 
 namespace kobrlin {
+
+// Stand-in for the replay core's interface, until it lands.
+enum class ReplayPurpose { viewer, demo, topTen };
 
 class GameWindow : private RoundHost, private render::FrameHost {
 public:
@@ -67,7 +73,7 @@ public:
     void advanceTo(Micros now);
     // Delivers only the earliest tick due by `now`; false when none is due.
     bool deliverNextTick(Micros now);
-    std::optional<Micros> nextTimerDue() const { return timers_.nextDue(); }
+    std::optional<Micros> nextTimerDue() const;
     // One frame is wanted per display refresh while this holds; a paused round's frame stands.
     bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
     // The render tick, composeFrame.
@@ -77,7 +83,10 @@ public:
     const Image& underLayer();
     const Image& overLayer();
     uint64_t layersRevision() const;
-    FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield(), paused()); }
+    FramePlan framePlan() const
+    {
+        return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replayPurpose() == ReplayPurpose::demo);
+    }
     // The frame as it stands (plan, layers, the playfield's last frame) and what changed since
     // the last call.
     ui::FrameSnapshot takeFrame();
@@ -100,6 +109,22 @@ public:
     bool musicSwitchOn() const { return music_.on(); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();
+
+    // Stand-in for the replay core's interface, until it lands.
+    void playReplay(const Replay& replay, ReplayPurpose purpose);
+    bool replaying() const { return replayPurpose_.has_value(); }
+    std::optional<ReplayPurpose> replayPurpose() const { return replayPurpose_; }
+    void stopReplay();
+    std::optional<Replay> lastRound() const { return std::nullopt; }
+
+    // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
+    // remembered from an earlier run (empty: none yet), which rounds outside the record take
+    // in the top ten; the demo after 30 s idle on the menu, when enabled (the game enables it,
+    // the scenario runner only on request).
+    void setLastName(const std::string& name) { archive_.setLastName(name); }
+    const std::string& lastName() const { return archive_.lastName(); }
+    void setDemoEnabled(bool enabled) { demoEnabled_ = enabled; }
+    RoundArchive& archive() { return archive_; }
 
 private:
     // RoundHost
@@ -130,6 +155,17 @@ private:
     // The panel screens follow the panels: at most one, on the menu.
     void panelsChanged();
     void closeDialogToMenu();
+
+    // The kept rounds (app/GameWindowRounds.cpp).
+    void roundFinished(const Replay& replay);
+    void recordNamed(const std::string& name);
+    void showTopTen();
+    void playTopTenRound(size_t rank);
+    bool demoCanStart() const;
+    // Starts the demo when it is due at `now`; true when it did.
+    bool startDemoIfDue(Micros now);
+    void inputArrived() { demo_.input(timers_.now()); }
+    int highlightedRow() const;
 
     friend class MenuScreen;
     friend class PanelScreen;
@@ -162,6 +198,10 @@ private:
     std::unique_ptr<render::Surface> surface_;
     uint64_t playfieldRevision_ = 0; // frames presented; 0: none yet
     FrameTracker frames_;
+    RoundArchive archive_;
+    DemoTimer demo_;
+    bool demoEnabled_ = false;
+    std::optional<ReplayPurpose> replayPurpose_; // stand-in
 
     MenuScreen menuScreen_{*this};
     PanelScreen helpScreen_{*this, MenuPanel::help};

@@ -121,15 +121,16 @@ void RoundArchive::recordCompared(bool reachedRecord)
     }
 }
 
-void RoundArchive::recordNamed(const std::string& name)
+bool RoundArchive::recordNamed(const std::string& name)
 {
+    if (!pending_ || pending_->reachedRecord != true)
+        return false;
     if (!name.empty())
         lastName_ = name;
-    if (!pending_ || pending_->reachedRecord != true)
-        return;
     Pending round = std::move(*pending_);
     pending_.reset();
     enter(std::move(round), lastName_);
+    return true;
 }
 
 void RoundArchive::settle()
@@ -138,16 +139,16 @@ void RoundArchive::settle()
         return;
     Pending round = std::move(*pending_);
     pending_.reset();
-    enter(std::move(round), lastName_);
+    enter(std::move(round), {});
 }
 
 void RoundArchive::enter(Pending round, const std::string& name)
 {
     TopTen table = topTen();
     TopTenRound entry{name, round.score, round.date, std::move(round.replay)};
-    // A name the table cannot hold (an empty box) gives way to the default one.
+    // No name (an empty box, none typed yet): the last one typed, else the default.
     if (entry.name.empty())
-        entry.name = lastName_.empty() ? "?" : lastName_;
+        entry.name = lastName_.empty() ? defaultName_ : lastName_;
     if (!table.add(std::move(entry)))
         return;
     save(paths_.topTen, table.write(), kMaxTopTenBytes);

@@ -41,6 +41,8 @@ public:
     explicit RoundArchive(ArchivePaths paths = {}, ScoreOf scoreOf = {}, Today today = {});
 
     // The name a round outside the record takes until one is typed: the name box's default.
+    void setDefaultName(std::string name) { defaultName_ = std::move(name); }
+    // The last name typed, as remembered from an earlier run; empty: none yet.
     void setLastName(std::string name) { lastName_ = std::move(name); }
     const std::string& lastName() const { return lastName_; }
 
@@ -52,12 +54,14 @@ public:
     // after roundEnded). Outside the record the round enters the top ten now, if it makes it.
     void recordCompared(bool reachedRecord);
     // OK saved the record under `name`: the round enters the top ten under it, and the name is
-    // the last one typed.
-    void recordNamed(const std::string& name);
+    // the last one typed. False when the dialog had no record to name.
+    bool recordNamed(const std::string& name);
 
     // The top ten as the file holds it now (read again on every call: another copy of the
     // game may have saved).
     const TopTen& topTen();
+    // The table as topTen() last read it.
+    const TopTen& table() const { return table_; }
     // The best round's replay file, when one is kept and readable.
     std::optional<std::string> bestRound();
     // The last round's replay file, the same way.
@@ -87,6 +91,7 @@ private:
     SaveFileOps defaultOps_;
     SaveFileOps* ops_ = &defaultOps_;
     std::string lastName_;
+    std::string defaultName_ = "?";
     TopTen table_;
     std::optional<Pending> pending_;
     std::optional<bool> comparedEarly_; // the dialog's comparison came before the round's replay

@@ -48,4 +48,17 @@ void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfie
         paintLine(over, hint, playfield, y + word.letters.height + kPauseLineGapPx);
 }
 
+void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
+{
+    const Line word = letteredLine(text, kDemoFont, i18n::tr("DEMO"), kPauseOutlinePx, kShadowPx);
+    if (word.letters.width == 0)
+        return;
+    const Line hint =
+        letteredLine(text, kPauseHintFont, i18n::tr("stiskni klávesu a hraj"), kPauseHintOutlinePx, kHintShadowPx);
+    const int y = playfield.y + kDemoTopPx;
+    paintLine(over, word, playfield, y);
+    if (hint.letters.width > 0)
+        paintLine(over, hint, playfield, y + word.letters.height + kPauseLineGapPx);
+}
+
 } // namespace kobrlin::ui

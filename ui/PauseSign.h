@@ -1,5 +1,5 @@
 #pragma once
-// What a paused round shows over its playfield: the frozen picture dimmed to night blue and
+// The signs over the playfield. What a paused round shows: the frozen picture dimmed to night blue and
 // "PAUZA" ("PAUSE" in English) in the game's lettering (white, blue outline, shadow to the lower right)
 // with "P = pokračovat" ("P to resume") smaller beneath it, the two lines centred as one block.
 // Window thread only.
@@ -18,5 +18,17 @@ constexpr uint32_t kPauseDim = 0x8C0F1E38u; // night blue at 55 %
 
 // Paints onto `over` (the layer above the playfield) within `playfield`.
 void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
+
+// A demo on the menu: "DEMO" in the same lettering near the playfield's top and "any key to
+// play" ("stiskni klávesu a hraj") under it, the round undimmed beneath.
+constexpr FontSpec kDemoFont{FontFace::thorazin, 44, true};
+constexpr int kDemoTopPx = 10;
+void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
+// Where the demo's sign may paint: the playfield's top band.
+constexpr int kDemoSignHeightPx = 96;
+constexpr ScreenRect demoSignRect(const ScreenRect& playfield)
+{
+    return {playfield.x, playfield.y, playfield.w, kDemoSignHeightPx};
+}
 
 } // namespace kobrlin::ui

@@ -43,7 +43,7 @@ protected:
     RoundArchive archive() const
     {
         RoundArchive a(paths, fakeScore, [] { return std::string("2026-12-24"); });
-        a.setLastName("jmeno");
+        a.setDefaultName("jmeno");
         return a;
     }
     static std::string read(const std::string& path)
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Ignored",
                  false,
                  {"Santa 70 2026-12-24 replay 70", "Santa 50 2026-12-24 replay 50"},
-                 "Ignored"}),
+                 "Santa"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.what; });
 
 TEST_F(RoundArchiveTest, WithNoNameTypedYetTheDefaultNameIsTaken)

@@ -50,7 +50,10 @@ TEST(TopTen, RefusesFieldsOutOfBounds)
     EXPECT_THROW(table.add(round("", 5)), GameError);
     EXPECT_THROW(table.add(round(std::string(65, 'x'), 5)), GameError);
     EXPECT_THROW(table.add(round("a\nb", 5)), GameError);
-    EXPECT_THROW(table.add(round("\xE8" "ert", 5)), GameError); // Windows-1250 bytes, not UTF-8
+    EXPECT_THROW(table.add(round("\xE8"
+                                 "ert",
+                                 5)),
+                 GameError); // Windows-1250 bytes, not UTF-8
     EXPECT_THROW(table.add(round("a", 5, "")), GameError);
     EXPECT_THROW(table.add(round("a", 5, std::string(kMaxReplayBytes + 1, 'r'))), GameError);
     TopTenRound badDate = round("a", 5);
@@ -123,14 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"eleven rounds", withChecksum("kobrlin-top-ten 1\nrounds 11\n"), "is damaged (its number of rounds)"},
         BadFile{"huge length", withChecksum("kobrlin-top-ten 1\nrounds 1\nround 5 2026-12-24 5 99999999999\n"),
                 "is damaged (round 1)"},
-        BadFile{"length off by one",
-                withChecksum("kobrlin-top-ten 1\nrounds 1\nround 5 2026-12-24 4 1\nSanta\nR\n"),
+        BadFile{"length off by one", withChecksum("kobrlin-top-ten 1\nrounds 1\nround 5 2026-12-24 4 1\nSanta\nR\n"),
                 "is damaged (a length does not match)"},
         BadFile{"bad date", withChecksum("kobrlin-top-ten 1\nrounds 1\nround 5 24.12.2026 1 1\nS\nR\n"),
                 "is damaged (round 1)"},
-        BadFile{"out of order",
-                withChecksum("kobrlin-top-ten 1\nrounds 2\nround 5 2026-12-24 1 1\nS\nR\nround 6 2026-12-24 1 1\nT\nR\n"),
-                "is out of order"},
+        BadFile{
+            "out of order",
+            withChecksum("kobrlin-top-ten 1\nrounds 2\nround 5 2026-12-24 1 1\nS\nR\nround 6 2026-12-24 1 1\nT\nR\n"),
+            "is out of order"},
         BadFile{"trailing bytes", good() + "x", "has bytes after its checksum"},
         BadFile{"too large", std::string(kMaxTopTenBytes + 1, 'x'), "is too large"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {

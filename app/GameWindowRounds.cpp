@@ -1,0 +1,124 @@
+// The window's part of the kept rounds: the archive's hooks at a round's end and at a record's
+// OK, the high-score panel's top ten and its replays, and the demo on an idle menu.
+#include "app/GameWindow.h"
+
+#include "base/GameError.h"
+#include "i18n/Messages.h"
+#include "render/Composer.h"
+
+namespace kobrlin {
+
+namespace {
+
+// "2026-12-24" as the panel shows it: 24.12.26 (24/12/26 in English).
+std::string shortDate(const std::string& date)
+{
+    if (date.size() != 10)
+        return date;
+    const auto part = [&](size_t at) { return std::to_string(std::stoi(date.substr(at, 2))); };
+    return i18n::tr("%s.%s.%s", part(8), part(5), date.substr(2, 2));
+}
+
+} // namespace
+
+// The row's fields, tab-separated: rank, name, score, date.
+std::string topTenRowText(size_t rank, const TopTenRound& round)
+{
+    return std::to_string(rank + 1) + ".\t" + round.name + '\t' + render::decimal(round.score) + '\t' +
+           shortDate(round.date);
+}
+
+// --- stand-in for the replay core's interface --------------------------------------------------
+
+void GameWindow::playReplay(const Replay& /*replay*/, ReplayPurpose purpose)
+{
+    replayPurpose_ = purpose;
+    controls_.touch();
+}
+
+void GameWindow::stopReplay()
+{
+    replayPurpose_.reset();
+    controls_.touch();
+}
+
+// --- the archive --------------------------------------------------------------------------------
+
+void GameWindow::roundFinished(const Replay& replay)
+{
+    guarded([&] { archive_.roundEnded(writeReplay(replay), replay.score); });
+}
+
+void GameWindow::recordNamed(const std::string& name)
+{
+    if (archive_.recordNamed(name))
+        services_.nameTyped(name);
+}
+
+void GameWindow::showTopTen()
+{
+    const TopTen& table = archive_.topTen();
+    if (const std::optional<std::string> problem = archive_.takeProblem())
+        services_.showError(errorBoxText(*problem));
+    for (size_t i = 0; i < std::size(ui::kTopTenRows); ++i) {
+        const bool kept = i < table.rounds().size();
+        controls_.setVisible(ui::kTopTenRows[i], kept);
+        controls_.setText(ui::kTopTenRows[i], kept ? topTenRowText(i, table.rounds()[i]) : std::string());
+    }
+}
+
+void GameWindow::playTopTenRound(size_t rank)
+{
+    // The rows as the panel shows them, even when another copy of the game saved meanwhile.
+    const std::vector<TopTenRound>& rounds = archive_.table().rounds();
+    if (rank < rounds.size())
+        playReplay(readReplay(rounds[rank].replay), ReplayPurpose::topTen);
+}
+
+int GameWindow::highlightedRow() const
+{
+    const int control = highlighted();
+    return control >= 0 && controls_.at(control).kind == ui::ControlKind::tableRow ? control : -1;
+}
+
+// --- the demo -----------------------------------------------------------------------------------
+
+bool GameWindow::demoCanStart() const
+{
+    return demoEnabled_ && !replaying() && screens_.bottomId() == ScreenId::menu;
+}
+
+std::optional<Micros> GameWindow::nextTimerDue() const
+{
+    std::optional<Micros> due = timers_.nextDue();
+    if (demoCanStart() && (!due || demo_.dueAt() < *due))
+        due = demo_.dueAt();
+    return due;
+}
+
+bool GameWindow::startDemoIfDue(Micros now)
+{
+    if (!demo_.due(now, demoCanStart()))
+        return false;
+    bool started = false;
+    guarded([&] {
+        // The best round when one is kept and plays; else the bot's round the game ships with.
+        std::optional<Replay> replay;
+        if (const std::optional<std::string> best = archive_.bestRound()) {
+            try {
+                replay = readReplay(*best);
+            } catch (const GameError&) {
+            }
+        }
+        if (!replay)
+            replay = readReplay(catalogue_.demoReplay());
+        playReplay(*replay, ReplayPurpose::demo);
+        started = true;
+    });
+    // A demo that cannot play is not tried again every half minute.
+    if (!started)
+        demoEnabled_ = false;
+    return started;
+}
+
+} // namespace kobrlin
