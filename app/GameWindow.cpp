@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
+#include "base/VirtualKeys.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -12,6 +13,23 @@
 namespace kobrlin {
 
 using ui::ControlId;
+
+namespace {
+
+// A replay steps the timers in steps shorter than the stall limit, so that none is dropped
+// where the recorded round dropped none.
+constexpr Micros kReplayStepUs = 100000;
+static_assert(kReplayStepUs < kStallLimitUs);
+// The last frame of a replayed round stands this long before the window goes back.
+constexpr Micros kReplayHoldUs = 2000000;
+
+// Keys that are the window's, not the round's: a replay neither keeps nor plays them.
+bool windowKey(int key)
+{
+    return key == vk::f10 || key == vk::f11 || key == vk::m;
+}
+
+} // namespace
 
 GameWindow::GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text,
                        audio::AudioSystem* audio, uint32_t seed)
@@ -110,12 +128,48 @@ void GameWindow::setRenderTick(bool enabled)
 
 void GameWindow::report(RoundEvent event)
 {
+    if (playback_ && event == RoundEvent::ended) {
+        // The replayed round's last frame stands; no dialog, no record.
+        playback_->endedAt = timers_.now();
+        return;
+    }
     for (const ControlChange& change : controlChangesFor(event))
         showControl(change.control, change.shown);
     switch (event) {
-    case RoundEvent::started: screens_.reset(playScreen_); break;
-    case RoundEvent::backToMenu: screens_.reset(menuScreen_); break;
+    case RoundEvent::started:
+        screens_.reset(playScreen_);
+        if (!playback_) {
+            if (nextRoundSeed_) {
+                random_.reseed(*nextRoundSeed_, 0);
+                nextRoundSeed_.reset();
+            }
+            Recording r;
+            r.origin = timers_.now();
+            r.replay.seed = random_.seed();
+            r.replay.draws = random_.taken();
+            r.replay.start = state_;
+            for (TimerId id : kRoundTimers)
+                r.replay.timers[static_cast<size_t>(id)] = timers_.phase(id, r.origin);
+            recording_ = std::move(r);
+            if (pointerX_ >= 0)
+                record(ReplayInputKind::mouseMove, pointerX_, pointerY_);
+        }
+        break;
+    case RoundEvent::backToMenu:
+        screens_.reset(menuScreen_);
+        recording_.reset(); // a round left unfinished is no replay
+        if (playback_)
+            playback_->leftRound = true;
+        break;
     case RoundEvent::ended:
+        if (recording_) {
+            Replay replay = std::move(recording_->replay);
+            replay.endAt = timers_.now() - recording_->origin;
+            replay.score = state_.score;
+            replay.lives = state_.lives;
+            recording_.reset();
+            roundFinished(replay);
+        }
         screens_.push(gameOverScreen_);
         openGameOverDialog();
         break;
@@ -137,7 +191,13 @@ void GameWindow::showControl(ControlId control, bool shown)
 
 int32_t GameWindow::drawGiftType()
 {
-    return std::uniform_int_distribution<int32_t>(0, kGiftTypeCount - 1)(random_);
+    return random_.drawType();
+}
+
+void GameWindow::roundFinished(const Replay& replay)
+{
+    lastRound_ = replay;
+    keepRound(replay);
 }
 
 void GameWindow::openGameOverDialog()
@@ -204,13 +264,199 @@ void GameWindow::fire(TimerId id)
 
 void GameWindow::advanceTo(Micros now)
 {
+    if (playback_) {
+        feedReplay(now);
+        return;
+    }
+    // A jump this long drops ticks: the replay must jump the same way.
+    if (recording_ && now - timers_.now() > kStallLimitUs) {
+        ReplayInput jump;
+        jump.kind = ReplayInputKind::jump;
+        jump.from = timers_.now() - recording_->origin;
+        jump.at = now - recording_->origin;
+        recording_->replay.inputs.push_back(jump);
+    }
     timers_.advance(now, [this](TimerId id) { fire(id); });
     startDemoIfDue(now);
 }
 
 bool GameWindow::deliverNextTick(Micros now)
 {
+    if (playback_) {
+        feedReplay(now);
+        return true;
+    }
     return timers_.advanceOne(now, [this](TimerId id) { fire(id); }) || startDemoIfDue(now);
+}
+
+// --- replays ----------------------------------------------------------------------------------
+
+void GameWindow::record(ReplayInputKind kind, int32_t a, int32_t b, const std::string& text)
+{
+    if (!recording_ || recording_->replay.inputs.size() >= kMaxReplayInputs)
+        return;
+    ReplayInput input;
+    input.at = timers_.now() - recording_->origin;
+    input.kind = kind;
+    input.a = a;
+    input.b = b;
+    input.text = text.substr(0, 64);
+    recording_->replay.inputs.push_back(std::move(input));
+}
+
+void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
+{
+    if (playback_ || closed_ || screens_.bottomId() != ScreenId::menu)
+        return;
+    Playback p;
+    p.replay = replay;
+    p.purpose = purpose;
+    p.state = state_;
+    p.seed = random_.seed();
+    p.draws = random_.taken();
+    for (TimerId id : kRoundTimers)
+        p.timers[static_cast<size_t>(id)] = timers_.phase(id, timers_.now());
+    for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
+        if (panels_.isOpen(panel)) {
+            p.panel = panel;
+            closePanel(panel);
+        }
+    recording_.reset();
+    playback_ = std::move(p);
+    guarded([&] {
+        startRound(state_, *this);
+        // The round as the recording started it.
+        Playback& started = *playback_;
+        started.origin = timers_.now();
+        state_ = started.replay.start;
+        random_.reseed(started.replay.seed, started.replay.draws);
+        for (TimerId id : kRoundTimers)
+            timers_.setPhase(id, started.replay.timers[static_cast<size_t>(id)], started.origin);
+        for (int32_t life = state_.lives; life < static_cast<int32_t>(kLifeIcons.size()); ++life)
+            livesChanged(life);
+    });
+}
+
+std::optional<ReplayPurpose> GameWindow::replayPurpose() const
+{
+    if (!playback_)
+        return std::nullopt;
+    return playback_->purpose;
+}
+
+std::optional<Micros> GameWindow::replayEndedAt() const
+{
+    if (!playback_)
+        return std::nullopt;
+    return playback_->endedAt;
+}
+
+void GameWindow::stopReplay()
+{
+    if (!playback_)
+        return;
+    Playback p = std::move(*playback_);
+    playback_.reset();
+    if (pause_.paused()) {
+        pause_.resume(timers_);
+        ++pauseRevision_;
+    }
+    guarded([&] { returnToMenu(state_, *this); });
+    state_ = p.state;
+    random_.reseed(p.seed, p.draws);
+    for (TimerId id : kRoundTimers)
+        timers_.setPhase(id, p.timers[static_cast<size_t>(id)], timers_.now());
+    if (p.panel)
+        togglePanel(*p.panel);
+}
+
+void GameWindow::walkTimersTo(Micros until)
+{
+    while (playback_ && timers_.now() < until) {
+        timers_.advance(std::min(until, timers_.now() + kReplayStepUs), [this](TimerId id) { fire(id); });
+        if (playback_ && playback_->endedAt)
+            break;
+    }
+}
+
+void GameWindow::feedReplay(Micros now)
+{
+    while (playback_ && playback_->heldAt < 0 && !playback_->endedAt && !playback_->leftRound) {
+        Playback& p = *playback_;
+        if (p.next >= p.replay.inputs.size()) {
+            walkTimersTo(now); // the round plays on to its end
+            break;
+        }
+        const ReplayInput& input = p.replay.inputs[p.next];
+        const Micros due = p.origin + (input.kind == ReplayInputKind::jump ? input.from : input.at);
+        walkTimersTo(std::min(due, now));
+        if (!playback_ || due > now || playback_->endedAt)
+            break;
+        ++p.next;
+        if (input.kind == ReplayInputKind::jump)
+            timers_.advance(p.origin + input.at, [this](TimerId id) { fire(id); });
+        else
+            deliverRecorded(input);
+    }
+    if (!playback_)
+        return;
+    if (playback_->leftRound) {
+        stopReplay();
+        return;
+    }
+    // Held, or over: the window's own timers (the hint, the fades) go on.
+    if (timers_.now() < now)
+        timers_.advance(now, [this](TimerId id) { fire(id); });
+    if (playback_->endedAt && now - *playback_->endedAt >= kReplayHoldUs)
+        stopReplay();
+}
+
+void GameWindow::deliverRecorded(const ReplayInput& input)
+{
+    feeding_ = true;
+    switch (input.kind) {
+    case ReplayInputKind::key:
+        if (!windowKey(input.a))
+            keyDown(input.a);
+        break;
+    case ReplayInputKind::padKey:
+        if (!windowKey(input.a))
+            padKey(input.a);
+        break;
+    case ReplayInputKind::mouseMove: mouseMove(input.a, input.b); break;
+    case ReplayInputKind::mouseDown: mouseDown(input.a, input.b); break;
+    case ReplayInputKind::mouseUp: mouseUp(input.a, input.b); break;
+    case ReplayInputKind::text: textInput(input.text); break;
+    case ReplayInputKind::jump: break;
+    }
+    feeding_ = false;
+}
+
+void GameWindow::replayKey(int virtualKey)
+{
+    Playback& p = *playback_;
+    const bool pauseKey = virtualKey == vk::p || virtualKey == vk::pause;
+    if (!pauseKey || p.purpose == ReplayPurpose::demo) {
+        stopReplay();
+        return;
+    }
+    if (p.endedAt)
+        return;
+    if (p.heldAt >= 0) {
+        // The recording goes on from where it was held: its clock moves on by the hold.
+        p.origin += timers_.now() - p.heldAt;
+        p.heldAt = -1;
+        pause_.resume(timers_);
+        screens_.close(ScreenId::pause);
+    } else if (!pause_.paused()) {
+        p.heldAt = timers_.now();
+        pause_.pause(timers_);
+        screens_.push(pauseScreen_);
+    } else {
+        return; // the recorded round stands paused already
+    }
+    services_.allowScreenSaver(pause_.paused());
+    ++pauseRevision_;
 }
 
 void GameWindow::renderFrame()
@@ -223,6 +469,11 @@ void GameWindow::renderFrame()
 void GameWindow::mouseMove(int x, int y)
 {
     inputArrived();
+    if (playback_ && !feeding_)
+        return;
+    pointerX_ = x;
+    pointerY_ = y;
+    record(ReplayInputKind::mouseMove, x, y);
     keys_.mouseTookOver();
     hover_.pointerAt(x, y);
     const int control = controls_.hitTest(x, y);
@@ -235,6 +486,12 @@ void GameWindow::mouseMove(int x, int y)
 void GameWindow::mouseDown(int x, int y)
 {
     inputArrived();
+    if (playback_ && !feeding_) {
+        swallowMouseUp_ = true;
+        stopReplay();
+        return;
+    }
+    record(ReplayInputKind::mouseDown, x, y);
     hover_.pointerAt(x, y);
     pressedControl_ = controls_.hitTest(x, y);
     hover_.rest(-1);
@@ -243,6 +500,13 @@ void GameWindow::mouseDown(int x, int y)
 void GameWindow::mouseUp(int x, int y)
 {
     inputArrived();
+    if (swallowMouseUp_ && !feeding_) {
+        swallowMouseUp_ = false;
+        return;
+    }
+    if (playback_ && !feeding_)
+        return;
+    record(ReplayInputKind::mouseUp, x, y);
     const int control = controls_.hitTest(x, y);
     const int pressed = pressedControl_;
     pressedControl_ = -1;
@@ -252,6 +516,9 @@ void GameWindow::mouseUp(int x, int y)
 
 void GameWindow::runAction(ui::Action action)
 {
+    // A replay plays the round, not the watcher's music switch.
+    if (feeding_ && (action == ui::Action::musicOff || action == ui::Action::musicOn))
+        return;
     // A button's action is its screen's wherever the button is clicked.
     for (Screen* screen : std::initializer_list<Screen*>{&menuScreen_, &helpScreen_, &recordScreen_, &linksScreen_,
                                                          &playScreen_, &pauseScreen_, &gameOverScreen_}) {
@@ -266,6 +533,17 @@ void GameWindow::runAction(ui::Action action)
 void GameWindow::keyDown(int virtualKey)
 {
     inputArrived();
+    if (playback_ && !feeding_ && virtualKey != vk::f10 && virtualKey != vk::f11) {
+        guarded([&] { replayKey(virtualKey); });
+        return;
+    }
+    if (!windowKey(virtualKey))
+        record(ReplayInputKind::key, virtualKey);
+    dispatchKey(virtualKey);
+}
+
+void GameWindow::dispatchKey(int virtualKey)
+{
     if (virtualKey == vk::f11) {
         services_.toggleFullscreen();
         return;
@@ -283,9 +561,15 @@ void GameWindow::keyDown(int virtualKey)
 void GameWindow::padKey(int virtualKey)
 {
     inputArrived();
+    if (playback_ && !feeding_) {
+        guarded([&] { replayKey(virtualKey); });
+        return;
+    }
+    if (!windowKey(virtualKey))
+        record(ReplayInputKind::padKey, virtualKey);
     if (screens_.topId() == ScreenId::gameOver && nameBox_.padKey(virtualKey))
         return;
-    keyDown(virtualKey);
+    dispatchKey(virtualKey);
 }
 
 void GameWindow::togglePause()
@@ -306,6 +590,9 @@ void GameWindow::togglePause()
 void GameWindow::textInput(const std::string& utf8)
 {
     inputArrived();
+    if (playback_ && !feeding_)
+        return;
+    record(ReplayInputKind::text, 0, 0, utf8);
     nameBox_.textInput(utf8);
 }
 

@@ -22,6 +22,7 @@
 #include "audio/AudioSystem.h"
 #include "base/VirtualKeys.h"
 #include "game/GameState.h"
+#include "game/GiftRandom.h"
 #include "game/Pause.h"
 #include "game/Replay.h"
 #include "game/Round.h"
@@ -34,13 +35,18 @@
 
 #include <functional>
 #include <memory>
-#include <random>
+#include <optional>
 
 namespace kobrlin {
 
-// Stand-in for the replay core's interface, until it lands.
+// Who watches a replay: a player who asked for it (pause works, any other key ends it), the
+// menu's demo (any key, click or button ends it), a row of the top ten (as the player's).
 enum class ReplayPurpose { viewer, demo, topTen };
 
+// Every round the player plays is recorded from its start (the generator, the round variables,
+// the timers' phases) with each input that reaches the window during it, on the timer clock;
+// a replay feeds those inputs back at their times, stepping the timers in steps short enough
+// that none is dropped except where the recording says the clock jumped.
 class GameWindow : private RoundHost, private render::FrameHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
@@ -110,12 +116,22 @@ public:
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();
 
-    // Stand-in for the replay core's interface, until it lands.
+    // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
+    // nothing happens). The player's input does not reach the round; at its end (after a short
+    // hold on the last frame) or when stopped, the window is back where it was: the menu, the
+    // panel, the round variables and the generator as they were. A replay opens no dialog and
+    // records nothing.
     void playReplay(const Replay& replay, ReplayPurpose purpose);
-    bool replaying() const { return replayPurpose_.has_value(); }
-    std::optional<ReplayPurpose> replayPurpose() const { return replayPurpose_; }
+    bool replaying() const { return playback_.has_value(); }
+    std::optional<ReplayPurpose> replayPurpose() const;
     void stopReplay();
-    std::optional<Replay> lastRound() const { return std::nullopt; }
+    // The replay's round has ended: when, on the timer clock (the result is in state() until
+    // the replay stops).
+    std::optional<Micros> replayEndedAt() const;
+    // The last round the player finished, as recorded.
+    const std::optional<Replay>& lastRound() const { return lastRound_; }
+    // The next round the player starts deals its gifts from this seed (a score server's).
+    void setNextRoundSeed(uint32_t seed) { nextRoundSeed_ = seed; }
 
     // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take
@@ -140,6 +156,16 @@ private:
     void showTimeLeft(int32_t clockTicks) override;
     void presentFrame() override;
 
+    // A finished round of the player's, at the dialog's opening.
+    void roundFinished(const Replay& replay);
+    void record(ReplayInputKind kind, int32_t a, int32_t b = 0, const std::string& text = {});
+    void feedReplay(Micros now);
+    void walkTimersTo(Micros until);
+    void deliverRecorded(const ReplayInput& input);
+    // A key of the player's while a replay plays.
+    void replayKey(int virtualKey);
+    void dispatchKey(int virtualKey);
+
     void guarded(const std::function<void()>& handler);
     void fire(TimerId id);
     void runAction(ui::Action action);
@@ -157,7 +183,7 @@ private:
     void closeDialogToMenu();
 
     // The kept rounds (app/GameWindowRounds.cpp).
-    void roundFinished(const Replay& replay);
+    void keepRound(const Replay& replay);
     void recordNamed(const std::string& name);
     void showTopTen();
     void playTopTenRound(size_t rank);
@@ -177,7 +203,7 @@ private:
     Services& services_;
     ui::TextRasterizer& text_;
     audio::AudioSystem* audio_;
-    std::mt19937 random_;
+    GiftRandom random_;
 
     GameState state_;
     TimerEngine timers_;
@@ -201,7 +227,6 @@ private:
     RoundArchive archive_;
     DemoTimer demo_;
     bool demoEnabled_ = false;
-    std::optional<ReplayPurpose> replayPurpose_; // stand-in
 
     MenuScreen menuScreen_{*this};
     PanelScreen helpScreen_{*this, MenuPanel::help};
@@ -212,6 +237,33 @@ private:
     GameOverScreen gameOverScreen_{*this};
     // The window opens on the menu.
     ScreenStack screens_{menuScreen_};
+
+    struct Recording {
+        Replay replay;
+        Micros origin = 0; // the round's start on the timer clock
+    };
+    struct Playback {
+        Replay replay;
+        ReplayPurpose purpose = ReplayPurpose::viewer;
+        size_t next = 0;    // the next input to feed
+        Micros origin = 0;  // the recording's start on this window's timer clock
+        Micros heldAt = -1; // the watcher's pause began, -1 when not held
+        std::optional<Micros> endedAt;
+        bool leftRound = false; // the recording left its round for the menu
+        // The window before the replay.
+        GameState state;
+        uint32_t seed = 0;
+        uint64_t draws = 0;
+        std::array<TimerPhase, kTimerCount> timers{};
+        std::optional<MenuPanel> panel;
+    };
+    std::optional<Recording> recording_;
+    std::optional<Replay> lastRound_;
+    std::optional<Playback> playback_;
+    bool feeding_ = false;        // a recorded input is being delivered
+    bool swallowMouseUp_ = false; // the press that stopped a replay
+    std::optional<uint32_t> nextRoundSeed_;
+    int pointerX_ = -1, pointerY_ = -1;
 
     bool renderTickEnabled_ = true; // the render tick runs from window creation
     bool active_ = false;

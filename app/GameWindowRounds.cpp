@@ -28,23 +28,9 @@ std::string topTenRowText(size_t rank, const TopTenRound& round)
            shortDate(round.date);
 }
 
-// --- stand-in for the replay core's interface --------------------------------------------------
-
-void GameWindow::playReplay(const Replay& /*replay*/, ReplayPurpose purpose)
-{
-    replayPurpose_ = purpose;
-    controls_.touch();
-}
-
-void GameWindow::stopReplay()
-{
-    replayPurpose_.reset();
-    controls_.touch();
-}
-
 // --- the archive --------------------------------------------------------------------------------
 
-void GameWindow::roundFinished(const Replay& replay)
+void GameWindow::keepRound(const Replay& replay)
 {
     guarded([&] { archive_.roundEnded(writeReplay(replay), replay.score); });
 }

@@ -1,12 +1,76 @@
 #include "app/ReplayCheck.h"
 
+#include "app/GameWindow.h"
+#include "assets/DataFile.h"
 #include "base/GameError.h"
+#include "ui/Text.h"
 
 namespace kobrlin {
 
-ReplayResult ReplayChecker::verify(const Replay&) const
+namespace {
+
+// Nothing to show and nothing to open: a round checked headless only has its errors to tell.
+class QuietServices final : public Services {
+public:
+    void showError(const std::string& text) override
+    {
+        if (error.empty())
+            error = text;
+    }
+    void openUrl(const std::string&) override {}
+    void requestClose() override {}
+    void setTextInput(bool) override {}
+    void setCursor(const std::optional<CursorImage>&) override {}
+    void presentPlayfield(const render::Surface&) override {}
+
+    std::string error;
+};
+
+std::string result(int32_t score, int32_t lives)
 {
-    throw GameError("replays cannot be verified yet");
+    return "score " + std::to_string(score) + " and " + std::to_string(lives) + " lives";
+}
+
+} // namespace
+
+std::string readReplayFile(const std::string& path)
+{
+    std::string bytes;
+    switch (readDataFile(path, kMaxReplayBytes, bytes)) {
+    case DataFileStatus::ok: return bytes;
+    case DataFileStatus::notAFile: throw GameError(path + " is not a file");
+    case DataFileStatus::tooLarge:
+        throw GameError(path + ": the replay is larger than " + std::to_string(kMaxReplayBytes / 1024) + " KB");
+    case DataFileStatus::cannotOpen:
+    case DataFileStatus::readError: break;
+    }
+    throw GameError("cannot read " + path);
+}
+
+ReplayResult ReplayChecker::verify(const Replay& replay) const
+{
+    QuietServices services;
+    ui::NullTextRasterizer text;
+    // No create(): the round needs no cursor, font or record, and no frame is composed.
+    GameWindow window(catalogue_, services, text, nullptr, replay.seed);
+    window.playReplay(replay, ReplayPurpose::viewer);
+    if (!window.replaying())
+        throw GameError("the replay could not be started");
+    const Micros origin = window.timers().now();
+    window.advanceTo(origin + replay.endAt);
+    if (!services.error.empty())
+        throw GameError("the replayed round failed: " + services.error);
+    const std::optional<Micros> ended = window.replayEndedAt();
+    if (!window.replaying() || !ended)
+        throw GameError("the replayed round does not end where the replay says");
+    if (*ended != origin + replay.endAt)
+        throw GameError("the replayed round ends " + std::to_string((*ended - origin) / 1000) +
+                        " ms after its start, not " + std::to_string(replay.endAt / 1000));
+    const GameState& s = window.state();
+    if (s.score != replay.score || s.lives != replay.lives)
+        throw GameError("the replayed round ends with " + result(s.score, s.lives) + ", the replay says " +
+                        result(replay.score, replay.lives));
+    return {s.score, s.lives, replay.seed, replay.draws};
 }
 
 } // namespace kobrlin

@@ -7,6 +7,7 @@
 #include "game/Replay.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kobrlin {
@@ -30,5 +31,9 @@ public:
 private:
     const Catalogue& catalogue_;
 };
+
+// A replay file's bytes, at most kMaxReplayBytes of a regular file; throws GameError naming
+// the file when it cannot be read.
+std::string readReplayFile(const std::string& path);
 
 } // namespace kobrlin

@@ -5,6 +5,7 @@
 #include "i18n/Messages.h"
 
 #include <ctime>
+#include <filesystem>
 
 namespace kobrlin {
 
@@ -51,11 +52,21 @@ void RoundArchive::complain(std::string problem)
 
 void RoundArchive::save(const std::string& path, const std::string& bytes, size_t maxOldBytes)
 {
+    // A copy of the game with no data folder keeps no rounds; the missing record says so already.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder, ec))
+        return;
+    std::string failure;
     switch (saveReplacing(path, bytes, maxOldBytes, *ops_)) {
     case SaveResult::saved: return;
-    case SaveResult::cannotCreate: throw GameError(i18n::tr("Cannot create file %s", path));
-    case SaveResult::writeError: throw GameError(i18n::tr("Stream write error"));
+    case SaveResult::cannotCreate: failure = i18n::tr("Cannot create file %s", path); break;
+    case SaveResult::writeError: failure = i18n::tr("Stream write error"); break;
     }
+    // Said once a run: the player can do nothing about it between rounds.
+    if (std::exchange(saveFailureSaid_, true))
+        return;
+    throw GameError(failure);
 }
 
 const TopTen& RoundArchive::topTen()

@@ -48,7 +48,7 @@ public:
 
     // The player's round ended: its replay becomes the last round, and the best round when it
     // scores more than the kept one (or none is kept). Throws GameError when a file cannot be
-    // written, after trying every one.
+    // written, after trying every one; once a run (and never when there is no data folder).
     void roundEnded(std::string replay, int32_t score);
     // The game-over dialog opened and compared the score with the record (either before or
     // after roundEnded). Outside the record the round enters the top ten now, if it makes it.
@@ -97,6 +97,7 @@ private:
     std::optional<bool> comparedEarly_; // the dialog's comparison came before the round's replay
     std::optional<std::string> problem_;
     std::string lastProblem_;
+    bool saveFailureSaid_ = false;
 };
 
 } // namespace kobrlin

@@ -33,9 +33,10 @@ struct GameState {
     bool operator==(const GameState&) const = default;
 };
 
-// Calls visit(name, value) for every field of GameState, in declaration order: the one list
-// the scenario runner prints and reads fields by. A new field goes here too.
-template <typename Visit> void forEachField(const GameState& s, Visit&& visit)
+// Calls visit(name, value) for every field of GameState (const or not), in declaration order:
+// the one list the scenario runner prints and reads fields by and a replay stores. A new field
+// goes here too.
+template <typename State, typename Visit> void forEachField(State& s, Visit&& visit)
 {
     visit("pose", s.pose);
     visit("kicking", s.kicking);

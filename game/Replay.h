@@ -10,7 +10,7 @@
 //   state NAME=VALUE ...              the round variables at the start, in forEachField order
 //   timer NAME ENABLED FROZEN DUE LEFT  one per timer, DUE relative to the round's start (us)
 //   at T KIND ARGS                    an input T us after the start (key, pad, move, down, up,
-//                                     text, active, jump FROM)
+//                                     text HEX, jump FROM)
 //   end T score=N lives=L             the round ended T us after the start with this result
 //   check XXXXXXXX                    CRC-32 of every byte before this line, hex
 // Invariants of a parsed replay: inputs in time order, all before `endAt`; sizes bounded.
@@ -37,9 +37,8 @@ enum class ReplayInputKind : uint8_t {
     mouseMove, // a, b = client x, y
     mouseDown,
     mouseUp,
-    text,     // text = UTF-8 typed
-    active,   // a = 1 the window gained the focus, 0 lost it
-    jump,     // the clock jumped from a (us after the start) to `at` in one step (a stall)
+    text, // text = UTF-8 typed
+    jump, // the clock jumped from `from` to `at` in one step (a stall): ticks were dropped
 };
 
 struct ReplayInput {
@@ -48,15 +47,8 @@ struct ReplayInput {
     int32_t a = 0;
     int32_t b = 0;
     std::string text;
+    Micros from = 0; // a jump's start
     bool operator==(const ReplayInput&) const = default;
-};
-
-struct TimerPhase {
-    bool enabled = false;
-    bool frozen = false;
-    Micros due = 0;  // relative to the round's start
-    Micros left = 0; // while frozen
-    bool operator==(const TimerPhase&) const = default;
 };
 
 struct Replay {

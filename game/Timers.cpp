@@ -42,6 +42,21 @@ void TimerEngine::thaw(TimerId id)
         t.due = now_ + t.left;
 }
 
+TimerPhase TimerEngine::phase(TimerId id, Micros origin) const
+{
+    const Timer& t = timers_[index(id)];
+    return {t.enabled, t.frozen, t.due - origin, t.left};
+}
+
+void TimerEngine::setPhase(TimerId id, const TimerPhase& phase, Micros origin)
+{
+    Timer& t = timers_[index(id)];
+    t.enabled = phase.enabled;
+    t.frozen = phase.frozen;
+    t.due = phase.due + origin;
+    t.left = phase.left;
+}
+
 void TimerEngine::disable(TimerId id)
 {
     timers_[index(id)].enabled = false;

@@ -38,6 +38,16 @@ constexpr Micros kClockTickUs = 1100000;
 constexpr Micros kHintDelayUs = 500000;
 constexpr Micros kStallLimitUs = 250000;
 
+// A timer's standing, with its due time counted from an origin of the caller's: what a replay
+// keeps of the round's timers at its start.
+struct TimerPhase {
+    bool enabled = false;
+    bool frozen = false;
+    Micros due = 0;  // next tick, relative to the origin
+    Micros left = 0; // while frozen: time to the next tick
+    bool operator==(const TimerPhase&) const = default;
+};
+
 class TimerEngine {
 public:
     TimerEngine();
@@ -53,6 +63,10 @@ public:
     void freeze(TimerId id);
     void thaw(TimerId id);
     bool frozen(TimerId id) const { return timers_[index(id)].frozen; }
+
+    // The timer's standing relative to `origin`, and the same standing set back at another one.
+    TimerPhase phase(TimerId id, Micros origin) const;
+    void setPhase(TimerId id, const TimerPhase& phase, Micros origin);
 
     Micros now() const { return now_; }
     // Earliest due time of an enabled timer, if any.

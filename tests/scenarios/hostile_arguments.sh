@@ -43,6 +43,15 @@ check 2 /dev/null --seed 1 huge_until.scn
 check 2 /dev/null --seed 1 day_and_a_bit.scn
 check 2 /dev/null --seed 1 negative_until.scn
 check 1 /dev/null --seed 1 no-such-script.scn
+# Replays: what cannot be played is refused with its reason, at once.
+head -c 2000000 /dev/zero | tr '\0' 'x' > huge.rep
+check 1 /dev/null --verify folder
+check 1 /dev/null --verify /dev/zero
+check 1 /dev/null --verify no-such.rep
+check 1 /dev/null --verify good.scn
+check 1 /dev/null --verify huge.rep
+check 2 /dev/null --verify good.scn --seed 1
+check 1 /dev/null --seed 1 --record out.rep good.scn
 # The largest seed is still a seed.
 if ! timeout 60 "$runner" --seed 4294967295 good.scn > out.txt 2> err.txt; then
     echo "FAIL: --seed 4294967295 refused: $(cat err.txt)"; failed=1

@@ -1,10 +1,13 @@
-// kobrlin-scenario [--seed N] [--lang cs|en] [SCRIPT]: plays a script against the game on a
-// virtual clock, in Czech unless told otherwise (the system's language is not looked at).
+// kobrlin-scenario [--seed N] [--lang cs|en] [--record FILE] [SCRIPT]: plays a script against the
+// game on a virtual clock, in Czech unless told otherwise (the system's language is not looked
+// at). kobrlin-scenario --verify FILE: plays a replay headless and prints its result.
 #include "tools/scenario/Scenario.h"
 
+#include "app/ReplayCheck.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
 #include "base/FileSystem.h"
+#include "base/SafeSave.h"
 #include "game/Seed.h"
 #include "i18n/Messages.h"
 #include "platform/SdlText.h"
@@ -19,7 +22,23 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: kobrlin-scenario [--seed N] [--lang cs|en] [--version] [SCRIPT]\n";
+constexpr char kUsage[] =
+    "usage: kobrlin-scenario [--seed N] [--lang cs|en] [--record FILE] [--version] [SCRIPT] | --verify FILE\n";
+
+// One line on stdout, or the reason on stderr and status 1.
+int verify(const char* path)
+{
+    using namespace kobrlin;
+    try {
+        const Catalogue catalogue;
+        const ReplayResult result = ReplayChecker(catalogue).verifyFile(readReplayFile(path));
+        std::printf("score=%d lives=%d\n", result.score, result.lives);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kobrlin-scenario: %s: %s\n", path, e.what());
+        return 1;
+    }
+}
 
 // A seed is what the game's generator takes: 0 to 4294967295 in decimal digits, nothing else.
 std::optional<uint32_t> parseSeed(const char* text)
@@ -41,6 +60,8 @@ int main(int argc, char** argv)
     std::optional<uint32_t> seed;
     i18n::Language language = i18n::Language::cs;
     const char* scriptPath = nullptr;
+    const char* recordPath = nullptr;
+    const char* verifyPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seed = parseSeed(argv[++i]);
@@ -55,6 +76,10 @@ int main(int argc, char** argv)
                 return 2;
             }
             language = *chosen;
+        } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc && !recordPath) {
+            recordPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--verify") == 0 && i + 1 < argc && !verifyPath) {
+            verifyPath = argv[++i];
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("kobrlin-scenario %s\n", KOBRLIN_VERSION);
             return 0;
@@ -64,6 +89,13 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stderr);
             return 2;
         }
+    }
+    if (verifyPath) {
+        if (argc != 3) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        return verify(verifyPath);
     }
     if (!seed)
         seed = millisecondsSinceMidnightUtc(); // as the game seeds itself
@@ -93,6 +125,17 @@ int main(int argc, char** argv)
         audio::AudioSystem audio(catalogue.sounds(), nullptr);
         scenario::Runner runner(catalogue, text, &audio, *seed, std::cout);
         runner.run(script);
+        if (recordPath) {
+            const std::optional<Replay>& round = runner.window().lastRound();
+            if (!round) {
+                std::fprintf(stderr, "kobrlin-scenario: no round was played to its end; nothing to record\n");
+                return 1;
+            }
+            if (saveReplacing(recordPath, writeReplay(*round), kMaxReplayBytes) != SaveResult::saved) {
+                std::fprintf(stderr, "kobrlin-scenario: cannot write %s\n", recordPath);
+                return 1;
+            }
+        }
     } catch (const scenario::ExpectFailed&) {
         std::cout.flush();
         return 3;
