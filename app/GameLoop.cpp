@@ -33,6 +33,7 @@ void GameLoop::create(bool musicOn, const std::string& lastName)
     gameWindow_->create();
     gameWindow_->setMusicSwitch(musicOn);
     gameWindow_->setLastName(lastName);
+    gameWindow_->setDemoEnabled(true);
 }
 
 void GameLoop::windowShown(const std::string& failure, bool active, Micros framePeriodUs)

@@ -316,6 +316,8 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
     p.draws = random_.taken();
     for (TimerId id : kRoundTimers)
         p.timers[static_cast<size_t>(id)] = timers_.phase(id, timers_.now());
+    p.keysPage = controls_[ControlId::keysCard].visible;
+    p.highlight = keys_.highlighted();
     for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
         if (panels_.isOpen(panel)) {
             p.panel = panel;
@@ -368,6 +370,9 @@ void GameWindow::stopReplay()
         timers_.setPhase(id, p.timers[static_cast<size_t>(id)], timers_.now());
     if (p.panel)
         togglePanel(*p.panel);
+    if (p.panel == MenuPanel::help)
+        showHelpPage(p.keysPage);
+    keys_.restore(p.highlight);
 }
 
 void GameWindow::walkTimersTo(Micros until)

@@ -256,6 +256,8 @@ private:
         uint64_t draws = 0;
         std::array<TimerPhase, kTimerCount> timers{};
         std::optional<MenuPanel> panel;
+        bool keysPage = false;        // the help panel showed the keys card
+        std::optional<int> highlight; // the keys' highlight
     };
     std::optional<Recording> recording_;
     std::optional<Replay> lastRound_;

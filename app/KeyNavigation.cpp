@@ -87,6 +87,18 @@ void KeyNavigation::show(std::optional<int> stop)
         controls_.setVisible(static_cast<ControlId>(*stop), true);
 }
 
+void KeyNavigation::restore(std::optional<int> stop)
+{
+    ring_.clear();
+    ring_.setStops(stops(), stop);
+    show(std::nullopt); // the twins the replay's pointer left lit go out
+    const std::optional<int> current = ring_.current();
+    rowHighlighted_ = current && isRow(*current);
+    controls_.touch();
+    if (current && *current != indexOf(ControlId::nameBox) && !rowHighlighted_)
+        controls_.setVisible(static_cast<ControlId>(*current), true);
+}
+
 void KeyNavigation::move(int direction)
 {
     show(direction > 0 ? ring_.next() : ring_.previous());

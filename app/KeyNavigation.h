@@ -40,6 +40,8 @@ public:
     bool menuKey(int virtualKey);
     // A key while the dialog is in front: every key is the dialog's.
     void dialogKey(int virtualKey);
+    // The highlight back where it was before a replay, shown without the hover sound.
+    void restore(std::optional<int> stop);
     void mouseTookOver()
     {
         ring_.clear();
