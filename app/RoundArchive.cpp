@@ -4,6 +4,7 @@
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 
@@ -17,6 +18,40 @@ std::string localDate()
     if (local)
         std::strftime(text, sizeof text, "%Y-%m-%d", local);
     return text;
+}
+
+namespace {
+
+// The given operations with the in-place rewrite refused.
+class WholeOnly final : public SaveFileOps {
+public:
+    explicit WholeOnly(SaveFileOps& ops) : ops_(ops) {}
+    int createTemporary(const std::string& target, std::string& tempPath) override
+    {
+        return ops_.createTemporary(target, tempPath);
+    }
+    int openInPlace(const std::string& /*target*/) override
+    {
+        errno = EACCES;
+        return -1;
+    }
+    long write(int fd, const char* data, size_t size) override { return ops_.write(fd, data, size); }
+    int truncate(int fd, size_t length) override { return ops_.truncate(fd, length); }
+    int sync(int fd) override { return ops_.sync(fd); }
+    int close(int fd) override { return ops_.close(fd); }
+    int replaceFile(const std::string& from, const std::string& to) override { return ops_.replaceFile(from, to); }
+    int remove(const std::string& path) override { return ops_.remove(path); }
+
+private:
+    SaveFileOps& ops_;
+};
+
+} // namespace
+
+SaveResult saveWhole(const std::string& path, const std::string& bytes, SaveFileOps& ops)
+{
+    WholeOnly whole(ops);
+    return saveReplacing(path, bytes, 0, whole);
 }
 
 RoundArchive::RoundArchive(ArchivePaths paths, ScoreOf scoreOf, Today today)
@@ -34,7 +69,7 @@ std::optional<std::string> RoundArchive::readKept(const std::string& path, size_
     switch (readDataFile(path, maxBytes, bytes)) {
     case DataFileStatus::ok: return bytes;
     case DataFileStatus::cannotOpen: return std::nullopt; // none kept yet
-    case DataFileStatus::notAFile: complain(i18n::tr("%s is not a file; the next round replaces it", path)); break;
+    case DataFileStatus::notAFile: complain(i18n::tr("%s is not a file; no round can be kept there", path)); break;
     case DataFileStatus::tooLarge: complain(i18n::tr("%s is too large; the next round replaces it", path)); break;
     case DataFileStatus::readError: complain(i18n::tr("Cannot open file %s", path)); break;
     }
@@ -50,7 +85,7 @@ void RoundArchive::complain(std::string problem)
     problem_ = std::move(problem);
 }
 
-void RoundArchive::save(const std::string& path, const std::string& bytes, size_t maxOldBytes)
+void RoundArchive::save(const std::string& path, const std::string& bytes)
 {
     // A copy of the game with no data folder keeps no rounds; the missing record says so already.
     std::error_code ec;
@@ -58,7 +93,7 @@ void RoundArchive::save(const std::string& path, const std::string& bytes, size_
     if (!folder.empty() && !std::filesystem::exists(folder, ec))
         return;
     std::string failure;
-    switch (saveReplacing(path, bytes, maxOldBytes, *ops_)) {
+    switch (saveWhole(path, bytes, *ops_)) {
     case SaveResult::saved: return;
     case SaveResult::cannotCreate: failure = i18n::tr("Cannot create file %s", path); break;
     case SaveResult::writeError: failure = i18n::tr("Stream write error"); break;
@@ -76,7 +111,7 @@ const TopTen& RoundArchive::topTen()
         try {
             table_ = TopTen::read(*bytes);
         } catch (const GameError& e) {
-            complain(i18n::tr("%s: %s; the next round that makes the ten replaces it", paths_.topTen, e.what()));
+            complain(i18n::tr("%s: %s; the next round in the ten replaces it", paths_.topTen, e.what()));
         }
     }
     return table_;
@@ -104,7 +139,7 @@ void RoundArchive::roundEnded(std::string replay, int32_t score)
                 failure = e.what();
         }
     };
-    attempt([&] { save(paths_.lastRound, pending_->replay, kMaxReplayBytes); });
+    attempt([&] { save(paths_.lastRound, pending_->replay); });
     attempt([&] {
         bool better = true;
         if (const std::optional<std::string> kept = bestRound()) {
@@ -115,7 +150,7 @@ void RoundArchive::roundEnded(std::string replay, int32_t score)
             }
         }
         if (better)
-            save(paths_.bestRound, pending_->replay, kMaxReplayBytes);
+            save(paths_.bestRound, pending_->replay);
     });
     attempt([&] { settle(); });
     if (failure)
@@ -162,7 +197,7 @@ void RoundArchive::enter(Pending round, const std::string& name)
         entry.name = lastName_.empty() ? defaultName_ : lastName_;
     if (!table.add(std::move(entry)))
         return;
-    save(paths_.topTen, table.write(), kMaxTopTenBytes);
+    save(paths_.topTen, table.write());
     table_ = std::move(table);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The player's rounds kept beside the high-score file: the last round finished, the best round
 // ever (replay files), and the top ten (app/TopTen.h). Saved as the record is (saveReplacing:
-// atomic, links followed, nothing planted written through); read with a size bound, and a file
+// atomic, links followed, nothing planted written through), except that a file is never
+// rewritten in place (saveWhole); read with a size bound, and a file
 // that is not a regular file, too large or damaged counts as none, said once (takeProblem) and
 // replaced by the next save. A replay is its file's bytes and its score here; what is in it is
 // the replay reader's business. Window thread only.
@@ -31,6 +32,11 @@ struct ArchivePaths {
 
 // Today's date on this machine, YYYY-MM-DD.
 std::string localDate();
+
+// saveReplacing, but only ever through a fresh temporary file put in place in one step: a file
+// of hundreds of kilobytes rewritten in place (a read-only folder) could be cut by a crash
+// half-way, so there the file is left as it is (cannotCreate).
+SaveResult saveWhole(const std::string& path, const std::string& bytes, SaveFileOps& ops);
 
 class RoundArchive {
 public:
@@ -80,7 +86,7 @@ private:
         std::optional<bool> reachedRecord;
     };
     std::optional<std::string> readKept(const std::string& path, size_t maxBytes);
-    void save(const std::string& path, const std::string& bytes, size_t maxOldBytes);
+    void save(const std::string& path, const std::string& bytes);
     void enter(Pending round, const std::string& name);
     void settle();
     void complain(std::string problem);

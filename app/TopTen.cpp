@@ -180,7 +180,7 @@ TopTen TopTen::read(std::string_view bytes)
     Cursor in(bytes);
     const std::vector<std::string_view> head = words(in.line());
     if (head.size() != 2 || head[0] != kMagic)
-        refuse("is not a top-ten file");
+        refuse("holds something else");
     int version = 0;
     if (!number(head[1], version) || version != kTopTenVersion)
         refuse("is of another version (" + std::string(head[1].substr(0, 12)) + ")");
@@ -215,8 +215,8 @@ TopTen TopTen::read(std::string_view bytes)
         refuse("is damaged (no checksum)");
     if (expected != topTenChecksum(bytes.substr(0, checked)))
         refuse("is damaged (checksum)");
-    if (!in.atEnd())
-        refuse("has bytes after its checksum");
+    // Bytes after the checksum are what a longer table left when a shorter one was written
+    // over it in place and the cut did not happen (a crash between the two): not the table's.
     return table;
 }
 

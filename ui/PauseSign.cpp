@@ -3,6 +3,8 @@
 #include "i18n/Messages.h"
 #include "ui/Lettering.h"
 
+#include <algorithm>
+
 namespace kobrlin::ui {
 
 namespace {
@@ -54,11 +56,15 @@ void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfiel
     if (word.letters.width == 0)
         return;
     const Line hint =
-        letteredLine(text, kPauseHintFont, i18n::tr("stiskni klávesu a hraj"), kPauseHintOutlinePx, kHintShadowPx);
-    const int y = playfield.y + kDemoTopPx;
-    paintLine(over, word, playfield, y);
+        letteredLine(text, kDemoHintFont, i18n::tr("stiskni klávesu a hraj"), kPauseHintOutlinePx, kHintShadowPx);
+    const ScreenRect box = demoSignRect(playfield);
+    // Centred on each other, the wider line kept off the playfield's right edge.
+    const int width = std::max(word.letters.width, hint.letters.width);
+    const ScreenRect column{box.x + box.w - kDemoMarginPx - width, box.y, width, box.h};
+    const int y = box.y + kDemoMarginPx;
+    paintLine(over, word, column, y);
     if (hint.letters.width > 0)
-        paintLine(over, hint, playfield, y + word.letters.height + kPauseLineGapPx);
+        paintLine(over, hint, column, y + word.letters.height);
 }
 
 } // namespace kobrlin::ui

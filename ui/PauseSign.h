@@ -19,16 +19,19 @@ constexpr uint32_t kPauseDim = 0x8C0F1E38u; // night blue at 55 %
 // Paints onto `over` (the layer above the playfield) within `playfield`.
 void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
 
-// A demo on the menu: "DEMO" in the same lettering near the playfield's top and "any key to
-// play" ("stiskni klávesu a hraj") under it, the round undimmed beneath.
-constexpr FontSpec kDemoFont{FontFace::thorazin, 44, true};
-constexpr int kDemoTopPx = 10;
+// A demo on the menu: "DEMO" in the same lettering and "stiskni klávesu a hraj" ("press any
+// key to play") under it, the two centred on each other in the playfield's top right corner,
+// where neither Santa, a falling gift nor a house is; the round undimmed beneath.
+constexpr FontSpec kDemoFont{FontFace::thorazin, 40, true};
+constexpr FontSpec kDemoHintFont{FontFace::thorazin, 16, true};
+constexpr int kDemoMarginPx = 8;
+constexpr int kDemoSignWidthPx = 196;
+constexpr int kDemoSignHeightPx = 84;
 void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
-// Where the demo's sign may paint: the playfield's top band.
-constexpr int kDemoSignHeightPx = 96;
+// Where the demo's sign may paint.
 constexpr ScreenRect demoSignRect(const ScreenRect& playfield)
 {
-    return {playfield.x, playfield.y, playfield.w, kDemoSignHeightPx};
+    return {playfield.x + playfield.w - kDemoSignWidthPx, playfield.y, kDemoSignWidthPx, kDemoSignHeightPx};
 }
 
 } // namespace kobrlin::ui

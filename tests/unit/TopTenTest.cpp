@@ -71,6 +71,8 @@ TEST(TopTen, FileGivesBackTheSameTable)
     EXPECT_TRUE(bytes.starts_with("kobrlin-top-ten 1\nrounds 2\nround 250 2026-12-24 12 26\nNovák Čert\n"));
     EXPECT_EQ(TopTen::read(bytes).rounds(), table.rounds());
     EXPECT_TRUE(TopTen::read(TopTen().write()).rounds().empty());
+    // What an in-place rewrite over a longer table leaves past the checksum is not read.
+    EXPECT_EQ(TopTen::read(bytes + "round 5 2026-12-24 1 1\nS\nR\n").rounds(), table.rounds());
 }
 
 std::string withChecksum(std::string body)
@@ -115,8 +117,7 @@ std::string flipped(std::string bytes, size_t at)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TopTenBadFile,
     ::testing::Values(
-        BadFile{"empty", "", "is cut short"},
-        BadFile{"a replay instead", "kobrlin-replay 1\n", "is not a top-ten file"},
+        BadFile{"empty", "", "is cut short"}, BadFile{"a replay instead", "kobrlin-replay 1\n", "holds something else"},
         BadFile{"newer version", "kobrlin-top-ten 2\nrounds 0\n", "is of another version (2)"},
         BadFile{"binary junk", std::string(300, '\x7f'), "has a line too long"},
         BadFile{"cut in the header", good().substr(0, 20), "is cut short"},
@@ -134,7 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
             "out of order",
             withChecksum("kobrlin-top-ten 1\nrounds 2\nround 5 2026-12-24 1 1\nS\nR\nround 6 2026-12-24 1 1\nT\nR\n"),
             "is out of order"},
-        BadFile{"trailing bytes", good() + "x", "has bytes after its checksum"},
         BadFile{"too large", std::string(kMaxTopTenBytes + 1, 'x'), "is too large"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.what;
