@@ -215,8 +215,8 @@ TopTen TopTen::read(std::string_view bytes)
         refuse("is damaged (no checksum)");
     if (expected != topTenChecksum(bytes.substr(0, checked)))
         refuse("is damaged (checksum)");
-    // Bytes after the checksum are what a longer table left when a shorter one was written
-    // over it in place and the cut did not happen (a crash between the two): not the table's.
+    if (!in.atEnd())
+        refuse("has bytes after its checksum");
     return table;
 }
 

@@ -9,8 +9,7 @@
 //   NAME\n                                     the name, UTF-8, exactly NAMEBYTES bytes
 //   REPLAY\n                                   the replay file, exactly REPLAYBYTES bytes
 //   check XXXXXXXX                             CRC-32 of every byte before this line, hex
-// Anything after the check line is ignored: a save rewritten in place (a read-only folder) may
-// leave the end of a longer table there for a moment, and a crash can keep it.
+// The file is only ever replaced whole (app/RoundArchive.h, saveWhole), so nothing may follow.
 // Invariants: at most ten rounds, scores never rising down the table (a later round with the
 // same score ranks below the earlier one), every field within its bounds.
 #include "game/Replay.h"
@@ -51,7 +50,6 @@ public:
     std::string write() const;
     // Throws GameError with a one-line reason for a file that is cut short, damaged (checksum),
     // of another version, not a top-ten file, out of order or over its bounds.
-    // Bytes after the check line are left unread.
     static TopTen read(std::string_view bytes);
 
 private:

@@ -71,8 +71,6 @@ TEST(TopTen, FileGivesBackTheSameTable)
     EXPECT_TRUE(bytes.starts_with("kobrlin-top-ten 1\nrounds 2\nround 250 2026-12-24 12 26\nNovák Čert\n"));
     EXPECT_EQ(TopTen::read(bytes).rounds(), table.rounds());
     EXPECT_TRUE(TopTen::read(TopTen().write()).rounds().empty());
-    // What an in-place rewrite over a longer table leaves past the checksum is not read.
-    EXPECT_EQ(TopTen::read(bytes + "round 5 2026-12-24 1 1\nS\nR\n").rounds(), table.rounds());
 }
 
 std::string withChecksum(std::string body)
@@ -135,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
             "out of order",
             withChecksum("kobrlin-top-ten 1\nrounds 2\nround 5 2026-12-24 1 1\nS\nR\nround 6 2026-12-24 1 1\nT\nR\n"),
             "is out of order"},
+        BadFile{"trailing bytes", good() + "x", "has bytes after its checksum"},
         BadFile{"too large", std::string(kMaxTopTenBytes + 1, 'x'), "is too large"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.what;
