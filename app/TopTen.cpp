@@ -102,23 +102,26 @@ private:
     size_t pos_ = 0;
 };
 
-// The line's space-separated words.
+// The line's words, one space between each two: a doubled or trailing space makes an empty
+// word, which no field takes.
 std::vector<std::string_view> words(std::string_view line)
 {
     std::vector<std::string_view> out;
-    while (!line.empty() && out.size() < 8) {
+    for (;;) {
         const size_t space = line.find(' ');
         out.push_back(line.substr(0, space));
-        if (space == std::string_view::npos)
-            break;
+        if (space == std::string_view::npos || out.size() > 8)
+            return out;
         line.remove_prefix(space + 1);
     }
-    return out;
 }
 
+// A number as the writer writes it: no sign but a minus, no leading zeros, no "-0".
 template <typename T> bool number(std::string_view text, T& out)
 {
-    if (text.empty() || (text.size() > 1 && text[0] == '0') || text[0] == '+')
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || (digits[0] == '0' && (digits.size() > 1 || digits.size() < text.size())) ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -207,7 +210,8 @@ TopTen TopTen::read(std::string_view bytes)
     }
     const size_t checked = in.offset();
     const std::vector<std::string_view> tail = words(in.line());
-    if (tail.size() != 2 || tail[0] != "check" || tail[1].size() != 8)
+    if (tail.size() != 2 || tail[0] != "check" || tail[1].size() != 8 ||
+        tail[1].find_first_not_of("0123456789abcdef") != std::string_view::npos)
         refuse("is damaged (no checksum)");
     uint32_t expected = 0;
     const auto [end, ec] = std::from_chars(tail[1].data(), tail[1].data() + 8, expected, 16);
