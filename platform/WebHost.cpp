@@ -64,7 +64,7 @@ private:
     bool waitForEvent(SDL_Event& e, int /*timeoutMs*/) override { return SDL_PollEvent(&e) == 1; } // never waits
     bool focusedAtStart() override { return true; }
 
-    web::KeptFiles kept_{{data::kHighScorePath},
+    web::KeptFiles kept_{{data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath},
                          [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
 };
 

@@ -1,5 +1,6 @@
 #include "platform/WebPage.h"
 
+#include "app/TopTen.h"
 #include "assets/DataFile.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
@@ -177,8 +178,9 @@ EM_JS(void, kobrlin_page_game_ended, (), {
 });
 // clang-format on
 
-// Kept files are small (the high-score file is two lines); a larger one is left in memory only.
-constexpr size_t kMaxKeptBytes = 1 << 20;
+// Kept files are small (the high-score file is two lines, a replay tens of kilobytes); the top
+// ten of the largest rounds a replay may be is the largest. A larger one is left in memory only.
+constexpr size_t kMaxKeptBytes = kMaxTopTenBytes;
 
 std::optional<std::string> contents(const std::string& path)
 {
