@@ -51,6 +51,7 @@ void GameWindow::showTopTen()
         controls_.setVisible(ui::kTopTenRows[i], kept);
         controls_.setText(ui::kTopTenRows[i], kept ? topTenRowText(i, table.rounds()[i]) : std::string());
     }
+    controls_.setVisible(ui::ControlId::topTenNone, table.rounds().empty());
 }
 
 void GameWindow::playTopTenRound(size_t rank)

@@ -63,6 +63,7 @@ const ClearingControl kClearing[] = {
     {ControlId::recordScore, Ids(kHighScoreOkTwin)},
     {ControlId::recordName, Ids(kHighScoreOkTwin)},
     {ControlId::topTenCaption, Ids(kHighScoreOkTwin)},
+    {ControlId::topTenNone, Ids(kHighScoreOkTwin)},
     {ControlId::linksPanel, Ids(kLinksOkTwin)},
     {ControlId::linksText, Ids(kLinksOkTwin)},
     {ControlId::developerLink, Ids(kLinksOkTwin)},

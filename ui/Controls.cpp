@@ -117,6 +117,7 @@ constexpr Row kLayout[] = {
     {ControlId::topTenRow8, ControlKind::tableRow, ControlId::recordPanel, 4, 216, 169, 15, kHidden},
     {ControlId::topTenRow9, ControlKind::tableRow, ControlId::recordPanel, 4, 231, 169, 15, kHidden},
     {ControlId::topTenRow10, ControlKind::tableRow, ControlId::recordPanel, 4, 246, 169, 15, kHidden},
+    {ControlId::topTenNone, ControlKind::label, ControlId::recordPanel, 0, 113, 177, 15, kHidden},
     {ControlId::linksPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
     {ControlId::linksText, ControlKind::picture, ControlId::linksPanel, 0, 0, 177, 270, kCentred},
     {ControlId::linksOk, ControlKind::picture, ControlId::linksPanel, 112, 264, 58, 23, 0, ControlId::okButton},
@@ -155,6 +156,7 @@ const LabelStyle kLabels[] = {
     {ControlId::recordScore, {FontFace::thorazin, 22, true}, kBlueText, TextAlign::centre, false},
     {ControlId::recordName, {FontFace::thorazin, 15, true}, kBlueText, TextAlign::centre, false},
     {ControlId::topTenCaption, {FontFace::thorazin, 14, true}, kCaptionRed, TextAlign::centre, false},
+    {ControlId::topTenNone, {FontFace::thorazin, 11, true}, kBlueText, TextAlign::centre, false},
     {ControlId::finalScore, {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
 };
 
@@ -193,9 +195,10 @@ ControlTree::ControlTree()
         c.autoSize = style.autoSize;
     }
     (*this)[ControlId::topTenCaption].text = i18n::tr("Deset nejlepších");
+    (*this)[ControlId::topTenNone].text = i18n::tr("zatím žádné kolo");
     for (ControlId row : kTopTenRows) {
         Control& c = (*this)[row];
-        c.font = {FontFace::thorazin, 12, true};
+        c.font = {FontFace::thorazin, 11, true};
         c.textColour = kBlueText;
     }
     Control& edit = (*this)[ControlId::nameBox];

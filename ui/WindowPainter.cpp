@@ -41,7 +41,7 @@ struct TableColumn {
     int left, right;
     bool alignRight;
 };
-constexpr TableColumn kTableColumns[] = {{0, 15, true}, {19, 79, false}, {81, 113, true}, {119, 167, true}};
+constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 89, false}, {91, 121, true}, {125, 169, true}};
 
 void ensureSize(Image& image, int w, int h)
 {
