@@ -152,7 +152,7 @@ void GameWindow::report(RoundEvent event)
                 r.replay.timers[static_cast<size_t>(id)] = timers_.phase(id, r.origin);
             recording_ = std::move(r);
             if (pointerX_ >= 0)
-                record(ReplayInputKind::mouseMove, pointerX_, pointerY_);
+                record(ReplayInputKind::pointer, pointerX_, pointerY_);
         }
         break;
     case RoundEvent::backToMenu:
@@ -427,6 +427,12 @@ void GameWindow::deliverRecorded(const ReplayInput& input)
     case ReplayInputKind::padKey:
         if (!windowKey(input.a))
             padKey(input.a);
+        break;
+    case ReplayInputKind::pointer:
+        // Where the pointer already stood: nothing moved onto anything, so nothing sounds.
+        pointerX_ = input.a;
+        pointerY_ = input.b;
+        hover_.pointerAt(input.a, input.b);
         break;
     case ReplayInputKind::mouseMove: mouseMove(input.a, input.b); break;
     case ReplayInputKind::mouseDown: mouseDown(input.a, input.b); break;

@@ -1,4 +1,5 @@
 // Kobrlin! — a Christmas arcade game.
+#include "app/ReplayCheck.h"
 #include "i18n/Language.h"
 #include "platform/DisplayCheck.h"
 #include "platform/RunGame.h"
@@ -14,16 +15,26 @@ int main(int argc, char** argv)
 {
     using kobrlin::i18n::Language;
     std::optional<Language> language;
+    std::optional<kobrlin::Replay> replay;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc &&
             (language = kobrlin::i18n::parseLanguageCode(argv[i + 1]))) {
             ++i;
+        } else if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc && !replay) {
+            // Refused before any window opens: the reason goes where the command was typed.
+            const char* path = argv[++i];
+            try {
+                replay = kobrlin::readReplay(kobrlin::readReplayFile(path));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kobrlin: %s: %s\n", path, e.what());
+                return 1;
+            }
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("kobrlin %s\n", KOBRLIN_VERSION);
             return 0;
         } else {
             const bool help = std::strcmp(argv[i], "--help") == 0;
-            std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang cs|en] [--version]\n");
+            std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang cs|en] [--replay FILE] [--version]\n");
             return help ? 0 : 2;
         }
     }
@@ -31,5 +42,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kobrlin: %s\n", why->c_str());
         return 1;
     }
-    return kobrlin::platform::runGame(language.value_or(kobrlin::platform::systemLanguage()));
+    return kobrlin::platform::runGame(language.value_or(kobrlin::platform::systemLanguage()),
+                                      replay ? &*replay : nullptr);
 }

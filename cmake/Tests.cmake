@@ -28,7 +28,7 @@ gtest_discover_tests(kobrlin-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERT
 # In-process tests of the real window object through the scenario runner.
 file(GLOB KOBRLIN_INTEGRATION_TESTS CONFIGURE_DEPENDS tests/integration/*.cpp)
 if(KOBRLIN_INTEGRATION_TESTS)
-    add_executable(kobrlin-integration-tests ${KOBRLIN_INTEGRATION_TESTS})
+    add_executable(kobrlin-integration-tests ${KOBRLIN_INTEGRATION_TESTS} tools/bot/Bot.cpp)
     target_link_libraries(kobrlin-integration-tests PRIVATE kobrlin_scenario kobrlin_platform GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-integration-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work)

@@ -33,9 +33,9 @@ constexpr std::pair<TimerId, std::string_view> kTimerNames[] = {
 static_assert(std::size(kTimerNames) == kRoundTimers.size());
 
 constexpr std::pair<ReplayInputKind, std::string_view> kKindNames[] = {
-    {ReplayInputKind::key, "key"},        {ReplayInputKind::padKey, "pad"}, {ReplayInputKind::mouseMove, "move"},
-    {ReplayInputKind::mouseDown, "down"}, {ReplayInputKind::mouseUp, "up"}, {ReplayInputKind::text, "text"},
-    {ReplayInputKind::jump, "jump"}};
+    {ReplayInputKind::key, "key"},        {ReplayInputKind::padKey, "pad"},     {ReplayInputKind::pointer, "pointer"},
+    {ReplayInputKind::mouseMove, "move"}, {ReplayInputKind::mouseDown, "down"}, {ReplayInputKind::mouseUp, "up"},
+    {ReplayInputKind::text, "text"},      {ReplayInputKind::jump, "jump"}};
 
 std::string hexOf(std::string_view bytes)
 {
@@ -159,6 +159,7 @@ std::string writeReplay(const Replay& replay)
         case ReplayInputKind::key:
         case ReplayInputKind::padKey: out << ' ' << input.a; break;
         case ReplayInputKind::jump: out << ' ' << input.from; break;
+        case ReplayInputKind::pointer:
         case ReplayInputKind::mouseMove:
         case ReplayInputKind::mouseDown:
         case ReplayInputKind::mouseUp: out << ' ' << input.a << ' ' << input.b; break;
@@ -293,6 +294,7 @@ Replay readReplay(std::string_view bytes)
         case ReplayInputKind::key:
         case ReplayInputKind::padKey: input.a = line.number<int32_t>(0, 255); break;
         case ReplayInputKind::jump: input.from = line.number<Micros>(0, input.at); break;
+        case ReplayInputKind::pointer:
         case ReplayInputKind::mouseMove:
         case ReplayInputKind::mouseDown:
         case ReplayInputKind::mouseUp:

@@ -9,8 +9,8 @@
 //   seed S draws D                    generator seed, 32-bit outputs taken before the round
 //   state NAME=VALUE ...              the round variables at the start, in forEachField order
 //   timer NAME ENABLED FROZEN DUE LEFT  one per timer, DUE relative to the round's start (us)
-//   at T KIND ARGS                    an input T us after the start (key, pad, move, down, up,
-//                                     text HEX, jump FROM)
+//   at T KIND ARGS                    an input T us after the start (key K, pad K, pointer X Y,
+//                                     move X Y, down X Y, up X Y, text HEX, jump FROM)
 //   end T score=N lives=L             the round ended T us after the start with this result
 //   check XXXXXXXX                    CRC-32 of every byte before this line, hex
 // Invariants of a parsed replay: inputs in time order, all before `endAt`; sizes bounded.
@@ -34,6 +34,7 @@ constexpr size_t kMaxReplayInputs = 100000;
 enum class ReplayInputKind : uint8_t {
     key,       // a = virtual key, keyboard
     padKey,    // a = virtual key from a controller
+    pointer,   // a, b = where the pointer stood when the round started (no move)
     mouseMove, // a, b = client x, y
     mouseDown,
     mouseUp,

@@ -45,7 +45,8 @@ void TimerEngine::thaw(TimerId id)
 TimerPhase TimerEngine::phase(TimerId id, Micros origin) const
 {
     const Timer& t = timers_[index(id)];
-    return {t.enabled, t.frozen, t.due - origin, t.left};
+    // A stopped timer's due time means nothing: enabling it counts afresh.
+    return {t.enabled, t.frozen, t.enabled ? t.due - origin : 0, t.left};
 }
 
 void TimerEngine::setPhase(TimerId id, const TimerPhase& phase, Micros origin)

@@ -190,11 +190,13 @@ void DesktopHost::present(const uint32_t* frame, const std::vector<ui::ScreenRec
 
 } // namespace
 
-int runGame(i18n::Language language)
+int runGame(i18n::Language language, const Replay* replay)
 {
     DesktopHost host;
     if (!host.start(language))
         return host.exitCode();
+    if (replay)
+        host.loop().window().playReplay(*replay, ReplayPurpose::viewer);
     while (host.loop().step(true)) {
     }
     host.shutdown();

@@ -129,7 +129,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
     return line.c_str();
 }
 
-int runGame(i18n::Language language)
+int runGame(i18n::Language language, const Replay* /*replay*/)
 {
     web::loadStorage([language](bool stored) {
         gHost = new WebHost;

@@ -15,3 +15,8 @@ add_test(NAME smoke.no_display
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/no_display.sh $<TARGET_FILE:kobrlin>
             ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/no_display)
 set_tests_properties(smoke.no_display PROPERTIES LABELS smoke TIMEOUT 120)
+
+add_test(NAME smoke.replay
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/replay.sh $<TARGET_FILE:kobrlin>
+            $<TARGET_FILE:kobrlin-scenario> ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/replay)
+set_tests_properties(smoke.replay PROPERTIES LABELS smoke TIMEOUT 180 RUN_SERIAL TRUE)

@@ -15,6 +15,10 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
                 ${CMAKE_CURRENT_BINARY_DIR}/web-work)
     set_tests_properties(web.browser_plays_and_keeps_the_record PROPERTIES
         LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
+    add_test(NAME web.gift_draws
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cross/gift_draws.sh web $<TARGET_FILE:kobrlin-draws>
+                ${CMAKE_CURRENT_BINARY_DIR}/web-draws)
+    set_tests_properties(web.gift_draws PROPERTIES LABELS web TIMEOUT 600)
     add_test(NAME web.about_line_names_version_and_licences
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/about.sh ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${PROJECT_VERSION})
     set_tests_properties(web.about_line_names_version_and_licences PROPERTIES LABELS web FIXTURES_REQUIRED web)

@@ -44,3 +44,8 @@ add_test(NAME wine.czech_user_name
             ${KOBRLIN_WINE_WORK}/prefix-jiri ${KOBRLIN_WINE_WORK}/czech-user)
 set_tests_properties(wine.czech_user_name PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE
                      FIXTURES_REQUIRED kobrlin_exe)
+
+add_test(NAME wine.gift_draws
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cross/gift_draws.sh windows $<TARGET_FILE:kobrlin-draws>
+            ${KOBRLIN_WINE_WORK}/draws ${KOBRLIN_WINE_PREFIX})
+set_tests_properties(wine.gift_draws PROPERTIES LABELS wine TIMEOUT 600 FIXTURES_REQUIRED wine_prefix)

@@ -1,10 +1,12 @@
-// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace]: plays whole rounds of the game, in
-// this process, on the scenario runner's virtual clock, in the current directory's data folder.
+// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE]: plays whole rounds
+// of the game, in this process, on the scenario runner's virtual clock, in the current directory's
+// data folder; --record writes the last round as a replay file.
 // Exit status 0 when every round scored the best its gifts allowed, 1 otherwise, 2 for usage.
 #include "tools/bot/Bot.h"
 
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "base/SafeSave.h"
 #include "platform/SdlText.h"
 
 #include <malloc.h>
@@ -46,7 +48,7 @@ bool parseCount(const char* text, unsigned long long& value)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace]\n");
+    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE]\n");
     return 2;
 }
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
     bool quiet = false;
     bool memory = false;
     bool trace = false;
+    const char* recordPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             if (!parseCount(argv[++i], rounds) || rounds < 1 || rounds > 1000000)
@@ -79,6 +82,8 @@ int main(int argc, char** argv)
             memory = true;
         } else if (std::strcmp(argv[i], "--trace") == 0) {
             trace = true;
+        } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
+            recordPath = argv[++i];
         } else {
             return usage();
         }
@@ -123,6 +128,13 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             if (!r.ended)
                 break; // the game is not back at the menu: further rounds cannot start
+        }
+        if (recordPath) {
+            const std::optional<Replay>& last = runner.window().lastRound();
+            if (!last || saveReplacing(recordPath, writeReplay(*last), kMaxReplayBytes) != SaveResult::saved) {
+                std::fprintf(stderr, "kobrlin-bot: cannot write the replay to %s\n", recordPath);
+                return 1;
+            }
         }
         runner.execute("quit");
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "ui/FrameCompositor.h"
 
+#include "app/ReplayCheck.h"
 #include "base/GameError.h"
 
 #include <cstdio>
@@ -404,6 +405,16 @@ void Runner::command(const std::string& text, int lineNumber)
         if (path.empty())
             throw bad("expected a file name");
         screenshot(path);
+    } else if (verb == "replay") {
+        // A replay file played from here on as the player's own viewing (`kobrlin --replay`).
+        const std::string path = rest();
+        if (path.empty())
+            throw bad("expected a file name");
+        try {
+            gameWindow_.playReplay(readReplay(readReplayFile(path)), ReplayPurpose::viewer);
+        } catch (const GameError& e) {
+            throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + e.what());
+        }
     } else if (verb == "quit") {
         noMore();
         close();
