@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The menu's demo for a player with no best round yet: one round the autoplay bot plays on a
-# fixed seed, as the game records it (the last round it keeps in data/), checked headless with
+# fixed seed, as the game records it (kobrlin-bot --record), checked headless with
 # kobrlin-scenario --verify and written to assets/replays/demo.replay.
 #
 #   tools/assets/replays/build.sh [BUILD-DIR]    (default build-assets; built when missing)
@@ -18,8 +18,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 cp "$repo"/data/{cursor.cur,thorazin.ttf,music.ogg,data.dat} "$work/data/"
-(cd "$work" && "$build/kobrlin-bot" --rounds 1 --seed "$seed" --quiet >/dev/null)
-result=$("$build/kobrlin-scenario" --verify "$work/data/last-round.replay")
+(cd "$work" && "$build/kobrlin-bot" --rounds 1 --seed "$seed" --quiet --record demo.replay >/dev/null)
+result=$("$build/kobrlin-scenario" --verify "$work/demo.replay")
 mkdir -p "$repo/assets/replays"
-cp "$work/data/last-round.replay" "$repo/assets/replays/demo.replay"
+cp "$work/demo.replay" "$repo/assets/replays/demo.replay"
 echo "assets/replays/demo.replay: seed $seed, $result, $(stat -c %s "$repo/assets/replays/demo.replay") bytes"
