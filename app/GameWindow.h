@@ -139,7 +139,7 @@ public:
     // the scenario runner only on request).
     void setLastName(const std::string& name) { archive_.setLastName(name); }
     const std::string& lastName() const { return archive_.lastName(); }
-    void setDemoEnabled(bool enabled) { demoEnabled_ = enabled; }
+    void setDemoEnabled(bool enabled);
     RoundArchive& archive() { return archive_; }
 
 private:

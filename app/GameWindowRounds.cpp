@@ -6,6 +6,8 @@
 #include "i18n/Messages.h"
 #include "render/Composer.h"
 
+#include <algorithm>
+
 namespace kobrlin {
 
 namespace {
@@ -70,6 +72,12 @@ int GameWindow::highlightedRow() const
 
 // --- the demo -----------------------------------------------------------------------------------
 
+void GameWindow::setDemoEnabled(bool enabled)
+{
+    demoEnabled_ = enabled;
+    demo_.input(timers_.now()); // the half minute counts from now
+}
+
 bool GameWindow::demoCanStart() const
 {
     return demoEnabled_ && !replaying() && screens_.bottomId() == ScreenId::menu;
@@ -78,8 +86,10 @@ bool GameWindow::demoCanStart() const
 std::optional<Micros> GameWindow::nextTimerDue() const
 {
     std::optional<Micros> due = timers_.nextDue();
-    if (demoCanStart() && (!due || demo_.dueAt() < *due))
-        due = demo_.dueAt();
+    // Never in the past: the clock's callers step to what this says.
+    const Micros demoAt = std::max(demo_.dueAt(), timers_.now());
+    if (demoCanStart() && (!due || demoAt < *due))
+        due = demoAt;
     return due;
 }
 

@@ -205,6 +205,14 @@ TEST_F(RoundsTest, TheDemoStartsAfterExactlyThirtySecondsIdleOnTheMenu)
     EXPECT_TRUE(window().onGameScreen());
 }
 
+TEST_F(RoundsTest, AfterLongIdleTheDemoWaitsItsHalfMinuteFromWhenItIsEnabled)
+{
+    run("wait 100000\ndemo\nwait 29999\n");
+    EXPECT_FALSE(window().replaying());
+    run("wait 1\n");
+    EXPECT_EQ(window().replayPurpose(), ReplayPurpose::demo);
+}
+
 TEST_F(RoundsTest, NoDemoWhileARoundOrItsDialogIsUp)
 {
     run("demo\nclick 150 180\nuntil lives == 0 60000\nwait 40000\n");
