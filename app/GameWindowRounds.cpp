@@ -21,14 +21,14 @@ std::string shortDate(const std::string& date)
     return i18n::tr("%s.%s.%s", part(8), part(5), date.substr(2, 2));
 }
 
-} // namespace
-
 // The row's fields, tab-separated: rank, name, score, date.
 std::string topTenRowText(size_t rank, const TopTenRound& round)
 {
     return std::to_string(rank + 1) + ".\t" + round.name + '\t' + render::decimal(round.score) + '\t' +
            shortDate(round.date);
 }
+
+} // namespace
 
 // --- the archive --------------------------------------------------------------------------------
 
