@@ -330,14 +330,16 @@ void KeptFiles::keepChanges()
         if (!now || now == seen_[path])
             continue;
         seen_[path] = std::move(now);
+        // The record is what the player saves and hears about; the kept rounds follow it quietly.
+        const bool record = path == data::kHighScorePath;
         if (!s.available) {
             // No store: the player hears it once, at the first record that cannot be kept.
-            if (!std::exchange(s.toldLost, true))
+            if (record && !std::exchange(s.toldLost, true))
                 showErrorDialog(
                     errorBoxText(i18n::tr("Records cannot be kept: the browser's storage does not answer")));
             continue;
         }
-        s.waiting.emplace_back(path, true);
+        s.waiting.emplace_back(path, record);
         changed = true;
     }
     if (changed && !s.flushing)

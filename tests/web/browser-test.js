@@ -34,12 +34,14 @@ function check(ok, what) {
 
 // --- the scenario runner's pictures -------------------------------------------------------------
 
-function runnerScreenshot(name, dataBytes, script, args = []) {
+// `files`: more files of data/ by name (the kept rounds), as bytes.
+function runnerScreenshot(name, dataBytes, script, args = [], files = {}) {
     const dir = path.join(work, `runner-${name}`);
     fs.rmSync(dir, { recursive: true, force: true });
     fs.mkdirSync(dir, { recursive: true });
     fs.cpSync(path.join(repo, "data"), path.join(dir, "data"), { recursive: true });
     if (dataBytes) fs.writeFileSync(path.join(dir, "data", "data.dat"), dataBytes);
+    for (const [file, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, "data", file), bytes);
     fs.writeFileSync(path.join(dir, "script.scn"), `${script}\nscreenshot shot.bmp\n`);
     execFileSync(runner, ["--seed", "1", ...args, "script.scn"], { cwd: dir, stdio: ["ignore", "ignore", "inherit"],
                                                           env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
@@ -557,8 +559,21 @@ async function main() {
         // within a pixel of the runner's picture of the saved record, and the same test must tell
         // the shipped record's picture apart.
         const pressScore = "move 180 260\nwait 120\nmove 182 262\nwait 120\nclick 182 262\nwait 400";
-        const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore);
-        const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore);
+        // The round is in the top ten the panel shows too, as the browser keeps it.
+        const topTen = await page.evaluate(`new Promise((resolve) => {
+            const open = indexedDB.open("/persist");
+            open.onsuccess = () => {
+                const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/top-ten.dat");
+                get.onsuccess = () => { open.result.close();
+                    resolve(get.result && get.result.contents ? Array.from(get.result.contents, (b) => b & 255) : []); };
+                get.onerror = () => resolve([]);
+            };
+            open.onerror = () => resolve([]);
+        })`);
+        check(topTen.length > 0, `the round's top ten is kept in IndexedDB (${topTen.length} bytes)`);
+        const kept = { "top-ten.dat": Buffer.from(topTen) };
+        const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore, [], kept);
+        const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore, [], kept);
         const rect = { x: 352, y: 112, w: 177, h: 289 };
         const panelDiff = unmatched(panel, expectedPanel, rect);
         const shippedDiff = unmatched(panel, shippedPanel, rect);
