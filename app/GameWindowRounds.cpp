@@ -80,7 +80,9 @@ void GameWindow::setDemoEnabled(bool enabled)
 
 bool GameWindow::demoCanStart() const
 {
-    return demoEnabled_ && !replaying() && screens_.bottomId() == ScreenId::menu;
+    // Not for a window in the background (another program's, another tab in front): its half
+    // minute starts when it comes back.
+    return demoEnabled_ && active_ && !replaying() && screens_.bottomId() == ScreenId::menu;
 }
 
 std::optional<Micros> GameWindow::nextTimerDue() const

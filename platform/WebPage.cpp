@@ -62,7 +62,7 @@ std::string keptPath(const std::string& path)
 // a file: its bytes, mode and time), read and written here so that a damaged entry is found and
 // reported rather than breaking every later save. Entries arrive in MEMFS under /persist.
 // clang-format off
-EM_JS(void, kobrlin_store_open, (const char* names, int waitMs), {
+EM_JS(void, kobrlin_store_open, (const char* names, int waitMs, int maxBytes), {
     var files = UTF8ToString(names).split("/");
     var finished = false;
     function finish(ok) {
@@ -86,7 +86,7 @@ EM_JS(void, kobrlin_store_open, (const char* names, int waitMs), {
                     try { FS.unlink(where); } catch (e) {}
                     if (entry === undefined) { status[name] = 0; return; }
                     var bytes = entry && ArrayBuffer.isView(entry.contents) ? entry.contents : null;
-                    var ok = bytes && bytes.byteLength <= 1048576 && entry.timestamp instanceof Date &&
+                    var ok = bytes && bytes.byteLength <= maxBytes && entry.timestamp instanceof Date &&
                              !isNaN(entry.timestamp.getTime());
                     if (ok) FS.writeFile(where, new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength));
                     status[name] = ok ? 1 : 2;
@@ -257,7 +257,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
 void loadStorage(std::function<void(bool stored)> ready)
 {
     storage().ready = std::move(ready);
-    kobrlin_store_open(keptName(data::kHighScorePath).c_str(), kStoreWaitMs);
+    // Every file the game keeps: the record and the kept rounds.
+    std::string names = keptName(data::kHighScorePath);
+    for (const char* kept : {data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath})
+        names += "/" + keptName(kept);
+    kobrlin_store_open(names.c_str(), kStoreWaitMs, static_cast<int>(kMaxKeptBytes));
 }
 
 void KeptFiles::restore(bool stored)

@@ -213,6 +213,16 @@ TEST_F(RoundsTest, AfterLongIdleTheDemoWaitsItsHalfMinuteFromWhenItIsEnabled)
     EXPECT_EQ(window().replayPurpose(), ReplayPurpose::demo);
 }
 
+TEST_F(RoundsTest, NoDemoInTheBackgroundAndItsHalfMinuteCountsFromTheReturn)
+{
+    run("demo\ndeactivate\nwait 60000\n");
+    EXPECT_FALSE(window().replaying());
+    run("activate\nwait 29999\n");
+    EXPECT_FALSE(window().replaying());
+    run("wait 1\n");
+    EXPECT_EQ(window().replayPurpose(), ReplayPurpose::demo);
+}
+
 TEST_F(RoundsTest, NoDemoWhileARoundOrItsDialogIsUp)
 {
     run("demo\nclick 150 180\nuntil lives == 0 60000\nwait 40000\n");
