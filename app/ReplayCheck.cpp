@@ -3,6 +3,7 @@
 #include "app/GameWindow.h"
 #include "assets/DataFile.h"
 #include "base/GameError.h"
+#include "game/RoundStart.h"
 #include "ui/Text.h"
 
 namespace kobrlin {
@@ -49,6 +50,8 @@ std::string readReplayFile(const std::string& path)
 
 ReplayResult ReplayChecker::verify(const Replay& replay) const
 {
+    if (const std::optional<std::string> why = whyNotARoundStart(replay))
+        throw GameError(*why);
     QuietServices services;
     ui::NullTextRasterizer text;
     // No create(): the round needs no cursor, font or record, and no frame is composed.

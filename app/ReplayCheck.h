@@ -22,8 +22,9 @@ struct ReplayResult {
 class ReplayChecker {
 public:
     explicit ReplayChecker(const Catalogue& catalogue) : catalogue_(catalogue) {}
-    // Throws GameError with a one-line reason when the round does not end, or ends otherwise
-    // than the file says (another time, score or lives).
+    // Throws GameError with a one-line reason when the replay does not start as a round starts
+    // (game/RoundStart.h), when its round does not end, or ends otherwise than the file says
+    // (another time, score or lives).
     ReplayResult verify(const Replay& replay) const;
     // readReplay, then verify.
     ReplayResult verifyFile(std::string_view bytes) const { return verify(readReplay(bytes)); }

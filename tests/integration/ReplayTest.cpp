@@ -160,6 +160,26 @@ TEST_F(ReplayTest, AnInputMovedByAFrameGivesAnotherRound)
     }
 }
 
+TEST_F(ReplayTest, ARoundThatDoesNotStartAsARoundStartsIsRefused)
+{
+    const Replay round = botRound(13);
+    struct Case {
+        const char* what;
+        void (*forge)(Replay&);
+    };
+    const Case cases[] = {
+        {"points on the board", [](Replay& r) { r.start.score = 50000; }},
+        {"a fourth life", [](Replay& r) { r.start.lives = 4; }},
+        {"the clock stopped", [](Replay& r) { r.timers[static_cast<size_t>(TimerId::roundClock)].frozen = true; }},
+        {"the clock far off", [](Replay& r) { r.timers[static_cast<size_t>(TimerId::roundClock)].due = 90000000; }},
+    };
+    for (const Case& c : cases) {
+        Replay forged = round;
+        c.forge(forged);
+        EXPECT_THROW(ReplayChecker(catalogue).verify(forged), GameError) << c.what;
+    }
+}
+
 TEST_F(ReplayTest, AStallDropsTheSameTicksWhenPlayedAgain)
 {
     std::ostringstream out;

@@ -1,0 +1,52 @@
+#pragma once
+// The shared high-score table (a kobrlin-scores server) as the window sees it. Every call
+// returns at once: the network is someone else's thread, and play never waits for it.
+//   - takeTicket() at round start: a token fetched beforehand, whose seed the round is dealt
+//     from (GameWindow::setNextRoundSeed); nothing when none is ready, and the round is then
+//     only the local table's.
+//   - submit() at game over with the round's replay file; the answer comes back later as one
+//     report (at most one line for the player per round, whatever the network did).
+//   - table(): the shared top ten as last fetched, for the high-score panel.
+// Window thread only (the implementation does its own locking).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kobrlin {
+
+struct RoundTicket {
+    std::string token; // opaque, never shown or logged
+    uint32_t seed = 0;
+};
+
+enum class SharedScoreNews {
+    accepted,    // on the table: score and rank
+    refused,     // the server would not take it (the reason is the server's, in English)
+    unreachable, // no answer after a few tries
+};
+
+struct SharedScoreReport {
+    SharedScoreNews news = SharedScoreNews::unreachable;
+    int32_t score = 0;
+    int64_t rank = 0;
+    std::string reason; // for the log, not for the player
+};
+
+struct SharedTableEntry {
+    std::string name; // UTF-8, as the name box takes it
+    int32_t score = 0;
+    std::string date; // "2026-12-24T18:00:00Z"
+    int64_t rank = 0;
+};
+
+class SharedScores {
+public:
+    virtual ~SharedScores() = default;
+    virtual std::optional<RoundTicket> takeTicket() = 0;
+    virtual void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) = 0;
+    virtual std::optional<SharedScoreReport> takeReport() = 0;
+    virtual std::vector<SharedTableEntry> table() const = 0;
+};
+
+} // namespace kobrlin

@@ -1,0 +1,304 @@
+#include "base/GameError.h"
+#include "server/Store.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+namespace kobrlin::scores {
+
+std::unique_ptr<ScoreStore> openPostgresStore(const std::string& url, int connections);
+
+namespace {
+
+// WAL and synchronous=NORMAL: a transaction is in the file once it commits, so killing the
+// process never loses or halves a round (only a power cut can lose the last few).
+constexpr const char* kSchema = R"sql(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
+CREATE TABLE IF NOT EXISTS rounds (
+    token_id TEXT PRIMARY KEY,
+    request_hash TEXT NOT NULL,
+    name TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    lives INTEGER NOT NULL,
+    seed INTEGER NOT NULL,
+    season INTEGER NOT NULL,
+    played_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS rounds_by_score ON rounds (season, score DESC, played_at);
+CREATE INDEX IF NOT EXISTS rounds_by_name ON rounds (name, season, score DESC);
+CREATE INDEX IF NOT EXISTS rounds_by_score_ever ON rounds (score DESC, played_at);
+CREATE TABLE IF NOT EXISTS score_counts (
+    season INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    rounds INTEGER NOT NULL,
+    PRIMARY KEY (season, score)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at "
+                                     "FROM rounds WHERE token_id = ?1";
+constexpr const char* kInsert = "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, "
+                                "played_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (token_id) DO NOTHING";
+// How many rounds have each score: a rank sums a few hundred counts instead of counting rows.
+constexpr const char* kCount = "INSERT INTO score_counts (season, score, rounds) VALUES (?1, ?2, 1) "
+                               "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + 1";
+constexpr const char* kRankSeason =
+    "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE season = ?1 AND score > ?2";
+constexpr const char* kRankAll = "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE score > ?2 AND ?1 = ?1";
+constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = ?1 "
+                                   "ORDER BY score DESC, played_at, token_id LIMIT ?2";
+constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE ?1 = ?1 "
+                                "ORDER BY score DESC, played_at, token_id LIMIT ?2";
+// By name first: a season's rounds are many, one name's few.
+constexpr const char* kBestSeason = "SELECT name, score, played_at FROM rounds INDEXED BY rounds_by_name "
+                                    "WHERE name = ?2 AND season = ?1 "
+                                    "ORDER BY score DESC, played_at LIMIT 1";
+constexpr const char* kBestAll = "SELECT name, score, played_at FROM rounds WHERE name = ?2 AND ?1 = ?1 "
+                                 "ORDER BY score DESC, played_at LIMIT 1";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
+            throw GameError(std::string("SQLite: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// A statement in use: reset when done, so that no read transaction stays open past the call
+// (one left open would make this connection's next write fail at once against another's).
+class Use {
+public:
+    explicit Use(const std::unique_ptr<Statement>& statement) : s(statement->get()) {}
+    ~Use()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* const s;
+};
+
+std::string columnText(sqlite3_stmt* s, int column)
+{
+    const unsigned char* text = sqlite3_column_text(s, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s, column)) : std::string();
+}
+
+void bindText(sqlite3_stmt* s, int index, const std::string& text)
+{
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// One connection behind a mutex: SQLite writes one at a time anyway, and each statement here
+// takes microseconds.
+class SqliteStore : public ScoreStore {
+public:
+    explicit SqliteStore(const std::string& path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw GameError("cannot open " + path + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        char* error = nullptr;
+        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string why = error ? error : "unknown error";
+            sqlite3_free(error);
+            sqlite3_close(db_);
+            throw GameError("cannot set up " + path + ": " + why);
+        }
+        select_ = std::make_unique<Statement>(db_, kSelectRound);
+        insert_ = std::make_unique<Statement>(db_, kInsert);
+        count_ = std::make_unique<Statement>(db_, kCount);
+        begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
+        commit_ = std::make_unique<Statement>(db_, "COMMIT");
+        rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
+        rankSeason_ = std::make_unique<Statement>(db_, kRankSeason);
+        rankAll_ = std::make_unique<Statement>(db_, kRankAll);
+        topSeason_ = std::make_unique<Statement>(db_, kTopSeason);
+        topAll_ = std::make_unique<Statement>(db_, kTopAll);
+        bestSeason_ = std::make_unique<Statement>(db_, kBestSeason);
+        bestAll_ = std::make_unique<Statement>(db_, kBestAll);
+    }
+    ~SqliteStore() override
+    {
+        select_.reset();
+        insert_.reset();
+        count_.reset();
+        begin_.reset();
+        commit_.reset();
+        rollback_.reset();
+        rankSeason_.reset();
+        rankAll_.reset();
+        topSeason_.reset();
+        topAll_.reset();
+        bestSeason_.reset();
+        bestAll_.reset();
+        sqlite3_close(db_);
+    }
+
+    std::optional<RoundRow> roundOfToken(const std::string& tokenId) override
+    {
+        std::lock_guard lock(mutex_);
+        return selectRound(tokenId);
+    }
+
+    std::pair<RoundRow, bool> insertOnce(const RoundRow& row) override
+    {
+        std::lock_guard lock(mutex_);
+        // The round and its score's count in one transaction: a kill between them undoes both.
+        run(begin_);
+        bool inserted = false;
+        try {
+            {
+                Use use(insert_);
+                sqlite3_stmt* s = use.s;
+                bindText(s, 1, row.tokenId);
+                bindText(s, 2, row.requestHash);
+                bindText(s, 3, row.name);
+                sqlite3_bind_int(s, 4, row.score);
+                sqlite3_bind_int(s, 5, row.lives);
+                sqlite3_bind_int64(s, 6, row.seed);
+                sqlite3_bind_int(s, 7, row.season);
+                sqlite3_bind_int64(s, 8, row.playedAt);
+                step(s, SQLITE_DONE);
+                inserted = sqlite3_changes(db_) == 1;
+            }
+            if (inserted) {
+                Use use(count_);
+                sqlite3_bind_int(use.s, 1, row.season);
+                sqlite3_bind_int(use.s, 2, row.score);
+                step(use.s, SQLITE_DONE);
+            }
+            run(commit_);
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db_)) {
+                Use use(rollback_);
+                sqlite3_step(use.s);
+            }
+            throw;
+        }
+        if (inserted)
+            return {row, true};
+        std::optional<RoundRow> existing = selectRound(row.tokenId);
+        if (!existing)
+            throw GameError("SQLite: a round neither stored nor found");
+        return {*existing, false};
+    }
+
+    int64_t rank(int season, int32_t score) override
+    {
+        std::lock_guard lock(mutex_);
+        Use use((season == kAllSeasons ? rankAll_ : rankSeason_));
+        sqlite3_stmt* s = use.s;
+        sqlite3_bind_int(s, 1, season);
+        sqlite3_bind_int(s, 2, score);
+        step(s, SQLITE_ROW);
+        return sqlite3_column_int64(s, 0);
+    }
+
+    std::vector<TableEntry> top(int season, int count) override
+    {
+        std::vector<TableEntry> entries;
+        std::lock_guard lock(mutex_);
+        Use use((season == kAllSeasons ? topAll_ : topSeason_));
+        sqlite3_stmt* s = use.s;
+        sqlite3_bind_int(s, 1, season);
+        sqlite3_bind_int(s, 2, count);
+        while (step(s, SQLITE_ROW, true)) {
+            TableEntry e{columnText(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int64(s, 2), 0};
+            // Ties share a rank: one more than the rounds that scored higher.
+            e.rank = entries.empty()                   ? 1
+                     : entries.back().score == e.score ? entries.back().rank
+                                                       : int64_t(entries.size()) + 1;
+            entries.push_back(std::move(e));
+        }
+        return entries;
+    }
+
+    std::optional<TableEntry> best(int season, const std::string& name) override
+    {
+        std::optional<TableEntry> entry;
+        {
+            std::lock_guard lock(mutex_);
+            Use use((season == kAllSeasons ? bestAll_ : bestSeason_));
+            sqlite3_stmt* s = use.s;
+            sqlite3_bind_int(s, 1, season);
+            bindText(s, 2, name);
+            if (!step(s, SQLITE_ROW, true))
+                return std::nullopt;
+            entry = TableEntry{columnText(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int64(s, 2), 0};
+        }
+        entry->rank = rank(season, entry->score);
+        return entry;
+    }
+
+private:
+    // Runs one step; with `rows`, false at the end of the rows instead of an error.
+    bool step(sqlite3_stmt* s, int expected, bool rows = false)
+    {
+        const int result = sqlite3_step(s);
+        if (result == expected)
+            return true;
+        if (rows && result == SQLITE_DONE)
+            return false;
+        throw GameError(std::string("SQLite: ") + sqlite3_errmsg(db_));
+    }
+
+    void run(const std::unique_ptr<Statement>& statement)
+    {
+        Use use(statement);
+        step(use.s, SQLITE_DONE);
+    }
+
+    std::optional<RoundRow> selectRound(const std::string& tokenId)
+    {
+        Use use(select_);
+        sqlite3_stmt* s = use.s;
+        bindText(s, 1, tokenId);
+        if (!step(s, SQLITE_ROW, true))
+            return std::nullopt;
+        RoundRow row;
+        row.tokenId = columnText(s, 0);
+        row.requestHash = columnText(s, 1);
+        row.name = columnText(s, 2);
+        row.score = sqlite3_column_int(s, 3);
+        row.lives = sqlite3_column_int(s, 4);
+        row.seed = static_cast<uint32_t>(sqlite3_column_int64(s, 5));
+        row.season = sqlite3_column_int(s, 6);
+        row.playedAt = sqlite3_column_int64(s, 7);
+        return row;
+    }
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statement> select_, insert_, count_, begin_, commit_, rollback_, rankSeason_, rankAll_, topSeason_,
+        topAll_, bestSeason_, bestAll_;
+};
+
+} // namespace
+
+std::unique_ptr<ScoreStore> openStore(const std::string& pathOrUrl, int connections)
+{
+    if (pathOrUrl.rfind("postgresql://", 0) == 0 || pathOrUrl.rfind("postgres://", 0) == 0)
+        return openPostgresStore(pathOrUrl, connections);
+    if (pathOrUrl.empty())
+        throw GameError("no database given");
+    return std::make_unique<SqliteStore>(pathOrUrl);
+}
+
+} // namespace kobrlin::scores
