@@ -129,6 +129,7 @@ bool GameLoop::step(bool wait)
     const Micros waitUs = wait && !redrawWhole_ ? waitTime(host_.now()) : 0;
     bool got = host_.nextEvent(event, waitUs);
     const bool hadEvents = got;
+    gameWindow_->setInputClock(host_.now());
     while (got) {
         handle(event);
         got = host_.nextEvent(event, 0);

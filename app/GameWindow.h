@@ -140,6 +140,10 @@ public:
     void setLastName(const std::string& name) { archive_.setLastName(name); }
     const std::string& lastName() const { return archive_.lastName(); }
     void setDemoEnabled(bool enabled);
+    // The host's clock as the events of a step arrive: the timers' clock moves on only after
+    // them, and may have stood still meanwhile (nothing due, a tab behind another), so an
+    // input's time for the demo's half minute is the later of the two.
+    void setInputClock(Micros now) { inputClock_ = now; }
     RoundArchive& archive() { return archive_; }
 
 private:
@@ -190,7 +194,7 @@ private:
     bool demoCanStart() const;
     // Starts the demo when it is due at `now`; true when it did.
     bool startDemoIfDue(Micros now);
-    void inputArrived() { demo_.input(timers_.now()); }
+    void inputArrived() { demo_.input(std::max(timers_.now(), inputClock_)); }
     int highlightedRow() const;
 
     friend class MenuScreen;
@@ -227,6 +231,7 @@ private:
     RoundArchive archive_;
     DemoTimer demo_;
     bool demoEnabled_ = false;
+    Micros inputClock_ = 0;
 
     MenuScreen menuScreen_{*this};
     PanelScreen helpScreen_{*this, MenuPanel::help};

@@ -94,6 +94,7 @@ std::string stateLine(const GameWindow& form)
     };
     add("game", form.onGameScreen());
     add("gameover", form.controls().isShown(ui::ControlId::gameOverDialog));
+    add("demo", form.replayPurpose() == ReplayPurpose::demo);
     add("pose", s.pose);
     add("inputLocked", s.inputLocked);
     add("flying", s.kickLeft || s.kickRight || s.kickUp);

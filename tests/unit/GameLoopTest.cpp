@@ -302,6 +302,19 @@ TEST_F(GameLoopTest, ARecordsNameGoesToTheHostToBeRememberedAndComesBackAtTheSta
     EXPECT_EQ(next.window().lastName(), "Rudolf");
 }
 
+TEST_F(GameLoopTest, AfterTheLoopStoodStillTheDemoCountsFromTheInputThatWokeIt)
+{
+    // A tab behind another gets no frames: its clock stands at 5 s while a minute passes, and
+    // the click that brings it back comes before the step that moves the clock on.
+    run(5 * kSecondUs);
+    host_.clock += 60 * kSecondUs;
+    host_.click(20, 20);
+    run(kDemoIdleUs - kSecondUs);
+    EXPECT_FALSE(loop_.window().replaying());
+    run(2 * kSecondUs);
+    EXPECT_EQ(loop_.window().replayPurpose(), ReplayPurpose::demo);
+}
+
 TEST_F(GameLoopTest, TheGamePlaysTheDemoAfterHalfAMinuteIdleOnTheMenu)
 {
     run(kDemoIdleUs - kSecondUs / 10);

@@ -82,14 +82,15 @@ function differing(a, b, rect = { x: 0, y: 0, w: a.width, h: a.height }) {
 
 // Pixels of a in rect with no pixel of b within one pixel of them and of a near colour: text placed
 // a pixel apart does not count, other text does.
-function unmatched(a, b, rect) {
+// reachX: how far along a line a pixel may have moved (a long line's kerning adds up).
+function unmatched(a, b, rect, reachX = 1) {
     let n = 0;
     for (let y = rect.y; y < rect.y + rect.h; y++)
         for (let x = rect.x; x < rect.x + rect.w; x++) {
             const i = (y * a.width + x) * 3;
             let found = false;
             for (let dy = -1; dy <= 1 && !found; dy++)
-                for (let dx = -1; dx <= 1 && !found; dx++) {
+                for (let dx = -reachX; dx <= reachX && !found; dx++) {
                     const j = ((y + dy) * b.width + x + dx) * 3;
                     found = Math.abs(a.rgb[i] - b.rgb[j]) + Math.abs(a.rgb[i + 1] - b.rgb[j + 1]) +
                             Math.abs(a.rgb[i + 2] - b.rgb[j + 2]) <= 48;
@@ -575,7 +576,11 @@ async function main() {
         const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore, [], kept);
         const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore, [], kept);
         const rect = { x: 352, y: 112, w: 177, h: 289 };
-        const panelDiff = unmatched(panel, expectedPanel, rect);
+        // The record's lines within a pixel; the top ten's caption and rows (a long centred line,
+        // right-aligned columns) within two along the line, where the kerning differences add up.
+        const recordRect = { x: 352, y: 112, w: 177, h: 93 };
+        const topTenRect = { x: 352, y: 205, w: 177, h: 196 };
+        const panelDiff = unmatched(panel, expectedPanel, recordRect) + unmatched(panel, expectedPanel, topTenRect, 2);
         const shippedDiff = unmatched(panel, shippedPanel, rect);
         check(panelDiff === 0 && shippedDiff > 100,
               `after a reload the high-score panel shows the saved record (${panelDiff} pixels unmatched by the ` +
