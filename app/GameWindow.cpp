@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
 namespace kobrlin {
 
@@ -625,12 +626,21 @@ void GameWindow::togglePanel(MenuPanel panel)
 void GameWindow::showHelpPage(bool keys)
 {
     const bool lit = controls_[ControlId::keysButtonLit].visible || controls_[ControlId::backButtonLit].visible;
-    controls_.setVisible(ControlId::helpText, !keys);
+    controls_.setVisible(ControlId::helpText, !keys && !touchSeen_);
+    controls_.setVisible(ControlId::helpTextTouch, !keys && touchSeen_);
     controls_.setVisible(ControlId::keysCard, keys);
     controls_.setVisible(ControlId::keysButton, !keys);
     controls_.setVisible(ControlId::backButton, keys);
     controls_.setVisible(ControlId::keysButtonLit, !keys && lit);
     controls_.setVisible(ControlId::backButtonLit, keys && lit);
+}
+
+void GameWindow::touchSeen()
+{
+    if (std::exchange(touchSeen_, true))
+        return;
+    if (panels_.isOpen(MenuPanel::help) && !controls_[ControlId::keysCard].visible)
+        showHelpPage(false);
 }
 
 void GameWindow::closePanel(MenuPanel panel)

@@ -115,6 +115,8 @@ public:
     bool musicSwitchOn() const { return music_.on(); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch();
+    // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
+    void touchSeen();
 
     // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
     // nothing happens). The player's input does not reach the round; at its end (after a short
@@ -277,6 +279,7 @@ private:
     bool activatedOnce_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
+    bool touchSeen_ = false;
     int pressedControl_ = -1;
 };
 

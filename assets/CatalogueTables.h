@@ -126,7 +126,7 @@ static_assert(tablesFollowTheIds(), "the catalogue tables and base/AssetIds.h li
 // Window pictures by parent: the window, the game-over panel, the menu screen, the three
 // information panels. The close buttons of the panels show the game-over OK button's pictures.
 // The keys card and its page buttons come last: drawn for the help panel, shown by no control yet.
-inline constexpr std::array<PictureEntry, 52> kPictureTable{{
+inline constexpr std::array<PictureEntry, 53> kPictureTable{{
     {"Image1",   "pictures/Image1.jpg",   PictureKind::Jpeg,   640, 480, kNoSeeThrough, {}},
     {"Image2",   "pictures/Image2.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
     {"Image3",   "pictures/Image3.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
@@ -183,6 +183,7 @@ inline constexpr std::array<PictureEntry, 52> kPictureTable{{
     {"klavesy2", "pictures/klavesy2.jpg", PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"Image27",  "pictures/Image27.jpg",  PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"zpet2",    "pictures/zpet2.jpg",    PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
+    {"Image28",  "pictures/Image28.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
 }};
 
 // The English game: the twins of every sprite and window picture that carries words, of the
@@ -198,7 +199,7 @@ inline constexpr std::array<TwinEntry, 2> kEnglishSprites{{
     {"label00", "sprites/en/label00.bmp"},
 }};
 
-inline constexpr std::array<TwinEntry, 34> kEnglishPictures{{
+inline constexpr std::array<TwinEntry, 35> kEnglishPictures{{
     {"Image1",  "pictures/en/Image1.jpg"},
     {"Image11", "pictures/Image11.bmp"},
     {"menu",    "pictures/menu.bmp"},
@@ -233,6 +234,7 @@ inline constexpr std::array<TwinEntry, 34> kEnglishPictures{{
     {"klavesy2", "pictures/en/klavesy2.jpg"},
     {"Image27", "pictures/en/Image27.jpg"},
     {"zpet2",   "pictures/en/zpet2.jpg"},
+    {"Image28", "pictures/en/Image28.jpg"},
 }};
 // clang-format on
 

@@ -35,6 +35,11 @@ bool SdlHost::nextEvent(HostEvent& event, Micros waitUs)
     return false;
 }
 
+uint32_t SdlHost::seed()
+{
+    return millisecondsSinceMidnightUtc();
+}
+
 void SdlHost::setCursor(const std::optional<CursorImage>& cursor)
 {
     if (!cursor)
@@ -118,7 +123,7 @@ bool SdlHost::start(i18n::Language language)
 
     start_ = SDL_GetPerformanceCounter();
     pads_ = std::make_unique<SdlGamepads>();
-    loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), millisecondsSinceMidnightUtc());
+    loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), seed());
     loop_->create(remembered.music, remembered.name);
     SDL_ShowWindow(window_);
     std::string failure;

@@ -44,6 +44,8 @@ public:
 
 protected:
     virtual void setHints() {}
+    // The random generator's seed: the time of day, as the game always took it.
+    virtual uint32_t seed();
     virtual std::unique_ptr<audio::AudioOutput> openAudioOutput() = 0;
     virtual audio::MusicDecoding musicDecoding() const = 0;
     // The largest whole-number scale the window may have.

@@ -22,7 +22,11 @@ constexpr int kChannels = 2;
 EM_JS(int, kobrlin_audio_open, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || !window.AudioWorkletNode) return 0;
-    var audio = { ctx: new Context({ latencyHint: "interactive" }), node: null, waiting: [], spare: [], played: 0,
+    // The page makes the context inside the player's first tap or click, where every browser lets
+    // it start (Safari only there); one made here, a frame later, is for the others.
+    var page = Module["kobrlin"];
+    var ctx = page && page.audioContext ? page.audioContext() : null;
+    var audio = { ctx: ctx || new Context({ latencyHint: "interactive" }), node: null, waiting: [], spare: [], played: 0,
                   at: 0, flowing: false };
     // Plays the interleaved stereo blocks it is sent, in order; silence when none is left. Reports
     // every 16384 frames, and when it runs dry or flows again, how many frames of sound it has played

@@ -4,15 +4,18 @@
 #include "app/GameLoop.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
+#include "base/VirtualKeys.h"
 #include "game/Gifts.h"
 #include "platform/RunGame.h"
 #include "platform/SdlHost.h"
 #include "platform/WebAudio.h"
 #include "platform/WebCanvas.h"
 #include "platform/WebPage.h"
+#include "ui/EditBox.h"
 
 #include <emscripten.h>
 
+#include <deque>
 #include <string>
 
 namespace kobrlin::platform {
@@ -45,6 +48,55 @@ public:
         web::pumpAudio();
     }
     void keepFiles() override { kept_.keepChanges(); }
+    bool nextEvent(HostEvent& event, Micros waitUs) override
+    {
+        bool got = false;
+        if (!pageEvents_.empty()) {
+            event = std::move(pageEvents_.front());
+            pageEvents_.pop_front();
+            got = true;
+        } else {
+            got = SdlHost::nextEvent(event, waitUs);
+        }
+        if (got)
+            logInput(event);
+        return got;
+    }
+    // The name box has the keyboard: a phone's own keyboard comes with the page's field over it.
+    void setTextInput(bool on) override
+    {
+        SdlHost::setTextInput(on);
+        textInputOn_ = on;
+        web::nameBoxFocused(on);
+    }
+    bool textInputOn() const { return textInputOn_; }
+
+    // Input from the page itself (the touch buttons, its name field), taken in the next turn as
+    // the keyboard's and the pointer's are.
+    void post(HostEvent event) { pageEvents_.push_back(std::move(event)); }
+    void postKey(int key, bool repeat)
+    {
+        HostEvent e;
+        e.kind = HostEvent::Kind::key;
+        e.key = key;
+        e.repeat = repeat;
+        post(std::move(e));
+    }
+    // Pauses a running round at once, as P would: the page may not see another frame for a while.
+    void pauseRound()
+    {
+        if (!loop().window().roundRunning())
+            return;
+        HostEvent e;
+        e.kind = HostEvent::Kind::key;
+        e.key = vk::pause;
+        logInput(e);
+        loop().window().keyDown(vk::pause);
+    }
+    // What the game was given, a line each: the game clock's time it was taken at (where the
+    // round's timers stand), the next tick's, what it was; for the tests to play the same round in
+    // the scenario runner.
+    const std::string& inputLog() const { return inputLog_; }
 
     // The high score shown in the menu is the one saved last time. stored: whether the
     // browser's storage could be read.
@@ -63,6 +115,37 @@ private:
     bool createRenderer(std::string& /*failure*/) override { return true; } // the canvas is the page's
     bool waitForEvent(SDL_Event& e, int /*timeoutMs*/) override { return SDL_PollEvent(&e) == 1; } // never waits
     bool focusedAtStart() override { return true; }
+    uint32_t seed() override
+    {
+        const double chosen = web::chosenSeed();
+        return chosen >= 0 ? static_cast<uint32_t>(chosen) : SdlHost::seed();
+    }
+
+    void logInput(const HostEvent& e)
+    {
+        using Kind = HostEvent::Kind;
+        const char* kind = e.kind == Kind::key         ? "key"
+                           : e.kind == Kind::mouseDown ? "down"
+                           : e.kind == Kind::mouseUp   ? "up"
+                           : e.kind == Kind::text      ? "text"
+                                                       : nullptr;
+        // The log only grows with the player's presses; a day of them stays small, but cap it.
+        if (!kind || !started() || inputLog_.size() > kMaxInputLogBytes)
+            return;
+        // The next tick's time too: a replay on a clock of whole milliseconds must fall between the same two ticks.
+        const GameWindow& w = loop().window();
+        inputLog_ +=
+            std::to_string(w.timers().now()) + ' ' + std::to_string(w.nextTimerDue().value_or(-1)) + ' ' + kind + ' ';
+        inputLog_ += e.kind == Kind::key    ? std::to_string(e.key) + (e.repeat ? " repeat" : "")
+                     : e.kind == Kind::text ? e.text
+                                            : std::to_string(e.x) + ' ' + std::to_string(e.y);
+        inputLog_ += '\n';
+    }
+
+    static constexpr size_t kMaxInputLogBytes = 1 << 20;
+    std::deque<HostEvent> pageEvents_;
+    std::string inputLog_;
+    bool textInputOn_ = false;
 
     web::KeptFiles kept_{{data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath},
                          [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
@@ -98,6 +181,11 @@ std::string stateLine(const GameWindow& form)
     add("pose", s.pose);
     add("inputLocked", s.inputLocked);
     add("flying", s.kickLeft || s.kickRight || s.kickUp);
+    add("kickLeft", s.kickLeft);
+    add("kickRight", s.kickRight);
+    add("kickUp", s.kickUp);
+    add("paused", form.paused());
+    add("screen", static_cast<int>(form.screenInFront()));
     add("score", s.score);
     add("bestScore", s.bestScore);
     add("timeLeft", s.timeLeft);
@@ -121,6 +209,93 @@ std::string stateLine(const GameWindow& form)
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* kobrlin_playfield()
 {
     return gHost && gHost->started() ? gHost->loop().shownPlayfield() : nullptr;
+}
+
+// A touch button: the key it stands for (the arrows, P), as the keyboard would give it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_key(int key, int repeat)
+{
+    if (gHost && gHost->started())
+        gHost->postKey(key, repeat != 0);
+}
+
+// The page saw its first touch: the game's help speaks of taps.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_seen()
+{
+    if (gHost && gHost->started())
+        gHost->loop().window().touchSeen();
+}
+
+// What the page's touch controls should offer now: 1 a round is running, 2 it is paused, 4 the
+// game-over dialog offers the name box.
+extern "C" EMSCRIPTEN_KEEPALIVE int kobrlin_touch_mode()
+{
+    if (!gHost || !gHost->started())
+        return 0;
+    const GameWindow& w = gHost->loop().window();
+    const ui::ControlTree& c = w.controls();
+    return (w.roundRunning() ? 1 : 0) | (w.paused() ? 2 : 0) |
+           (c.isShown(ui::ControlId::nameBox) && c[ui::ControlId::nameBox].enabled ? 4 : 0);
+}
+
+// The name box's place in the window and its text: "x y w h text".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_name_box()
+{
+    static std::string line;
+    line.clear();
+    if (gHost && gHost->started()) {
+        const ui::ControlTree& c = gHost->loop().window().controls();
+        const ui::ScreenRect r = c.screenRect(ui::ControlId::nameBox);
+        line = std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) + ' ' + std::to_string(r.h) +
+               ' ' + c[ui::ControlId::nameBox].text;
+    }
+    return line.c_str();
+}
+
+// The page's name field changed: its whole text replaces the box's. The box takes the keyboard
+// first, as a tap on it would; the box's own rules (15 characters of Windows-1250) still hold.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_name_changed()
+{
+    if (!gHost || !gHost->started())
+        return;
+    const ui::ScreenRect box = gHost->loop().window().controls().screenRect(ui::ControlId::nameBox);
+    const int x = box.x + box.w / 2, y = box.y + box.h / 2;
+    HostEvent e;
+    if (!gHost->textInputOn())
+        for (HostEvent::Kind kind :
+             {HostEvent::Kind::mouseMove, HostEvent::Kind::mouseDown, HostEvent::Kind::mouseUp}) {
+            e = HostEvent{};
+            e.kind = kind;
+            e.x = x;
+            e.y = y;
+            gHost->post(e);
+        }
+    gHost->postKey(vk::end, false);
+    for (size_t i = 0; i <= ui::EditBox::kMaxLength; ++i)
+        gHost->postKey(vk::back, false);
+    e = HostEvent{};
+    e.kind = HostEvent::Kind::text;
+    e.text = web::nameFieldText();
+    if (!e.text.empty())
+        gHost->post(e);
+}
+
+// The page went out of sight (another tab, the phone locked, turned upright): a running round
+// pauses now and stays paused until the player resumes it.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_page_hidden()
+{
+    if (gHost && gHost->started())
+        gHost->pauseRound();
+}
+
+// The game's clock (microseconds since start), for a test that presses at given moments of it.
+extern "C" EMSCRIPTEN_KEEPALIVE double kobrlin_clock()
+{
+    return gHost && gHost->started() ? static_cast<double>(gHost->now()) : -1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_input_log()
+{
+    return gHost ? gHost->inputLog().c_str() : "";
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()

@@ -172,6 +172,26 @@ EM_JS(void, kobrlin_page_toggle_fullscreen, (), {
     if (page && page.toggleFullscreen) page.toggleFullscreen();
 });
 
+EM_JS(double, kobrlin_page_seed, (), {
+    var page = Module["kobrlin"];
+    return page && page.seed ? page.seed() : -1;
+});
+
+EM_JS(void, kobrlin_page_name_box_focused, (int focused), {
+    var page = Module["kobrlin"];
+    if (page && page.nameBoxFocused) page.nameBoxFocused(!!focused);
+});
+
+// Into the caller's buffer: the module exports no allocator to the page.
+EM_JS(int, kobrlin_page_name_field, (char* buffer, int size), {
+    var page = Module["kobrlin"];
+    var bytes = new TextEncoder().encode(page && page.nameFieldText ? page.nameFieldText() : "");
+    var n = Math.min(bytes.length, size - 1);
+    HEAPU8.set(bytes.subarray(0, n), buffer);
+    HEAPU8[buffer + n] = 0;
+    return n;
+});
+
 EM_JS(void, kobrlin_page_game_ended, (), {
     var page = Module["kobrlin"];
     if (page && page.gameEnded) page.gameEnded();
@@ -373,6 +393,23 @@ void openInNewTab(const std::string& url)
 void toggleFullscreen()
 {
     kobrlin_page_toggle_fullscreen();
+}
+
+double chosenSeed()
+{
+    return kobrlin_page_seed();
+}
+
+void nameBoxFocused(bool focused)
+{
+    kobrlin_page_name_box_focused(focused ? 1 : 0);
+}
+
+std::string nameFieldText()
+{
+    char buffer[256]; // 15 characters of Windows-1250 are at most 45 bytes of UTF-8
+    const int n = kobrlin_page_name_field(buffer, static_cast<int>(sizeof buffer));
+    return std::string(buffer, static_cast<size_t>(std::max(0, n)));
 }
 
 void gameEnded()

@@ -52,5 +52,9 @@ bool soundAllowed(); // after the player's first click or key on the page
 void openInNewTab(const std::string& url);
 void toggleFullscreen();
 void gameEnded(); // EXIT: the thanks screen
+// The page's ?seed=N (to play a round again as the scenario runner's --seed does), -1 without.
+double chosenSeed();
+void nameBoxFocused(bool focused); // the page's own field follows the game's name box
+std::string nameFieldText();       // what the page's name field holds (UTF-8)
 
 } // namespace kobrlin::platform::web

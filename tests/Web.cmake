@@ -19,6 +19,12 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cross/gift_draws.sh web $<TARGET_FILE:kobrlin-draws>
                 ${CMAKE_CURRENT_BINARY_DIR}/web-draws)
     set_tests_properties(web.gift_draws PROPERTIES LABELS web TIMEOUT 600)
+    add_test(NAME web.phone_plays_by_touch_and_works_offline
+        COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/phone-test.js
+                ${CMAKE_CURRENT_BINARY_DIR}/web-dist $<TARGET_FILE:kobrlin-scenario>
+                ${CMAKE_CURRENT_BINARY_DIR}/web-phone $<TARGET_FILE:kobrlin-bot>)
+    set_tests_properties(web.phone_plays_by_touch_and_works_offline PROPERTIES
+        LABELS web FIXTURES_REQUIRED web TIMEOUT 400 RUN_SERIAL TRUE)
     add_test(NAME web.about_line_names_version_and_licences
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/about.sh ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${PROJECT_VERSION})
     set_tests_properties(web.about_line_names_version_and_licences PROPERTIES LABELS web FIXTURES_REQUIRED web)

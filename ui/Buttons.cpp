@@ -73,6 +73,7 @@ const ClearingControl kClearing[] = {
     {ControlId::saveNote, Ids(kDialogTwins)},
     {ControlId::nameBox, Ids(kDialogTwins)},
     {ControlId::gameBackdrop, Ids(kGameScreenTwins)},
+    {ControlId::helpTextTouch, Ids(kHelpTwins)},
 };
 
 struct ClickBinding {

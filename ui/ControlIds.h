@@ -22,7 +22,7 @@ namespace kobrlin::ui {
     X(nameBox, Edit1) X(recordLines, body) X(menuScreen, main) X(menuBackdrop, Image12) X(startButton, Image13) \
     X(startButtonLit, start2) X(helpButton, Image15) X(scoreButton, Image16) X(linksButton, Image17) \
     X(exitButton, Image18) X(helpButtonLit, help2) X(linksButtonLit, odkazy2) X(exitButtonLit, exit2) \
-    X(scoreButtonLit, score2) X(logoLink, Image21) X(helpPanel, napoveda) X(helpText, Image14) X(keysCard, Image25) X(helpOk, helpok) \
+    X(scoreButtonLit, score2) X(logoLink, Image21) X(helpPanel, napoveda) X(helpText, Image14) X(helpTextTouch, Image28) X(keysCard, Image25) X(helpOk, helpok) \
     X(helpOkLit, helpok2) X(keysButton, Image26) X(keysButtonLit, klavesy2) \
     X(backButton, Image27) X(backButtonLit, zpet2) X(recordPanel, hiskore) X(recordCaptions, Image19) X(recordOk, okscore) \
     X(recordOkLit, okscore2) X(recordScore, scoremenu) X(recordName, namemenu) \

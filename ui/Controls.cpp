@@ -89,6 +89,8 @@ constexpr Row kLayout[] = {
     {ControlId::logoLink, ControlKind::picture, ControlId::menuScreen, 32, 408, 153, 33, kNoPicture},
     {ControlId::helpPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
     {ControlId::helpText, ControlKind::picture, ControlId::helpPanel, 1, 1, 170, 270},
+    // The same text where a touch has been seen: taps instead of the arrow keys.
+    {ControlId::helpTextTouch, ControlKind::picture, ControlId::helpPanel, 1, 1, 170, 270, kHidden},
     {ControlId::keysCard, ControlKind::picture, ControlId::helpPanel, 1, 1, 170, 270, kHidden},
     {ControlId::helpOk, ControlKind::picture, ControlId::helpPanel, 112, 264, 58, 23, 0, ControlId::okButton},
     {ControlId::helpOkLit, ControlKind::picture, ControlId::helpPanel, 112, 264, 58, 23, kHidden,

@@ -163,10 +163,10 @@ TEST_F(CatalogueTest, EverySoundHasItsFormatAndTheStoredSamples)
 TEST_F(CatalogueTest, EmbeddedBytesAreTheFilesOnDisk)
 {
     const std::vector<std::string_view> paths = embeddedAssetPaths();
-    // Czech sprites, pictures (the keys card and its 4 page buttons among them), sounds and the
-    // icon; the English twins (2 sprites, 21 pictures); the English message catalogue, compiled at
-    // build time; the demo's replay.
-    EXPECT_EQ(paths.size(), 33u + 41u + 11u + 1u + 23u + 1u + 1u);
+    // Czech sprites, pictures (the keys card and its 4 page buttons among them, the help for touch),
+    // sounds and the icon; the English twins (2 sprites, 22 pictures); the English message
+    // catalogue, compiled at build time; the demo's replay.
+    EXPECT_EQ(paths.size(), 33u + 42u + 11u + 1u + 24u + 1u + 1u);
     for (std::string_view path : paths) {
         SCOPED_TRACE(std::string(path));
         std::span<const uint8_t> embedded = embeddedAsset(path);
@@ -221,6 +221,7 @@ const PictureCase kPictureCases[] = {
     {"Image24", Kind::none, 0, 0, {}, nullptr},           {"Image25", Kind::jpeg, 170, 270, {}, nullptr},
     {"Image26", Kind::jpeg, 96, 23, {}, nullptr},         {"klavesy2", Kind::jpeg, 96, 23, {}, nullptr},
     {"Image27", Kind::jpeg, 96, 23, {}, nullptr},         {"zpet2", Kind::jpeg, 96, 23, {}, nullptr},
+    {"Image28", Kind::jpeg, 170, 270, {}, nullptr},
 };
 
 // The picture's own file: 24-bit BMP or baseline JPEG as its kind says.

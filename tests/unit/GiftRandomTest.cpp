@@ -21,6 +21,7 @@ std::string firstDraws(uint32_t seed, int count)
     return out;
 }
 
+#ifdef __GLIBCXX__
 TEST(GiftRandom, DealsWhatTheDesktopBuildAlwaysDealt)
 {
     // libstdc++'s distribution is the one the scenario scripts' expected outputs rest on; the
@@ -33,6 +34,7 @@ TEST(GiftRandom, DealsWhatTheDesktopBuildAlwaysDealt)
             ASSERT_EQ(random.drawType(), libraryDraw(engine)) << "seed " << seed << " draw " << i;
     }
 }
+#endif
 
 TEST(GiftRandom, FirstDrawsOfASeedAreFixed)
 {
@@ -51,6 +53,15 @@ TEST(GiftRandom, ReseedingAfterTheOutputsTakenContinuesTheSequence)
     for (int i = 0; i < 500; ++i)
         ASSERT_EQ(again.drawType(), played.drawType());
     EXPECT_EQ(again.taken(), played.taken());
+}
+
+TEST(GiftRandom, StaysInRangeForEveryCount)
+{
+    for (const uint32_t count : {1u, 2u, 12u, 1000u, 2147483647u, 4294967295u}) {
+        GiftRandom random(count);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_LT(random.below(count), count);
+    }
 }
 
 TEST(GiftRandom, EveryGiftComesAboutEquallyOften)

@@ -6,7 +6,10 @@
 //     canvas every frame, each in a browser of its own over the same seconds (so that whatever
 //     else loads the machine weighs on both), with the frames each drew: the CPU time the
 //     renderers' main threads used (from /proc), and the time their tasks took (which a loaded
-//     machine stretches).
+//     machine stretches);
+//   - a phone-sized page (844x390, touch) with the CPU slowed four times: a whole round played by
+//     touch, the pace of its 121 clock ticks against 1.1 s each and the frames per second the page
+//     drew meanwhile (on average and in its slowest second).
 //
 //   node tests/web/bench.js DIST WORKDIR
 "use strict";
@@ -14,6 +17,7 @@ const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
 const { serve, servePlain } = require("./serve");
+const { waitForState, tap, tapGame, playByTouch } = require("./touch");
 
 const [dist, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const kSeconds = 8;
@@ -82,6 +86,64 @@ async function cpuShares(pages, seconds) {
     const ms = Date.now() - t0;
     return pages.map((p, i) => ({ share: (after[i][0] - before[i][0]) / ms, fps: ((after[i][1] - before[i][1]) * 1000) / ms,
                                   cpu: pageMainCpuMs(before[i][2], after[i][2]) / ms }));
+}
+
+// The round's clock and frames as the page sees them, from START to the game-over dialog.
+const kRoundWatch = `
+    window.kobrlinRound = { frames: [], ticks: 0, start: 0, end: 0 };
+    (function look(now) {
+        const r = window.kobrlinRound;
+        const line = UTF8ToString(Module._kobrlin_state());
+        const game = / game=1/.test(line), over = / gameover=1/.test(line);
+        const timeLeft = Number(/ timeLeft=(-?\\d+)/.exec(line)[1]);
+        if (game && !r.start) { r.start = now; r.timeLeft = timeLeft; }
+        if (r.start && !r.end) {
+            r.frames.push(now);
+            if (timeLeft < r.timeLeft) {
+                r.ticks += r.timeLeft - timeLeft;
+                r.timeLeft = timeLeft;
+                if (!r.firstTick) r.firstTick = now;
+                r.lastTick = now;
+            }
+            if (over) r.end = now;
+        }
+        if (!r.end) requestAnimationFrame(look);
+    })(performance.now());`;
+
+async function phoneRound(url, work) {
+    const browser = await Browser.launch(path.join(work, "profile-phone"));
+    try {
+        const page = await browser.newPage();
+        for (const d of ["Page", "Runtime"]) await page.send(`${d}.enable`);
+        await page.send("Emulation.setDeviceMetricsOverride", { width: 844, height: 390, deviceScaleFactor: 3, mobile: true });
+        await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+        await page.navigate(url + "?seed=1");
+        await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 30000);
+        await page.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+        await tap(page, 422, 195);
+        await sleep(500);
+        await page.evaluate(kRoundWatch);
+        await tapGame(page, 190, 185);
+        await waitForState(page, (s) => s.game === 1, 5000, "the round");
+        const { end } = await playByTouch(page, () => false, 200000, 40);
+        const r = await page.waitFor("window.kobrlinRound.end && window.kobrlinRound", 5000);
+        const seconds = (r.end - r.start) / 1000;
+        let slowest = Infinity;
+        for (let i = 0, j = 0; i < r.frames.length; i++) {
+            while (j < r.frames.length && r.frames[j] < r.frames[i] + 1000) j++;
+            if (r.frames[i] + 1000 <= r.end) slowest = Math.min(slowest, j - i);
+        }
+        console.log(`phone-sized page (844x390, touch), CPU slowed 4x, a whole round by touch:`);
+        // The round's clock runs from the window's creation: its first tick comes up to 1.1 s after START.
+        const paced = (r.lastTick - r.firstTick) / 1000, expected = (r.ticks - 1) * 1.1;
+        console.log(`  ${r.ticks} clock ticks (121 in a round), the first to the last in ${paced.toFixed(2)} s ` +
+                    `(${r.ticks - 1} of 1.1 s: ${expected.toFixed(2)} s; ${(((paced - expected) / expected) * 100).toFixed(2)} %); ` +
+                    `START to the game-over dialog ${seconds.toFixed(2)} s; score ${end.score}, lives ${end.lives}`);
+        console.log(`  ${(r.frames.length / seconds).toFixed(1)} frames/s on average, ${slowest} in the slowest second (at least 50)`);
+        await page.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+    } finally {
+        await browser.close();
+    }
 }
 
 async function main() {
@@ -154,6 +216,7 @@ async function main() {
                     `round ${game.fps.toFixed(0)} frames/s, 640x480 canvas page ${baseline.fps.toFixed(0)} frames/s`);
         console.log(`  CPU time:  round ${pc(game.cpu)}, canvas page ${pc(baseline.cpu)}, ratio ${(game.cpu / baseline.cpu).toFixed(2)} (limit 1.5)`);
         console.log(`  task time: round ${pc(game.share)}, canvas page ${pc(baseline.share)}, ratio ${(game.share / baseline.share).toFixed(2)}`);
+        if (process.env.KOBRLIN_BENCH_PHONE !== "0") await phoneRound(url, work);
     } finally {
         if (baselineBrowser) await baselineBrowser.close();
         await browser.close();

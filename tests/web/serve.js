@@ -2,6 +2,8 @@
 // headers; gzip when the browser asks for it (the transfer sizes are measured that way), compressed
 // once at start as a host serves its files compressed ahead (a first visit does not wait for it).
 //
+// serve(root, { port }): on that port (a new version of the site on the same address).
+//
 // serve(root, { gzEncoded: true }): a host set up to send its .gz files as gzip-encoded copies of
 // the files they hold (as Apache's "AddEncoding gzip .gz" does), so the browser inflates them.
 //
@@ -15,9 +17,10 @@ const path = require("path");
 const zlib = require("zlib");
 
 const kTypes = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-                 ".png": "image/png", ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8" };
+                 ".png": "image/png", ".data": "application/octet-stream", ".txt": "text/plain; charset=utf-8",
+                 ".webmanifest": "application/manifest+json" };
 
-function serve(root, { gzEncoded = false } = {}) {
+function serve(root, { gzEncoded = false, port = 0 } = {}) {
     const cache = new Map(); // path -> gzipped bytes
     const walk = (dir) => {
         for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
@@ -49,7 +52,7 @@ function serve(root, { gzEncoded = false } = {}) {
             res.end(req.method === "HEAD" ? undefined : body);
         });
     });
-    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+    return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 
 function servePlain(root) {

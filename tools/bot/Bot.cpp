@@ -59,7 +59,8 @@ RoundReport Bot::playRound()
         report.problem = "START did not start a round";
         return report;
     }
-    const Micros limit = runner_.now() + kRoundLimitUs;
+    const Micros startedUs = runner_.now();
+    const Micros limit = startedUs + kRoundLimitUs;
     bool typeRead = false;    // the falling gift's type is known
     bool lockedAtTop = false; // ... and the stance was locked while it was still far away
     bool inFlight = false;
@@ -103,8 +104,11 @@ RoundReport Bot::playRound()
         }
         if (typeRead && !inFlight && !s.inputLocked && s.pose != wantedPose) {
             const int steps = turnSteps(s.pose, wantedPose);
-            for (int i = 0; i < (steps < 0 ? -steps : steps); ++i)
+            for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
+                if (keys_)
+                    *keys_ << (runner_.now() - startedUs) / 1000 << (steps < 0 ? " left\n" : " right\n");
                 runner_.execute(steps < 0 ? "key left" : "key right");
+            }
             continue; // look again before time passes: a locked stance would have ignored keys
         }
         runner_.execute(kStep);

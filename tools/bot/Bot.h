@@ -48,6 +48,9 @@ public:
     // Called with the gift's number in the round (1, 2, ...) once its type is read; tests use
     // it to change the world mid-round.
     void setOnGift(std::function<void(int)> onGift) { onGift_ = std::move(onGift); }
+    // Each key the bot presses to this stream, a line each: the milliseconds since its START
+    // click and the key's name (the timeline another player, a finger say, can press again).
+    void setKeyLog(std::ostream* keys) { keys_ = keys; }
 
     // Starts a round from the menu, plays it to the end and leaves the dialog.
     RoundReport playRound();
@@ -59,6 +62,7 @@ private:
     scenario::Runner& runner_;
     std::string name_;
     std::ostream* trace_ = nullptr;
+    std::ostream* keys_ = nullptr;
     std::function<void(int)> onGift_;
 };
 

@@ -1,6 +1,7 @@
-// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE]: plays whole rounds
-// of the game, in this process, on the scenario runner's virtual clock, in the current directory's
-// data folder; --record writes the last round as a replay file.
+// kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE] [--keys FILE]: plays
+// whole rounds of the game, in this process, on the scenario runner's virtual clock, in the current
+// directory's data folder. --record FILE writes the last round as a replay file; --keys FILE the first
+// round's key presses, a line each: milliseconds since START and the key.
 // Exit status 0 when every round scored the best its gifts allowed, 1 otherwise, 2 for usage.
 #include "tools/bot/Bot.h"
 
@@ -48,7 +49,9 @@ bool parseCount(const char* text, unsigned long long& value)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE] [--keys FILE]\n");
     return 2;
 }
 
@@ -69,6 +72,7 @@ int main(int argc, char** argv)
     bool memory = false;
     bool trace = false;
     const char* recordPath = nullptr;
+    const char* keysPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             if (!parseCount(argv[++i], rounds) || rounds < 1 || rounds > 1000000)
@@ -84,6 +88,8 @@ int main(int argc, char** argv)
             trace = true;
         } else if (std::strcmp(argv[i], "--record") == 0 && i + 1 < argc) {
             recordPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
+            keysPath = argv[++i];
         } else {
             return usage();
         }
@@ -102,8 +108,18 @@ int main(int argc, char** argv)
         bot::Bot bot(runner, "Kobrlin bot");
         if (trace)
             bot.setTrace(&std::cout);
+        std::ofstream keys;
+        if (keysPath) {
+            keys.open(keysPath, std::ios::binary | std::ios::trunc);
+            if (!keys) {
+                std::fprintf(stderr, "kobrlin-bot: cannot write %s\n", keysPath);
+                return 1;
+            }
+            bot.setKeyLog(&keys);
+        }
         for (int round = 1; round <= static_cast<int>(rounds); ++round) {
             bot::RoundReport r = bot.playRound();
+            bot.setKeyLog(nullptr); // the first round's only
             const std::string output = log.str();
             log.str({});
             if (r.problem.empty()) {

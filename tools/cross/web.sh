@@ -7,6 +7,8 @@
 #   DIST/kobrlin.data          the files it reads from data/ (and the window's DejaVu faces)
 #   DIST/kobrlin.*.gz          the three gzipped: what the page fetches (it inflates them itself)
 #   DIST/favicon.png           the game's icon
+#   DIST/manifest.webmanifest  the app's name, icons (icon-192.png, icon-512.png), wide and full screen
+#   DIST/sw.js                 the service worker: this build's files in a cache of its own (offline)
 #   DIST/CREDITS.txt           the game's credits and each library's version and licence
 #
 #   tools/cross/web.sh [BUILD-DIR [DIST]]    defaults: build-web, dist/web
@@ -90,6 +92,17 @@ mkdir -p "$dist.new/licences"
 cp "$prefix"/licences/* "$dist.new/licences/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$dist.new/licences/fonts-dejavu-core.copyright"
 cp LICENSE "$dist.new/LICENSE.txt"
+cp assets/icon/kobrlin-192.png "$dist.new/icon-192.png"
+cp assets/icon/kobrlin-512.png "$dist.new/icon-512.png"
+cp web/manifest.webmanifest "$dist.new/"
+# The service worker keeps every file the page loads (the game's three as the page fetches them,
+# gzipped or plain) in a cache named by the version and the hash of all of them: another build is
+# another cache, taken whole.
+offline="./ index.html favicon.png manifest.webmanifest icon-192.png icon-512.png CREDITS.txt LICENSE.txt"
+build_id="$(tools/version.sh)-$(cd "$dist.new" && cat ${offline#./ } kobrlin.js kobrlin.wasm kobrlin.data |
+    sha256sum | cut -c1-16)"
+files=$(for f in $offline; do printf '"%s", ' "$f"; done)
+sed -e "s/@KOBRLIN_BUILD@/$build_id/" -e "s|@KOBRLIN_FILES@|${files%, }|" web/sw.js >"$dist.new/sw.js"
 rm -rf "$dist"
 mv "$dist.new" "$dist"
 echo "web.sh: $(du -sh "$dist" | cut -f1) in $dist ($(cd "$dist" && stat -c '%n %s' kobrlin.js kobrlin.wasm kobrlin.data |

@@ -10,7 +10,8 @@
 #            shot-keys-card.png (both languages), shot-name-box.png, shot-top-ten.png and
 #            shot-demo.png (both languages)
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
-#            web-page.png
+#            web-page.png; on a phone with touch (tools/docs/phone-shots.js), wide and upright
+#            in both languages: phone-landscape.png, phone-portrait.png
 #   windows  kobrlin.exe under Wine in Xvfb (tools/cross/windows.sh into build-docs/windows):
 #            windows-wine.png, windows-wine-en.png
 #
@@ -179,7 +180,14 @@ webShots() {
     tools/cross/web.sh "$build/web" "$build/web-dist"
     NODE_PATH=${NODE_PATH:-/usr/share/nodejs} node tools/docs/web-page.js "$build/web-dist" "$work/web" "$work/web-page.png"
     png "$work/web-page.png" "$docs/web-page.png"
-    echo "web: web-page.png"
+    NODE_PATH=${NODE_PATH:-/usr/share/nodejs} node tools/docs/phone-shots.js "$build/web-dist" "$work/phone" "$work/phone-shots"
+    convert "$work/phone-shots/phone-wide-cs.png" "$work/phone-shots/phone-wide-cs.bmp"
+    convert "$work/phone-shots/phone-wide-en.png" "$work/phone-shots/phone-wide-en.bmp"
+    convert "$work/phone-shots/phone-upright-cs.png" "$work/phone-shots/phone-upright-cs.bmp"
+    convert "$work/phone-shots/phone-upright-en.png" "$work/phone-shots/phone-upright-en.bmp"
+    sheet "$docs/phone-landscape.png" 1 "$work/phone-shots/phone-wide-cs.bmp" "$work/phone-shots/phone-wide-en.bmp"
+    sheet "$docs/phone-portrait.png" 2 "$work/phone-shots/phone-upright-cs.bmp" "$work/phone-shots/phone-upright-en.bmp"
+    echo "web: web-page.png phone-landscape.png phone-portrait.png"
 }
 
 # --- Windows under Wine -------------------------------------------------------------------------

@@ -52,13 +52,15 @@ TABLE = {
     # The keys card for the help panel and its page buttons there (to the card, back to the help).
     "Image25": ((170, 270), "jpg", None), "Image26": ((96, 23), "jpg", None),
     "klavesy2": ((96, 23), "jpg", None), "Image27": ((96, 23), "jpg", None), "zpet2": ((96, 23), "jpg", None),
+    # The help text where a touch has been seen: taps instead of the arrow keys.
+    "Image28": ((170, 270), "jpg", None),
 }
 
 # The pictures that carry words: each has an English twin of the same size.
 LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychle2", "Image6", "Image7",
             "Image8", "nosave", "Image10", "Image9", "nosave2", "ok2", "Image12", "Image13", "start2",
             "Image15", "Image16", "Image17", "Image18", "help2", "odkazy2", "exit2", "score2", "Image14",
-            "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2"]
+            "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2", "Image28"]
 
 
 def make_all(lang="cs"):
@@ -78,6 +80,7 @@ def make_all(lang="cs"):
     p["nosave"], p["nosave2"] = pc.nosave_pair(lang)
     p.update(pc.menu_buttons(lang))
     p["Image14"], p["Image19"], p["Image20"] = pc.image14(lang), pc.image19(lang), pc.image20(lang)
+    p["Image28"] = pc.image14(lang, touch=True)  # the help where a touch has been seen
     p["Image25"] = pc.keys_card(lang)
     p["Image26"], p["klavesy2"], p["Image27"], p["zpet2"] = pc.keys_pairs(lang)
     return p
@@ -151,7 +154,7 @@ def main():
         ico32 = icons.icon(32)
         with open(os.path.join(ICON_DIR, "kobrlin.ico"), "wb") as fh:
             fh.write(icons.ico_bytes(ico32, bits=24))
-        for size in (32, 48, 64, 128, 256):
+        for size in (32, 48, 64, 128, 192, 256, 512):  # 192 and 512: the web page's app icons
             write_png(icons.icon(size), os.path.join(ICON_DIR, f"kobrlin-{size}.png"), tmp)
 
         # cursor: 32-bit colour with alpha and its AND mask

@@ -182,8 +182,8 @@ def justified(words, x0, x1, y0, size, leading, colour):
     return body, y - leading, len(lines)
 
 
-def image14(lang="cs"):
-    body, last_y, _ = justified(words(lang)["help"].split(), 7, 163, 18, 10.5, 15.2, RED)
+def image14(lang="cs", touch=False):
+    body, last_y, _ = justified(words(lang)["help_touch" if touch else "help"].split(), 7, 163, 18, 10.5, 15.2, RED)
     assert last_y < 258, last_y         # the OK button covers the bottom right corner
     return on_ground(render_body(170, 270, body), WHITE)
 

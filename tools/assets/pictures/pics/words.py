@@ -32,6 +32,13 @@ WORDS = {
             "pad": "křížek otáčí, Start pauza, A potvrdí, B zpět",
             "touch": "na telefonu: ťukni vlevo nebo vpravo od čtverce",
         },
+        # The help on a device with touch: the same text, the first sentence of taps.
+        "help_touch": ("Ťukáním vlevo nebo vpravo od čtverce otáčej Santou ke třem "
+                       "domům malé vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora "
+                       "padají dárky, ale ne každý dárek se hodí každému. Komu který dárek udělá "
+                       "radost, napoví obrázky obyvatel. Každý doručený dárek body přidá, nebo ubere. "
+                       "Máš tři životy a o jeden přijdeš za každý dárek, který nechytíš. Hra trvá dvě "
+                       "minuty. Hodně štěstí a veselé Vánoce!"),
         "help": ("Šipkami doleva a doprava otáčej postavičkou Santa Clause ke třem domům malé "
                  "vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora padají dárky, "
                  "ale ne každý dárek se hodí každému. Komu který dárek udělá radost, napoví obrázky "
@@ -62,6 +69,12 @@ WORDS = {
             "pad": "D-pad turns, Start pauses, A OK, B back",
             "touch": "on a phone: tap left or right of the square",
         },
+        "help_touch": ("Tap left or right of the square to turn Santa towards the three "
+                       "houses of a small village. In each house lives someone of a different sex and "
+                       "age. Gifts fall from above, but not every gift suits everyone: the pictures of "
+                       "the people tell who likes what. Each gift delivered adds or takes away points. "
+                       "You have three lives and lose one for each gift you miss. The game lasts two "
+                       "minutes. Good luck and a merry Christmas!"),
         "help": ("Turn little Santa Claus with the left and right arrow keys towards the three "
                  "houses of a small village. In each house lives someone of a different sex and "
                  "age. Gifts fall from above, but not every gift suits everyone: the pictures of "

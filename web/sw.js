@@ -1,0 +1,41 @@
+// The page's service worker: every file the page loads, kept in one cache per build, so that a
+// second visit starts with no network and a new build replaces the old whole. web.sh writes in
+// the build's name (its version and the hash of its files) and the list of files.
+"use strict";
+var kCache = "kobrlin-@KOBRLIN_BUILD@";
+var kFiles = [@KOBRLIN_FILES@];
+// The game's three files come gzipped where the browser can inflate them (as the page fetches them).
+var kGame = ["kobrlin.js", "kobrlin.wasm", "kobrlin.data"];
+
+self.addEventListener("install", function (event) {
+  var inflating = typeof DecompressionStream === "function";
+  var files = kFiles.concat(kGame.map(function (f) { return inflating ? f + ".gz" : f; }));
+  event.waitUntil(caches.open(kCache).then(function (cache) {
+    // The host says whether the browser's copy (the page has just fetched these) is this build's:
+    // a copy kept past its time would mix another build in; an unchanged file costs no bytes.
+    return cache.addAll(files.map(function (f) { return new Request(f, { cache: "no-cache" }); }));
+  }));
+});
+
+self.addEventListener("activate", function (event) {
+  event.waitUntil(caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (n) { return n.indexOf("kobrlin-") === 0 && n !== kCache; })
+                            .map(function (n) { return caches.delete(n); }));
+  }).then(function () { return self.clients.claim(); }));
+});
+
+// The page says when a waiting build may take over: before the player starts, or at "play again".
+self.addEventListener("message", function (event) {
+  if (event.data === "switch") self.skipWaiting();
+});
+
+self.addEventListener("fetch", function (event) {
+  var request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(kCache).then(function (cache) {
+    // The page's address may carry a query (?seed=N): it is the same page.
+    return cache.match(request, { ignoreSearch: request.mode === "navigate" }).then(function (kept) {
+      return kept || fetch(request);
+    });
+  }));
+});
