@@ -358,6 +358,12 @@ async function storeFaults(browser, url) {
     const savedA = await waitForRecord(a, `${endA.score}\r\n`);
     check(savedA.startsWith(`${endA.score}\r\n`), `tab A's record is stored (${JSON.stringify(savedA)})`);
     await b.send("Page.bringToFront");
+    // B sat on the menu through A's round: its demo may be playing, and a click ends it first.
+    const idleB = await state(b);
+    if (idleB.demo) {
+        await press(b, 20, 20);
+        await waitForState(b, (s) => !s.demo, 2000, "B's demo to end");
+    }
     await press(b, 180, 180);
     const endB = await loseRound(b);
     check(endB.bestScore === endA.score,
