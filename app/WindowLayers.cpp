@@ -1,8 +1,10 @@
 #include "app/WindowLayers.h"
 
+#include "ui/PauseSign.h"
+
 namespace kobrlin {
 
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused)
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused, bool demo)
 {
     FramePlan plan;
     if (controls.isShown(ui::ControlId::menuScreen)) {
@@ -15,6 +17,8 @@ FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPla
         plan.overWhole = true;
     else if (controls.isShown(ui::ControlId::gameOverDialog))
         plan.overPart = controls.screenRect(ui::ControlId::gameOverDialog);
+    else if (demo)
+        plan.overPart = ui::demoSignRect(controls.screenRect(ui::ControlId::playfield));
     return plan;
 }
 

@@ -62,7 +62,7 @@ void SdlHost::remember()
 {
     if (!settings_ || !loop_)
         return;
-    settings_->update({loop_->window().musicSwitchOn(), fullscreen_, scale_});
+    settings_->update({loop_->window().musicSwitchOn(), fullscreen_, scale_, loop_->window().lastName()});
 }
 
 bool SdlHost::start(i18n::Language language)
@@ -124,7 +124,7 @@ bool SdlHost::start(i18n::Language language)
     start_ = SDL_GetPerformanceCounter();
     pads_ = std::make_unique<SdlGamepads>();
     loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), seed());
-    loop_->create(remembered.music);
+    loop_->create(remembered.music, remembered.name);
     SDL_ShowWindow(window_);
     std::string failure;
     if (!createRenderer(failure))
