@@ -28,10 +28,12 @@ GameLoop::GameLoop(Host& host, const Catalogue& catalogue, ui::TextRasterizer& t
 
 GameLoop::~GameLoop() = default;
 
-void GameLoop::create(bool musicOn)
+void GameLoop::create(bool musicOn, const std::string& lastName)
 {
     gameWindow_->create();
     gameWindow_->setMusicSwitch(musicOn);
+    gameWindow_->setLastName(lastName);
+    gameWindow_->setDemoEnabled(true);
 }
 
 void GameLoop::windowShown(const std::string& failure, bool active, Micros framePeriodUs)
@@ -127,6 +129,7 @@ bool GameLoop::step(bool wait)
     const Micros waitUs = wait && !redrawWhole_ ? waitTime(host_.now()) : 0;
     bool got = host_.nextEvent(event, waitUs);
     const bool hadEvents = got;
+    gameWindow_->setInputClock(host_.now());
     while (got) {
         handle(event);
         got = host_.nextEvent(event, 0);

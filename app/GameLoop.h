@@ -24,7 +24,7 @@ public:
     ~GameLoop() override;
 
     // Before the window shows: the window object's start values, the music switch as remembered.
-    void create(bool musicOn);
+    void create(bool musicOn, const std::string& lastName = {});
     // The window shows the menu. failure: the platform could not make the playfield (reported
     // once); active: the window has the focus; framePeriodUs: the display's refresh period.
     void windowShown(const std::string& failure, bool active, Micros framePeriodUs);
@@ -52,6 +52,7 @@ private:
     void toggleFullscreen() override;
     void nextWindowScale() override;
     void musicSwitched(bool on) override { host_.musicSwitched(on); }
+    void nameTyped(const std::string& name) override { host_.nameTyped(name); }
     void allowScreenSaver(bool allowed) override { host_.allowScreenSaver(allowed); }
 
     void handle(const HostEvent& event);

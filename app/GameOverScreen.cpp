@@ -25,9 +25,12 @@ void GameOverScreen::act(ui::Action action)
         return;
     }
     w.playSound(SoundId::click);
+    const std::string name = w.nameBox_.text();
     if (action == Action::gameOverOk)
-        w.highScores_.saveIfNewBest(w.state_.score, w.state_.bestScore, w.nameBox_.text());
+        w.highScores_.saveIfNewBest(w.state_.score, w.state_.bestScore, name);
     w.closeDialogToMenu();
+    if (action == Action::gameOverOk)
+        w.guarded([&] { w.recordNamed(name); });
 }
 
 } // namespace kobrlin

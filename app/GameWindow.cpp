@@ -66,6 +66,7 @@ void GameWindow::create()
         initBeforeSeed(state_);
         initAfterSeed(state_);
         nameBox_.takeControlText();
+        archive_.setDefaultName(nameBox_.text());
     });
 }
 
@@ -203,6 +204,7 @@ int32_t GameWindow::drawGiftType()
 void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
+    keepRound(replay);
     shared_.roundFinished(replay);
 }
 
@@ -219,12 +221,14 @@ void GameWindow::openGameOverDialog()
         controls_.setVisible(ControlId::noSaveButton, false);
         nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));
+        guarded([&] { archive_.recordCompared(false); });
         return;
     }
     const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
     controls_.setVisible(ControlId::noSaveButton, newBest);
     nameBox_.setEnabled(newBest);
     keys_.dialogOpened(newBest);
+    guarded([&] { archive_.recordCompared(newBest); });
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
@@ -282,6 +286,7 @@ void GameWindow::advanceTo(Micros now)
         recording_->replay.inputs.push_back(jump);
     }
     timers_.advance(now, [this](TimerId id) { fire(id); });
+    startDemoIfDue(now);
 }
 
 bool GameWindow::deliverNextTick(Micros now)
@@ -290,7 +295,7 @@ bool GameWindow::deliverNextTick(Micros now)
         feedReplay(now);
         return true;
     }
-    return timers_.advanceOne(now, [this](TimerId id) { fire(id); });
+    return timers_.advanceOne(now, [this](TimerId id) { fire(id); }) || startDemoIfDue(now);
 }
 
 // --- replays ----------------------------------------------------------------------------------
@@ -320,6 +325,8 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
     p.draws = random_.taken();
     for (TimerId id : kRoundTimers)
         p.timers[static_cast<size_t>(id)] = timers_.phase(id, timers_.now());
+    p.keysPage = controls_[ControlId::keysCard].visible;
+    p.highlight = keys_.highlighted();
     for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
         if (panels_.isOpen(panel)) {
             p.panel = panel;
@@ -372,6 +379,9 @@ void GameWindow::stopReplay()
         timers_.setPhase(id, p.timers[static_cast<size_t>(id)], timers_.now());
     if (p.panel)
         togglePanel(*p.panel);
+    if (p.panel == MenuPanel::help)
+        showHelpPage(p.keysPage);
+    keys_.restore(p.highlight);
 }
 
 void GameWindow::walkTimersTo(Micros until)
@@ -478,6 +488,7 @@ void GameWindow::renderFrame()
 
 void GameWindow::mouseMove(int x, int y)
 {
+    inputArrived();
     if (playback_ && !feeding_)
         return;
     pointerX_ = x;
@@ -494,6 +505,7 @@ void GameWindow::mouseMove(int x, int y)
 
 void GameWindow::mouseDown(int x, int y)
 {
+    inputArrived();
     if (playback_ && !feeding_) {
         swallowMouseUp_ = true;
         stopReplay();
@@ -507,6 +519,7 @@ void GameWindow::mouseDown(int x, int y)
 
 void GameWindow::mouseUp(int x, int y)
 {
+    inputArrived();
     if (swallowMouseUp_ && !feeding_) {
         swallowMouseUp_ = false;
         return;
@@ -539,6 +552,7 @@ void GameWindow::runAction(ui::Action action)
 
 void GameWindow::keyDown(int virtualKey)
 {
+    inputArrived();
     if (playback_ && !feeding_ && virtualKey != vk::f10 && virtualKey != vk::f11) {
         guarded([&] { replayKey(virtualKey); });
         return;
@@ -566,6 +580,7 @@ void GameWindow::dispatchKey(int virtualKey)
 
 void GameWindow::padKey(int virtualKey)
 {
+    inputArrived();
     if (playback_ && !feeding_) {
         guarded([&] { replayKey(virtualKey); });
         return;
@@ -594,6 +609,7 @@ void GameWindow::togglePause()
 
 void GameWindow::textInput(const std::string& utf8)
 {
+    inputArrived();
     if (playback_ && !feeding_)
         return;
     record(ReplayInputKind::text, 0, 0, utf8);
@@ -680,6 +696,8 @@ const Image& GameWindow::overLayer()
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
+    overlay.demo = replayPurpose() == ReplayPurpose::demo;
+    overlay.highlightedRow = highlightedRow();
     return layers_.over(controls_, overlay, layersRevision(), shared_.news());
 }
 

@@ -7,6 +7,7 @@
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on. The handlers are named for what
 // they do (startClicked, gameOverOk, musicOff, ...), each a few lines that call the units below.
+#include "app/DemoTimer.h"
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/KeyNavigation.h"
@@ -14,6 +15,7 @@
 #include "app/MusicSwitch.h"
 #include "app/NameBox.h"
 #include "app/Ports.h"
+#include "app/RoundArchive.h"
 #include "app/Screens.h"
 #include "app/SharedRound.h"
 #include "app/WindowLayers.h"
@@ -78,7 +80,7 @@ public:
     void advanceTo(Micros now);
     // Delivers only the earliest tick due by `now`; false when none is due.
     bool deliverNextTick(Micros now);
-    std::optional<Micros> nextTimerDue() const { return timers_.nextDue(); }
+    std::optional<Micros> nextTimerDue() const;
     // One frame is wanted per display refresh while this holds; a paused round's frame stands.
     bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
     // The render tick, composeFrame.
@@ -88,7 +90,10 @@ public:
     const Image& underLayer();
     const Image& overLayer();
     uint64_t layersRevision() const;
-    FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield(), paused()); }
+    FramePlan framePlan() const
+    {
+        return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replayPurpose() == ReplayPurpose::demo);
+    }
     // The frame as it stands (plan, layers, the playfield's last frame) and what changed since
     // the last call.
     ui::FrameSnapshot takeFrame();
@@ -136,6 +141,19 @@ public:
     // The shared table's one line for the player (the menu shows it a few seconds); empty: none.
     const std::string& sharedScoreNews() const { return shared_.news(); }
 
+    // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
+    // remembered from an earlier run (empty: none yet), which rounds outside the record take
+    // in the top ten; the demo after 30 s idle on the menu, when enabled (the game enables it,
+    // the scenario runner only on request).
+    void setLastName(const std::string& name) { archive_.setLastName(name); }
+    const std::string& lastName() const { return archive_.lastName(); }
+    void setDemoEnabled(bool enabled);
+    // The host's clock as the events of a step arrive: the timers' clock moves on only after
+    // them, and may have stood still meanwhile (nothing due, a tab behind another), so an
+    // input's time for the demo's half minute is the later of the two.
+    void setInputClock(Micros now) { inputClock_ = now; }
+    RoundArchive& archive() { return archive_; }
+
 private:
     // RoundHost
     void playSound(SoundId sound) override;
@@ -176,6 +194,17 @@ private:
     void panelsChanged();
     void closeDialogToMenu();
 
+    // The kept rounds (app/GameWindowRounds.cpp).
+    void keepRound(const Replay& replay);
+    void recordNamed(const std::string& name);
+    void showTopTen();
+    void playTopTenRound(size_t rank);
+    bool demoCanStart() const;
+    // Starts the demo when it is due at `now`; true when it did.
+    bool startDemoIfDue(Micros now);
+    void inputArrived() { demo_.input(std::max(timers_.now(), inputClock_)); }
+    int highlightedRow() const;
+
     friend class MenuScreen;
     friend class PanelScreen;
     friend class PlayScreen;
@@ -208,6 +237,10 @@ private:
     std::unique_ptr<render::Surface> surface_;
     uint64_t playfieldRevision_ = 0; // frames presented; 0: none yet
     FrameTracker frames_;
+    RoundArchive archive_;
+    DemoTimer demo_;
+    bool demoEnabled_ = false;
+    Micros inputClock_ = 0;
 
     MenuScreen menuScreen_{*this};
     PanelScreen helpScreen_{*this, MenuPanel::help};
@@ -237,6 +270,8 @@ private:
         uint64_t draws = 0;
         std::array<TimerPhase, kTimerCount> timers{};
         std::optional<MenuPanel> panel;
+        bool keysPage = false;        // the help panel showed the keys card
+        std::optional<int> highlight; // the keys' highlight
     };
     std::optional<Recording> recording_;
     std::optional<Replay> lastRound_;

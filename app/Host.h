@@ -72,6 +72,7 @@ public:
     virtual void toggleFullscreen() {}
     virtual void nextWindowScale() {}
     virtual void musicSwitched(bool /*on*/) {}
+    virtual void nameTyped(const std::string& /*name*/) {}
     virtual void allowScreenSaver(bool /*allowed*/) {}
 };
 

@@ -34,6 +34,11 @@ std::vector<int> KeyNavigation::stops() const
     } else {
         for (ControlId id : kMenuStops)
             out.push_back(indexOf(id));
+        // The top ten's rows that hold a round, above the panel's OK.
+        if (controls_[ControlId::recordPanel].visible)
+            for (ControlId row : ui::kTopTenRows)
+                if (controls_[row].visible)
+                    out.push_back(indexOf(row));
         for (const PanelKeys& p : kPanels)
             if (controls_[MenuPanels::controlOf(p.panel)].visible)
                 out.push_back(indexOf(p.ok));
@@ -56,12 +61,21 @@ void KeyNavigation::refresh(std::optional<ControlId> to)
     show(ring_.current());
 }
 
+bool KeyNavigation::isRow(int stop) const
+{
+    return controls_.at(stop).kind == ui::ControlKind::tableRow;
+}
+
 void KeyNavigation::show(std::optional<int> stop)
 {
     const int edit = indexOf(ControlId::nameBox);
+    // A row is no twin: it stays, and the painter marks the one the highlight is on.
     for (int other : ring_.stops())
-        if (other != stop && other != edit)
+        if (other != stop && other != edit && !isRow(other))
             controls_.setVisible(static_cast<ControlId>(other), false);
+    if (rowHighlighted_ || (stop && isRow(*stop)))
+        controls_.touch();
+    rowHighlighted_ = stop && isRow(*stop);
     if (!stop)
         return;
     if (dialogInFront())
@@ -69,7 +83,20 @@ void KeyNavigation::show(std::optional<int> stop)
     if (*stop == edit)
         return;
     hooks_.playOver();
-    controls_.setVisible(static_cast<ControlId>(*stop), true);
+    if (!rowHighlighted_)
+        controls_.setVisible(static_cast<ControlId>(*stop), true);
+}
+
+void KeyNavigation::restore(std::optional<int> stop)
+{
+    ring_.clear();
+    ring_.setStops(stops(), stop);
+    show(std::nullopt); // the twins the replay's pointer left lit go out
+    const std::optional<int> current = ring_.current();
+    rowHighlighted_ = current && isRow(*current);
+    controls_.touch();
+    if (current && *current != indexOf(ControlId::nameBox) && !rowHighlighted_)
+        controls_.setVisible(static_cast<ControlId>(*current), true);
 }
 
 void KeyNavigation::move(int direction)
@@ -103,7 +130,7 @@ void KeyNavigation::adoptShownTwin()
     // A twin left shown by the pointer, or by the keys before the screen changed, looks
     // highlighted: Enter acts on what the player sees.
     for (int stop : ring_.stops()) {
-        if (controls_.isShown(stop)) {
+        if (!isRow(stop) && controls_.isShown(stop)) {
             ring_.setStops(ring_.stops(), stop);
             return;
         }

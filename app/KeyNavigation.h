@@ -3,7 +3,8 @@
 // highlight over the buttons in front, shown as the pointer shows a hover twin (with the same
 // sound), moved by Up, Down and Tab, clicked by Enter or Space; Escape closes a panel or leaves
 // the dialog. In the dialog the name box is a stop too: on it, the box holds the keyboard, and
-// Enter is OK. A mouse movement takes the highlight over. Window thread only.
+// Enter is OK. On the high-score panel the top ten's rows are stops too: Enter plays the row's
+// round. A mouse movement takes the highlight over. Window thread only.
 //
 // Invariant: the highlight is one of the stops of the screen in front, or none; at most one
 // twin of those stops shows because of it.
@@ -39,7 +40,15 @@ public:
     bool menuKey(int virtualKey);
     // A key while the dialog is in front: every key is the dialog's.
     void dialogKey(int virtualKey);
-    void mouseTookOver() { ring_.clear(); }
+    // The highlight back where it was before a replay, shown without the hover sound.
+    void restore(std::optional<int> stop);
+    void mouseTookOver()
+    {
+        ring_.clear();
+        if (rowHighlighted_)
+            controls_.touch();
+        rowHighlighted_ = false;
+    }
     // The highlighted control, if any.
     std::optional<int> highlighted() const { return ring_.current(); }
 
@@ -52,11 +61,13 @@ private:
     void clickHighlighted();
     // With no highlight, the stop whose twin shows becomes the highlight.
     void adoptShownTwin();
+    bool isRow(int stop) const;
 
     ui::ControlTree& controls_;
     NameBox& nameBox_;
     Hooks hooks_;
     ui::FocusRing ring_;
+    bool rowHighlighted_ = false; // the highlight is on a top-ten row (painted, not a twin)
 };
 
 } // namespace kobrlin

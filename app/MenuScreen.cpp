@@ -32,6 +32,7 @@ void MenuScreen::act(ui::Action action)
     case Action::links: w.togglePanel(MenuPanel::links); break;
     case Action::highScore:
         w.togglePanel(MenuPanel::highScore);
+        w.showTopTen();
         w.highScores_.read();
         w.controls_.setText(ui::ControlId::recordScore, w.highScores_.recordScore());
         w.controls_.setText(ui::ControlId::recordName, w.highScores_.recordName());

@@ -6,7 +6,9 @@ namespace kobrlin {
 namespace {
 using ui::Action;
 constexpr Action kHelpActions[] = {Action::helpOk, Action::keysPage, Action::textPage};
-constexpr Action kRecordActions[] = {Action::highScoreOk};
+constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2, Action::playRound3,
+                                     Action::playRound4,  Action::playRound5, Action::playRound6, Action::playRound7,
+                                     Action::playRound8,  Action::playRound9, Action::playRound10};
 // The publisher's logo on the panel opens the menu logo's page (the menu's firstLink).
 constexpr Action kLinksActions[] = {Action::linksOk, Action::secondLink};
 } // namespace
@@ -41,6 +43,10 @@ std::span<const ui::Action> PanelScreen::actions() const
 void PanelScreen::act(ui::Action action)
 {
     window_.playSound(SoundId::click);
+    if (const std::optional<size_t> rank = ui::rankOf(action)) {
+        window_.playTopTenRound(*rank);
+        return;
+    }
     if (action == Action::secondLink)
         window_.services_.openUrl(settings::kSecondPage);
     else if (action == Action::keysPage || action == Action::textPage)

@@ -33,6 +33,8 @@ public:
     virtual void nextWindowScale() {}
     // The player switched the music on or off (to be remembered for the next run).
     virtual void musicSwitched(bool /*on*/) {}
+    // A record was saved under this name (to be remembered: the top ten's name for later rounds).
+    virtual void nameTyped(const std::string& /*name*/) {}
     // The screensaver is allowed on the menu and held off during a round.
     virtual void allowScreenSaver(bool /*allowed*/) {}
 };

@@ -40,7 +40,11 @@ std::string formatSettings(const UserSettings& settings)
         << "music=" << (settings.music ? "on" : "off") << '\n'
         << "fullscreen=" << (settings.fullscreen ? "on" : "off") << '\n'
         << "scale=" << settings.scale << '\n';
-    if (!settings.scoresUrl.empty())
+    // A name the file could not give back as it is (spaces at its ends, a line break) stays out.
+    if (!settings.name.empty() && settings.name.size() <= UserSettings::kMaxNameBytes &&
+        trim(settings.name) == settings.name && settings.name.find_first_of("\r\n") == std::string::npos)
+        out << "name=" << settings.name << '\n';
+    if (!settings.scoresUrl.empty() && settings.scoresUrl.find_first_of("\r\n") == std::string::npos)
         out << "scores_url=" << settings.scoresUrl << '\n';
     return out.str();
 }
@@ -80,6 +84,10 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
             if (scale > UserSettings::kMaxScale)
                 return bad("scale too large");
             out.scale = scale;
+        } else if (key == "name") {
+            if (value.size() > UserSettings::kMaxNameBytes)
+                return bad("name too long");
+            out.name = std::string(value);
         } else if (key == "scores_url") {
             out.scoresUrl = std::string(value); // one line, so it cannot break the file it is written back to
         }

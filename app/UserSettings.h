@@ -1,5 +1,6 @@
 #pragma once
-// What the game remembers between runs: the music switch, fullscreen and the window's scale,
+// What the game remembers between runs: the music switch, fullscreen, the window's scale and
+// the last name typed for a record (the name the top ten gives rounds outside the record),
 // kept as a small "key=value" text file, and the score server the player chose (written by
 // hand, kept as written). Reading a damaged file gives the defaults and a
 // warning for stderr; a save replaces the file as the high-score record is replaced
@@ -15,9 +16,11 @@ namespace kobrlin {
 
 struct UserSettings {
     static constexpr int kMaxScale = 16;
+    static constexpr size_t kMaxNameBytes = 64;
     bool music = true;
     bool fullscreen = false;
-    int scale = 0; // whole-number window scale; 0: the largest that fits the desktop
+    int scale = 0;    // whole-number window scale; 0: the largest that fits the desktop
+    std::string name; // UTF-8, as the name box held it; empty: none typed yet
     // scores_url: the shared table's server, as the file gives it (the platform checks its form);
     // empty: no shared table, the default.
     std::string scoresUrl;

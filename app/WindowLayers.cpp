@@ -2,10 +2,11 @@
 
 #include "ui/HintBox.h"
 #include "ui/Lettering.h"
+#include "ui/PauseSign.h"
 
 namespace kobrlin {
 
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused)
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused, bool demo)
 {
     FramePlan plan;
     if (controls.isShown(ui::ControlId::menuScreen)) {
@@ -18,6 +19,8 @@ FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPla
         plan.overWhole = true;
     else if (controls.isShown(ui::ControlId::gameOverDialog))
         plan.overPart = controls.screenRect(ui::ControlId::gameOverDialog);
+    else if (demo)
+        plan.overPart = ui::demoSignRect(controls.screenRect(ui::ControlId::playfield));
     return plan;
 }
 

@@ -23,8 +23,10 @@ using FramePlan = ui::FramePlan;
 constexpr int kNewsCentreX = 228;
 constexpr int kNewsTopY = 374;
 
-// The plan for the controls as they stand. A paused round's sign dims the whole playfield.
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false);
+// The plan for the controls as they stand. A paused round's sign dims the whole playfield; a
+// demo's sign lies over the playfield's top.
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false,
+                    bool demo = false);
 
 class WindowLayers {
 public:

@@ -191,4 +191,10 @@ const Image& Catalogue::icon() const
     return impl_->icon;
 }
 
+std::string_view Catalogue::demoReplay() const
+{
+    const std::span<const uint8_t> bytes = embeddedAsset(kDemoReplayFile);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 } // namespace kobrlin

@@ -52,6 +52,8 @@ public:
     const std::vector<Sound>& sounds() const;     // by SoundId
     const std::vector<Picture>& pictures() const; // controls with a picture, aliases included
     const Image& icon() const;                    // 32x32, alpha 0 where the mask is see-through
+    // The replay file of the menu's demo, as embedded (read it with readReplay).
+    std::string_view demoReplay() const;
 
 private:
     struct Impl;

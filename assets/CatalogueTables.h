@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue as data: every sprite, sound effect and window picture with the name, file,
 // size and format its file must have. cmake/EmbedAssets.cmake embeds every quoted path
-// under sprites/, pictures/, sounds/ and icon/ found in this file, so a path written here
+// under sprites/, pictures/, sounds/, icon/ and replays/ found in this file, so a path written here
 // is a file the build needs. Compile-time constants, any thread.
 #include "base/AssetIds.h"
 
@@ -48,6 +48,9 @@ struct PictureEntry {
 };
 
 constexpr std::string_view kIconFile = "icon/kobrlin.ico";
+// The menu's demo when the player has no best round yet: a round the bot played, recorded
+// (tools/assets/replays/make-demo.sh).
+constexpr std::string_view kDemoReplayFile = "replays/demo.replay";
 constexpr int kIconSize = 32;
 
 // clang-format off

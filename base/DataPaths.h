@@ -7,5 +7,9 @@ inline constexpr const char* kCursorPath = "data/cursor.cur";
 inline constexpr const char* kFontPath = "data/thorazin.ttf";
 inline constexpr const char* kHighScorePath = "data/data.dat";
 inline constexpr const char* kMusicPath = "data/music.ogg";
+// The player's rounds (app/RoundArchive.h): the last one finished, the best one, the top ten.
+inline constexpr const char* kLastRoundPath = "data/last-round.replay";
+inline constexpr const char* kBestRoundPath = "data/best-round.replay";
+inline constexpr const char* kTopTenPath = "data/top-ten.dat";
 
 } // namespace kobrlin::data

@@ -9,7 +9,7 @@ set(KOBRLIN_ASSET_TABLES ${KOBRLIN_ASSET_DIR}/CatalogueTables.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOBRLIN_ASSET_TABLES})
 
 file(READ ${KOBRLIN_ASSET_TABLES} _kobrlin_tables)
-string(REGEX MATCHALL "\"(sprites|pictures|sounds|icon)/[^\"]+\"" _kobrlin_quoted "${_kobrlin_tables}")
+string(REGEX MATCHALL "\"(sprites|pictures|sounds|icon|replays)/[^\"]+\"" _kobrlin_quoted "${_kobrlin_tables}")
 set(_kobrlin_assets)
 foreach(q ${_kobrlin_quoted})
     string(REPLACE "\"" "" path "${q}")

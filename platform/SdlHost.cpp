@@ -67,6 +67,7 @@ void SdlHost::remember()
     settings.music = loop_->window().musicSwitchOn();
     settings.fullscreen = fullscreen_;
     settings.scale = scale_;
+    settings.name = loop_->window().lastName();
     settings_->update(settings);
 }
 
@@ -129,7 +130,7 @@ bool SdlHost::start(i18n::Language language)
     start_ = SDL_GetPerformanceCounter();
     pads_ = std::make_unique<SdlGamepads>();
     loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), seed());
-    loop_->create(remembered.music);
+    loop_->create(remembered.music, remembered.name);
     scoreServer_ = openScoreServer(remembered.scoresUrl);
     loop_->window().connectSharedScores(scoreServer_.get());
     SDL_ShowWindow(window_);

@@ -40,6 +40,7 @@ public:
     void setTextInput(bool on) override { on ? SDL_StartTextInput() : SDL_StopTextInput(); }
     void setCursor(const std::optional<CursorImage>& cursor) override;
     void musicSwitched(bool /*on*/) override { remember(); }
+    void nameTyped(const std::string& /*name*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
 
 protected:

@@ -147,7 +147,7 @@ private:
     std::string inputLog_;
     bool textInputOn_ = false;
 
-    web::KeptFiles kept_{{data::kHighScorePath},
+    web::KeptFiles kept_{{data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath},
                          [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
 };
 
@@ -177,6 +177,7 @@ std::string stateLine(const GameWindow& form)
     };
     add("game", form.onGameScreen());
     add("gameover", form.controls().isShown(ui::ControlId::gameOverDialog));
+    add("demo", form.replayPurpose() == ReplayPurpose::demo);
     add("pose", s.pose);
     add("inputLocked", s.inputLocked);
     add("flying", s.kickLeft || s.kickRight || s.kickUp);

@@ -1,5 +1,6 @@
 #include "platform/WebPage.h"
 
+#include "app/TopTen.h"
 #include "assets/DataFile.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
@@ -61,7 +62,7 @@ std::string keptPath(const std::string& path)
 // a file: its bytes, mode and time), read and written here so that a damaged entry is found and
 // reported rather than breaking every later save. Entries arrive in MEMFS under /persist.
 // clang-format off
-EM_JS(void, kobrlin_store_open, (const char* names, int waitMs), {
+EM_JS(void, kobrlin_store_open, (const char* names, int waitMs, int maxBytes), {
     var files = UTF8ToString(names).split("/");
     var finished = false;
     function finish(ok) {
@@ -85,7 +86,7 @@ EM_JS(void, kobrlin_store_open, (const char* names, int waitMs), {
                     try { FS.unlink(where); } catch (e) {}
                     if (entry === undefined) { status[name] = 0; return; }
                     var bytes = entry && ArrayBuffer.isView(entry.contents) ? entry.contents : null;
-                    var ok = bytes && bytes.byteLength <= 1048576 && entry.timestamp instanceof Date &&
+                    var ok = bytes && bytes.byteLength <= maxBytes && entry.timestamp instanceof Date &&
                              !isNaN(entry.timestamp.getTime());
                     if (ok) FS.writeFile(where, new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength));
                     status[name] = ok ? 1 : 2;
@@ -197,8 +198,9 @@ EM_JS(void, kobrlin_page_game_ended, (), {
 });
 // clang-format on
 
-// Kept files are small (the high-score file is two lines); a larger one is left in memory only.
-constexpr size_t kMaxKeptBytes = 1 << 20;
+// Kept files are small (the high-score file is two lines, a replay tens of kilobytes); the top
+// ten of the largest rounds a replay may be is the largest. A larger one is left in memory only.
+constexpr size_t kMaxKeptBytes = kMaxTopTenBytes;
 
 std::optional<std::string> contents(const std::string& path)
 {
@@ -275,7 +277,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
 void loadStorage(std::function<void(bool stored)> ready)
 {
     storage().ready = std::move(ready);
-    kobrlin_store_open(keptName(data::kHighScorePath).c_str(), kStoreWaitMs);
+    // Every file the game keeps: the record and the kept rounds.
+    std::string names = keptName(data::kHighScorePath);
+    for (const char* kept : {data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath})
+        names += "/" + keptName(kept);
+    kobrlin_store_open(names.c_str(), kStoreWaitMs, static_cast<int>(kMaxKeptBytes));
 }
 
 void KeptFiles::restore(bool stored)
@@ -348,14 +354,16 @@ void KeptFiles::keepChanges()
         if (!now || now == seen_[path])
             continue;
         seen_[path] = std::move(now);
+        // The record is what the player saves and hears about; the kept rounds follow it quietly.
+        const bool record = path == data::kHighScorePath;
         if (!s.available) {
             // No store: the player hears it once, at the first record that cannot be kept.
-            if (!std::exchange(s.toldLost, true))
+            if (record && !std::exchange(s.toldLost, true))
                 showErrorDialog(
                     errorBoxText(i18n::tr("Records cannot be kept: the browser's storage does not answer")));
             continue;
         }
-        s.waiting.emplace_back(path, true);
+        s.waiting.emplace_back(path, record);
         changed = true;
     }
     if (changed && !s.flushing)

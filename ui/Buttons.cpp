@@ -54,15 +54,26 @@ constexpr std::array<ControlId, 3> kGameScreenTwins{ControlId::menuButtonLit, Co
 
 // The panels' own areas (outside their controls) hide their own OK twin.
 const ClearingControl kClearing[] = {
-    {ControlId::menuBackdrop, Ids(kMenuCardHides)},   {ControlId::helpPanel, Ids(kHelpTwins)},
-    {ControlId::helpText, Ids(kHelpTwins)},           {ControlId::keysCard, Ids(kHelpTwins)},
-    {ControlId::recordPanel, Ids(kHighScoreOkTwin)},  {ControlId::recordCaptions, Ids(kHighScoreOkTwin)},
-    {ControlId::recordScore, Ids(kHighScoreOkTwin)},  {ControlId::recordName, Ids(kHighScoreOkTwin)},
-    {ControlId::linksPanel, Ids(kLinksOkTwin)},       {ControlId::linksText, Ids(kLinksOkTwin)},
-    {ControlId::developerLink, Ids(kLinksOkTwin)},    {ControlId::publisherLink, Ids(kLinksOkTwin)},
-    {ControlId::dialogFrame, Ids(kDialogTwins)},      {ControlId::nickCaption, Ids(kDialogTwins)},
-    {ControlId::saveNote, Ids(kDialogTwins)},         {ControlId::nameBox, Ids(kDialogTwins)},
-    {ControlId::gameBackdrop, Ids(kGameScreenTwins)}, {ControlId::helpTextTouch, Ids(kHelpTwins)},
+    {ControlId::menuBackdrop, Ids(kMenuCardHides)},
+    {ControlId::helpPanel, Ids(kHelpTwins)},
+    {ControlId::helpText, Ids(kHelpTwins)},
+    {ControlId::keysCard, Ids(kHelpTwins)},
+    {ControlId::recordPanel, Ids(kHighScoreOkTwin)},
+    {ControlId::recordCaptions, Ids(kHighScoreOkTwin)},
+    {ControlId::recordScore, Ids(kHighScoreOkTwin)},
+    {ControlId::recordName, Ids(kHighScoreOkTwin)},
+    {ControlId::topTenCaption, Ids(kHighScoreOkTwin)},
+    {ControlId::topTenNone, Ids(kHighScoreOkTwin)},
+    {ControlId::linksPanel, Ids(kLinksOkTwin)},
+    {ControlId::linksText, Ids(kLinksOkTwin)},
+    {ControlId::developerLink, Ids(kLinksOkTwin)},
+    {ControlId::publisherLink, Ids(kLinksOkTwin)},
+    {ControlId::dialogFrame, Ids(kDialogTwins)},
+    {ControlId::nickCaption, Ids(kDialogTwins)},
+    {ControlId::saveNote, Ids(kDialogTwins)},
+    {ControlId::nameBox, Ids(kDialogTwins)},
+    {ControlId::gameBackdrop, Ids(kGameScreenTwins)},
+    {ControlId::helpTextTouch, Ids(kHelpTwins)},
 };
 
 struct ClickBinding {
@@ -82,6 +93,11 @@ const ClickBinding kClicks[] = {
     {ControlId::developerLink, Action::secondLink}, {ControlId::musicOffButton, Action::musicOff},
     {ControlId::musicOnButton, Action::musicOn},    {ControlId::nameBox, Action::focusEdit},
     {ControlId::keysButtonLit, Action::keysPage},   {ControlId::backButtonLit, Action::textPage},
+    {ControlId::topTenRow1, Action::playRound1},    {ControlId::topTenRow2, Action::playRound2},
+    {ControlId::topTenRow3, Action::playRound3},    {ControlId::topTenRow4, Action::playRound4},
+    {ControlId::topTenRow5, Action::playRound5},    {ControlId::topTenRow6, Action::playRound6},
+    {ControlId::topTenRow7, Action::playRound7},    {ControlId::topTenRow8, Action::playRound8},
+    {ControlId::topTenRow9, Action::playRound9},    {ControlId::topTenRow10, Action::playRound10},
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 // click. Both tables are data here; the window applies them. Window thread only.
 #include "ui/ControlIds.h"
 
+#include <cstddef>
+#include <optional>
 #include <span>
 
 namespace kobrlin::ui {
@@ -32,7 +34,26 @@ enum class Action {
     focusEdit, // a click into the name box
     keysPage,  // the help panel's second page, the keys card
     textPage,  // and back to the help text
+    // A top-ten row: its round's replay plays (kept in order: playRound1 + rank).
+    playRound1,
+    playRound2,
+    playRound3,
+    playRound4,
+    playRound5,
+    playRound6,
+    playRound7,
+    playRound8,
+    playRound9,
+    playRound10,
 };
+
+// The rank (0-based) a playRound action plays; nothing for any other action.
+constexpr std::optional<size_t> rankOf(Action action)
+{
+    if (action < Action::playRound1 || action > Action::playRound10)
+        return std::nullopt;
+    return static_cast<size_t>(action) - static_cast<size_t>(Action::playRound1);
+}
 
 struct ButtonPair {
     ControlId normal;

@@ -25,7 +25,10 @@ namespace kobrlin::ui {
     X(scoreButtonLit, score2) X(logoLink, Image21) X(helpPanel, napoveda) X(helpText, Image14) X(helpTextTouch, Image28) X(keysCard, Image25) X(helpOk, helpok) \
     X(helpOkLit, helpok2) X(keysButton, Image26) X(keysButtonLit, klavesy2) \
     X(backButton, Image27) X(backButtonLit, zpet2) X(recordPanel, hiskore) X(recordCaptions, Image19) X(recordOk, okscore) \
-    X(recordOkLit, okscore2) X(recordScore, scoremenu) X(recordName, namemenu) X(linksPanel, links) \
+    X(recordOkLit, okscore2) X(recordScore, scoremenu) X(recordName, namemenu) \
+    X(topTenCaption, topcaption) X(topTenRow1, top1) X(topTenRow2, top2) X(topTenRow3, top3) X(topTenRow4, top4) \
+    X(topTenRow5, top5) X(topTenRow6, top6) X(topTenRow7, top7) X(topTenRow8, top8) X(topTenRow9, top9) \
+    X(topTenRow10, top10) X(topTenNone, topnone) X(linksPanel, links) \
     X(linksText, Image20) X(linksOk, linksok) X(linksOkLit, linksok2) X(developerLink, Image23) \
     X(publisherLink, Image24)
 // clang-format on

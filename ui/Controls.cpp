@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kGreenText = 0xFF008000u; // RGB 0, 128, 0
 constexpr uint32_t kBlueText = 0xFF0080C0u;  // RGB 0, 128, 192
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kCaptionRed = 0xFFC92A2Eu; // the panels' lettered captions
 constexpr uint32_t kBlack = 0xFF000000u;
 
 enum Flags : unsigned {
@@ -100,12 +101,25 @@ constexpr Row kLayout[] = {
     {ControlId::backButton, ControlKind::picture, ControlId::helpPanel, 8, 264, 96, 23, kHidden},
     {ControlId::backButtonLit, ControlKind::picture, ControlId::helpPanel, 8, 264, 96, 23, kHidden},
     {ControlId::recordPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
-    {ControlId::recordCaptions, ControlKind::picture, ControlId::recordPanel, 0, 48, 177, 257, kCentred},
+    // The picture's first caption only, above the record; the ten best rounds below it.
+    {ControlId::recordCaptions, ControlKind::picture, ControlId::recordPanel, 4, 0, 170, 50},
     {ControlId::recordOk, ControlKind::picture, ControlId::recordPanel, 112, 264, 58, 23, 0, ControlId::okButton},
     {ControlId::recordOkLit, ControlKind::picture, ControlId::recordPanel, 112, 264, 58, 23, kHidden,
      ControlId::okButtonLit},
-    {ControlId::recordScore, ControlKind::label, ControlId::recordPanel, 0, 104, 177, 49},
-    {ControlId::recordName, ControlKind::label, ControlId::recordPanel, 0, 208, 177, 49},
+    {ControlId::recordScore, ControlKind::label, ControlId::recordPanel, 0, 48, 177, 26},
+    {ControlId::recordName, ControlKind::label, ControlId::recordPanel, 0, 72, 177, 20},
+    {ControlId::topTenCaption, ControlKind::label, ControlId::recordPanel, 0, 93, 177, 18},
+    {ControlId::topTenRow1, ControlKind::tableRow, ControlId::recordPanel, 4, 111, 169, 15, kHidden},
+    {ControlId::topTenRow2, ControlKind::tableRow, ControlId::recordPanel, 4, 126, 169, 15, kHidden},
+    {ControlId::topTenRow3, ControlKind::tableRow, ControlId::recordPanel, 4, 141, 169, 15, kHidden},
+    {ControlId::topTenRow4, ControlKind::tableRow, ControlId::recordPanel, 4, 156, 169, 15, kHidden},
+    {ControlId::topTenRow5, ControlKind::tableRow, ControlId::recordPanel, 4, 171, 169, 15, kHidden},
+    {ControlId::topTenRow6, ControlKind::tableRow, ControlId::recordPanel, 4, 186, 169, 15, kHidden},
+    {ControlId::topTenRow7, ControlKind::tableRow, ControlId::recordPanel, 4, 201, 169, 15, kHidden},
+    {ControlId::topTenRow8, ControlKind::tableRow, ControlId::recordPanel, 4, 216, 169, 15, kHidden},
+    {ControlId::topTenRow9, ControlKind::tableRow, ControlId::recordPanel, 4, 231, 169, 15, kHidden},
+    {ControlId::topTenRow10, ControlKind::tableRow, ControlId::recordPanel, 4, 246, 169, 15, kHidden},
+    {ControlId::topTenNone, ControlKind::label, ControlId::recordPanel, 0, 113, 177, 15, kHidden},
     {ControlId::linksPanel, ControlKind::panel, ControlId::menuScreen, 352, 112, 177, 289, kHidden},
     {ControlId::linksText, ControlKind::picture, ControlId::linksPanel, 0, 0, 177, 270, kCentred},
     {ControlId::linksOk, ControlKind::picture, ControlId::linksPanel, 112, 264, 58, 23, 0, ControlId::okButton},
@@ -141,8 +155,10 @@ struct LabelStyle {
 const LabelStyle kLabels[] = {
     {ControlId::scoreLabel, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
     {ControlId::clockLabel, {FontFace::thorazin, 20, true}, kGreenText, TextAlign::left, true},
-    {ControlId::recordScore, {FontFace::thorazin, 27, true}, kBlueText, TextAlign::centre, false},
-    {ControlId::recordName, {FontFace::thorazin, 16, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::recordScore, {FontFace::thorazin, 22, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::recordName, {FontFace::thorazin, 15, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::topTenCaption, {FontFace::thorazin, 14, true}, kCaptionRed, TextAlign::centre, false},
+    {ControlId::topTenNone, {FontFace::thorazin, 11, true}, kBlueText, TextAlign::centre, false},
     {ControlId::finalScore, {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
 };
 
@@ -179,6 +195,13 @@ ControlTree::ControlTree()
         c.textColour = style.colour;
         c.align = style.align;
         c.autoSize = style.autoSize;
+    }
+    (*this)[ControlId::topTenCaption].text = i18n::tr("Deset nejlepších");
+    (*this)[ControlId::topTenNone].text = i18n::tr("zatím žádné kolo");
+    for (ControlId row : kTopTenRows) {
+        Control& c = (*this)[row];
+        c.font = {FontFace::thorazin, 11, true};
+        c.textColour = kBlueText;
     }
     Control& edit = (*this)[ControlId::nameBox];
     edit.text = i18n::tr(kDefaultName);

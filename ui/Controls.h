@@ -16,7 +16,8 @@
 
 namespace kobrlin::ui {
 
-enum class ControlKind { window, picture, label, panel, shape, edit, listBox, playfield };
+// tableRow: a row of a table, its text the fields separated by tabs (painted in columns).
+enum class ControlKind { window, picture, label, panel, shape, edit, listBox, playfield, tableRow };
 
 enum class FontFace { thorazin, sansSerif };
 
@@ -101,6 +102,11 @@ private:
     std::unordered_map<std::string, int> byName_;
     uint64_t revision_ = 1;
 };
+
+// The top ten's rows on the high-score panel, best first.
+constexpr ControlId kTopTenRows[] = {
+    ControlId::topTenRow1, ControlId::topTenRow2, ControlId::topTenRow3, ControlId::topTenRow4, ControlId::topTenRow5,
+    ControlId::topTenRow6, ControlId::topTenRow7, ControlId::topTenRow8, ControlId::topTenRow9, ControlId::topTenRow10};
 
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;

@@ -3,6 +3,8 @@
 #include "i18n/Messages.h"
 #include "ui/Lettering.h"
 
+#include <algorithm>
+
 namespace kobrlin::ui {
 
 namespace {
@@ -46,6 +48,23 @@ void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfie
     paintLine(over, word, playfield, y);
     if (hintHeight > 0)
         paintLine(over, hint, playfield, y + word.letters.height + kPauseLineGapPx);
+}
+
+void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
+{
+    const Line word = letteredLine(text, kDemoFont, i18n::tr("DEMO"), kPauseOutlinePx, kShadowPx);
+    if (word.letters.width == 0)
+        return;
+    const Line hint =
+        letteredLine(text, kDemoHintFont, i18n::tr("stiskni klávesu a hraj"), kPauseHintOutlinePx, kHintShadowPx);
+    const ScreenRect box = demoSignRect(playfield);
+    // Centred on each other, the wider line kept off the playfield's right edge.
+    const int width = std::max(word.letters.width, hint.letters.width);
+    const ScreenRect column{box.x + box.w - kDemoMarginPx - width, box.y, width, box.h};
+    const int y = box.y + kDemoMarginPx;
+    paintLine(over, word, column, y);
+    if (hint.letters.width > 0)
+        paintLine(over, hint, column, y + word.letters.height);
 }
 
 } // namespace kobrlin::ui

@@ -1,5 +1,5 @@
 #pragma once
-// What a paused round shows over its playfield: the frozen picture dimmed to night blue and
+// The signs over the playfield. What a paused round shows: the frozen picture dimmed to night blue and
 // "PAUZA" ("PAUSE" in English) in the game's lettering (white, blue outline, shadow to the lower right)
 // with "P = pokračovat" ("P to resume") smaller beneath it, the two lines centred as one block.
 // Window thread only.
@@ -18,5 +18,20 @@ constexpr uint32_t kPauseDim = 0x8C0F1E38u; // night blue at 55 %
 
 // Paints onto `over` (the layer above the playfield) within `playfield`.
 void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
+
+// A demo on the menu: "DEMO" in the same lettering and "stiskni klávesu a hraj" ("press any
+// key to play") under it, the two centred on each other in the playfield's top right corner,
+// where neither Santa, a falling gift nor a house is; the round undimmed beneath.
+constexpr FontSpec kDemoFont{FontFace::thorazin, 40, true};
+constexpr FontSpec kDemoHintFont{FontFace::thorazin, 16, true};
+constexpr int kDemoMarginPx = 8;
+constexpr int kDemoSignWidthPx = 196;
+constexpr int kDemoSignHeightPx = 84;
+void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
+// Where the demo's sign may paint.
+constexpr ScreenRect demoSignRect(const ScreenRect& playfield)
+{
+    return {playfield.x + playfield.w - kDemoSignWidthPx, playfield.y, kDemoSignWidthPx, kDemoSignHeightPx};
+}
 
 } // namespace kobrlin::ui

@@ -32,6 +32,16 @@ constexpr uint32_t kDisabledText = 0xFF8D8D8Du;
 constexpr uint32_t kDisabledFace = 0xFFF0F0F0u;
 constexpr uint32_t kSelection = 0xFF0080C0u; // the dialog's blue
 constexpr uint32_t kSelectedText = 0xFFFFFFFFu;
+constexpr uint32_t kRowHighlight = 0xFFDDEBFAu;     // a pale winter blue behind the row the keys are on
+constexpr uint32_t kRowHighlightText = 0xFFE8501Eu; // the lit buttons' orange
+
+// A table row's columns: rank (right-aligned), name (cut at its column), score (right-aligned)
+// and date (right-aligned), in pixels from the row's left.
+struct TableColumn {
+    int left, right;
+    bool alignRight;
+};
+constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 89, false}, {91, 121, true}, {125, 169, true}};
 
 void ensureSize(Image& image, int w, int h)
 {
@@ -160,12 +170,34 @@ void WindowPainter::paintControl(const ControlTree& tree, int index, int x, int 
         }
         break;
     }
+    case ControlKind::tableRow: paintTableRow(c, x, y, inner, target, overlay.highlightedRow == index); break;
     case ControlKind::listBox:
     case ControlKind::playfield:
     case ControlKind::window: break;
     }
     if (!c.children.empty())
         paintChildren(tree, index, x, y, inner, target, overlay, false, false);
+}
+
+void WindowPainter::paintTableRow(const Control& c, int x, int y, Clip inner, Image& target, bool highlighted)
+{
+    if (highlighted)
+        blit(target, roundedBox(c.width, c.height, 4, 0, kRowHighlight, kRowHighlight), x, y, inner.x0, inner.y0,
+             inner.x1, inner.y1);
+    const uint32_t colour = highlighted ? kRowHighlightText : c.textColour;
+    std::string_view fields = c.text;
+    for (const TableColumn& column : kTableColumns) {
+        const size_t tab = fields.find('\t');
+        const std::string field(fields.substr(0, tab));
+        fields = tab == std::string_view::npos ? std::string_view() : fields.substr(tab + 1);
+        if (field.empty())
+            continue;
+        const Image img = text_.render(c.font, field, colour);
+        const int tx = column.alignRight ? x + column.right - img.width : x + column.left;
+        const int ty = y + (c.height - img.height) / 2;
+        blit(target, img, tx, ty, std::max(inner.x0, x + column.left), inner.y0, std::min(inner.x1, x + column.right),
+             inner.y1);
+    }
 }
 
 void WindowPainter::paintChildren(const ControlTree& tree, int parent, int originX, int originY, Clip clip,
@@ -207,6 +239,8 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
             continue;
         paintControl(tree, child, c.left, c.top, all, over, overlay);
     }
+    if (overlay.demo)
+        paintDemoSign(over, text_, tree.screenRect(ControlId::playfield));
     if (overlay.paused)
         paintPauseSign(over, text_, tree.screenRect(ControlId::playfield));
     if (!overlay.hintText.empty()) {

@@ -19,6 +19,8 @@ struct Overlay {
     size_t caretByte = 0;      // caret position as a byte offset into its text
     bool editSelected = false; // its whole text is selected
     bool paused = false;       // the round is paused: the playfield is dimmed under "PAUZA"
+    bool demo = false;         // a demo plays: "DEMO" over the playfield
+    int highlightedRow = -1;   // control index of the table row the keys' highlight is on
     std::string hintText;      // tool-tip; empty: none
     int hintX = 0, hintY = 0;  // the pointer when the tool-tip came up; HintBox places it
 };
@@ -42,6 +44,7 @@ private:
     void paintControl(const ControlTree& tree, int index, int x, int y, Clip clip, Image& target,
                       const Overlay& overlay);
     const Image& textImage(const Control& c, int index, const std::string& text, uint32_t colour);
+    void paintTableRow(const Control& c, int x, int y, Clip inner, Image& target, bool highlighted);
 
     const Catalogue* catalogue_;
     TextRasterizer& text_;

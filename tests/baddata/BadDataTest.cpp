@@ -1,4 +1,4 @@
-// Broken cursor, font and high-score files, and hostile things in their place (a FIFO, a
+// Broken cursor, font, high-score and kept-round files, and hostile things in their place (a FIFO, a
 // device, a folder, a sparse gigabyte), each tried in the real game under the scenario
 // runner: the round is played to its end, the dialog left and the high-score panel opened.
 // Cursor and font trouble must change nothing the runner reports; high-score trouble must
@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -45,6 +46,8 @@ const std::string kScript = kRepo + "/tests/baddata/round.scn";
 const std::string kRecord = "250\r\nSanta\r\n";
 // What the round saves over an empty record: its score and the name box's untouched text.
 const std::string kMendedRecord = "0\r\njmeno\r\n";
+// The files a round keeps beside the record (app/RoundArchive.h).
+constexpr const char* kArchiveFiles[] = {"last-round.replay", "best-round.replay", "top-ten.dat"};
 // Room for a 1 MiB record held a few times over (and the sanitizers' redzones), nowhere
 // near what a file taken at its word would ask for.
 constexpr long kMemoryMarginKb = 64 * 1024;
@@ -270,6 +273,9 @@ TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
         expected = treeOf(before);
         if (c.file != "data.dat")
             expected["data.dat"] = good.dataAfter.at("data.dat");
+        // The round is kept as in a good run, whatever the record file held.
+        for (const char* kept : kArchiveFiles)
+            expected[kept] = good.dataAfter.at(kept);
         // An empty record (what a crash could leave) holds no best: the round's OK mends it.
         if (c.file == "data.dat" && !c.hostile && data["data.dat"].empty())
             expected["data.dat"] = kMendedRecord;
@@ -317,6 +323,77 @@ TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadDataFile, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// The kept rounds' files, broken or replaced by something hostile before the round: a damaged
+// regular file gives way to the round's (as a good run writes it), anything else stays as it
+// was; every message names the file, and the record's rules are untouched.
+std::vector<Case> archiveCases()
+{
+    std::vector<Case> all;
+    for (const std::string file : kArchiveFiles) {
+        std::string stem = file.substr(0, file.find('.'));
+        std::replace(stem.begin(), stem.end(), '-', '_');
+        all.push_back({stem + "_empty", file, [](const Bytes&) { return Bytes{}; }, {}});
+        for (int tenths : {1, 5, 9})
+            all.push_back({stem + "_cut" + std::to_string(tenths * 10),
+                           file,
+                           [tenths](const Bytes& good) { return truncated(good, tenths); },
+                           {}});
+        all.push_back({stem + "_random", file, [](const Bytes& good) { return randomBytes(good.size(), 1224); }, {}});
+        for (Hostile kind : kHostiles)
+            all.push_back({stem + "_" + hostileName(kind), file, {}, kind});
+    }
+    return all;
+}
+
+class BadArchiveFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadArchiveFile, RoundIsKeptOrRefusedAndTheGameGoesOn)
+{
+    const Case& c = GetParam();
+    const RunnerRun& good = goodRun(c.name);
+    ASSERT_EQ(good.exitStatus, 0) << good.out;
+    Folder data = goodData();
+    std::function<void(const fs::path&)> place;
+    const fs::path before = fs::path(kWork) / (c.name + "-before");
+    fs::remove_all(before);
+    fs::create_directories(before);
+    if (c.hostile) {
+        place = [&](const fs::path& dir) { placeHostile(*c.hostile, (dir / c.file).string()); };
+        place(before);
+    } else {
+        const std::string goodBytes = good.dataAfter.at(c.file);
+        data[c.file] = c.make(Bytes(goodBytes.begin(), goodBytes.end()));
+        writeAll((before / c.file).string(), data[c.file]);
+    }
+    const std::string placed = treeOf(before).at(c.file);
+    fs::remove_all(before);
+    const RunnerRun run = runRound(c.name, data, place);
+    std::printf("peak memory %ld kB (good run %ld kB)\n", run.maxRssKb, good.maxRssKb);
+
+    ASSERT_EQ(run.exitStatus, 0) << run.out.substr(0, 2000);
+    EXPECT_LE(run.maxRssKb, good.maxRssKb + kMemoryMarginKb) << "good run: " << good.maxRssKb << " kB";
+    EXPECT_NE(run.out.find(" quit\n"), std::string::npos) << "the script did not reach its end";
+    const bool regular = !c.hostile || c.hostile == Hostile::hugeLine || c.hostile == Hostile::lineBreaks ||
+                         c.hostile == Hostile::sparseGigabyte;
+    Tree expected = good.dataAfter;
+    if (!regular)
+        expected[c.file] = placed; // never written through, never replaced
+    EXPECT_TRUE(run.dataAfter == expected) << "the data folder differs from what it should hold";
+    const std::vector<std::string> errors = linesOfKind(run.out, "error");
+    EXPECT_LE(errors.size(), 2u) << run.out.substr(0, 2000);
+    if (!regular)
+        EXPECT_FALSE(errors.empty()) << "a file that cannot be kept is said";
+    for (const std::string& error : errors) {
+        EXPECT_NE(error.find("data/" + c.file), std::string::npos) << error;
+        EXPECT_LE(error.size(), 6 + 3 * kMaxErrorBoxChars) << "an error box too long to read";
+    }
+    EXPECT_EQ(linesOfKind(run.out, "text"), linesOfKind(good.out, "text"));
+    EXPECT_EQ(linesOfKind(run.out, "shown"), linesOfKind(good.out, "shown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadArchiveFile, ::testing::ValuesIn(archiveCases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace

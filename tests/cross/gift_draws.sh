@@ -16,6 +16,8 @@ windows)
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -I"$repo" "${sources[@]}" -o draws.exe
     timeout 120 wine ./draws.exe 2>/dev/null | tr -d '\r' > other.txt ;;
 web)
+    # Debian's emscripten finds its node modules (acorn) as the browser build does.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs} EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3} EMCC_SKIP_SANITY_CHECK=1
     em++ -std=c++20 -O2 -sSINGLE_FILE=1 -sENVIRONMENT=node -I"$repo" "${sources[@]}" -o draws.js
     node draws.js > other.txt ;;
 *) echo "usage: gift_draws.sh windows|web NATIVE-DRAWS WORKDIR [WINEPREFIX]" >&2; exit 2 ;;

@@ -86,8 +86,8 @@ TEST_F(EnglishGame, MenuAndItsPanelsShowTheEnglishPictures)
     runner_->execute("click 190 222");              // HELP
     expectPictureIn("Image14", 353, 113, 170, 263); // down to the OK button
     runner_->execute("click 190 262");              // SCORE
-    expectPictureIn("Image19", 352, 160, 177, 257, Fit::centred, 48);  // the first caption, above the score
-    runner_->execute("click 190 302");                                 // LINKS
+    expectPictureIn("Image19", 356, 112, 170, 50);  // the first caption, above the score
+    runner_->execute("click 190 302");              // LINKS
     expectPictureIn("Image20", 352, 112, 177, 270, Fit::centred, 264); // above the OK button
     expectPictureIn("odkazy2", 127, 289, 129, 31);
 }

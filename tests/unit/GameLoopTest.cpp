@@ -40,6 +40,7 @@ public:
     void openUrl(const std::string&) override {}
     void setTextInput(bool) override {}
     void setCursor(const std::optional<CursorImage>&) override {}
+    void nameTyped(const std::string& name) override { names.push_back(name); }
 
     void push(HostEvent::Kind kind, int x = 0, int y = 0)
     {
@@ -68,6 +69,7 @@ public:
     std::deque<HostEvent> queue;
     std::vector<std::vector<ui::ScreenRect>> presents;
     std::vector<std::string> errors;
+    std::vector<std::string> names;
     bool boxOpen = false;
 };
 
@@ -281,6 +283,49 @@ TEST_F(GameLoopTest, QuitEndsTheLoop)
 {
     host_.push(HostEvent::Kind::quit);
     EXPECT_FALSE(loop_.step(true));
+}
+
+TEST_F(GameLoopTest, ARecordsNameGoesToTheHostToBeRememberedAndComesBackAtTheStart)
+{
+    startRound();
+    run(15 * kSecondUs); // Santa faces the front: three misses end it
+    GameWindow& window = loop_.window();
+    ASSERT_TRUE(window.controls().isShown(ui::ControlId::gameOverDialog));
+    window.textInput("Rudolf");
+    window.keyDown(vk::enter);
+    EXPECT_EQ(host_.names, std::vector<std::string>{"Rudolf"});
+    EXPECT_EQ(window.lastName(), "Rudolf");
+
+    FakeHost again;
+    GameLoop next{again, catalogue_, text_, nullptr, 1};
+    next.create(true, "Rudolf");
+    EXPECT_EQ(next.window().lastName(), "Rudolf");
+}
+
+TEST_F(GameLoopTest, AfterTheLoopStoodStillTheDemoCountsFromTheInputThatWokeIt)
+{
+    // A tab behind another gets no frames: its clock stands at 5 s while a minute passes, and
+    // the click that brings it back comes before the step that moves the clock on.
+    run(5 * kSecondUs);
+    host_.clock += 60 * kSecondUs;
+    host_.click(20, 20);
+    run(kDemoIdleUs - kSecondUs);
+    EXPECT_FALSE(loop_.window().replaying());
+    run(2 * kSecondUs);
+    EXPECT_EQ(loop_.window().replayPurpose(), ReplayPurpose::demo);
+}
+
+TEST_F(GameLoopTest, TheGamePlaysTheDemoAfterHalfAMinuteIdleOnTheMenu)
+{
+    run(kDemoIdleUs - kSecondUs / 10);
+    EXPECT_FALSE(loop_.window().replaying());
+    run(kSecondUs / 5);
+    EXPECT_EQ(loop_.window().replayPurpose(), ReplayPurpose::demo);
+    host_.push(HostEvent::Kind::key);
+    host_.queue.back().key = vk::space;
+    run(kSecondUs / 10);
+    EXPECT_FALSE(loop_.window().replaying());
+    EXPECT_EQ(loop_.window().screenInFront(), ScreenId::menu);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-// Saves killed at random instants, a fixed number of times: the record is whole after every
-// kill and while a save runs, and what killed saves leave behind is cleared by the next save.
+// Saves killed at random instants, a fixed number of times: the record (and the top ten, saved
+// the same way) is whole after every kill and while a save runs, and what killed saves leave
+// behind is cleared by the next save.
+#include "app/RoundArchive.h"
+#include "app/TopTen.h"
 #include "base/GameError.h"
 #include "base/SafeSave.h"
 #include "ui/LineBuffer.h"
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,6 +196,81 @@ TEST(TemporaryNames, AreTheFilesNameAMarkAndTenLettersOrDigits)
     EXPECT_FALSE(isTemporaryNameOf("settings.ini.tmp-0a1b2c3d4e", "data.dat"));
     EXPECT_TRUE(isTemporaryNameOf("settings.ini.tmp-zzzzzzzzzz", "settings.ini"));
 }
+
+// The top ten saved as the archive saves it, a table of ten large rounds and one of a single
+// small one in turn, killed at random: every read finds one of the two tables. Where no
+// temporary file can be made (a read-only folder) the table is left as it was, never
+// rewritten in place, which a kill could cut half-way.
+class TopTenSaveKill : public SaveKill, public testing::WithParamInterface<bool> {
+protected:
+    static std::string table(int rounds, size_t replayBytes)
+    {
+        TopTen t;
+        for (int i = 0; i < rounds; ++i)
+            t.add({"Hr\xC3\xA1\xC4\x8D " + std::to_string(i), 1000 - i, "2026-12-24",
+                   std::string(replayBytes, static_cast<char>('a' + i))});
+        return t.write();
+    }
+    // The table a reader finds: 10 or 1 rounds, or -1 when the file is no table.
+    int roundsNow(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        try {
+            return static_cast<int>(TopTen::read(s.str()).rounds().size());
+        } catch (const GameError&) {
+            return -1;
+        }
+    }
+};
+
+TEST_P(TopTenSaveKill, EveryReadFindsAWholeTable)
+{
+    const bool inPlace = GetParam();
+    const std::string path = (dir_ / "top-ten.dat").string();
+    const std::string big = table(10, 40000), small = table(1, 10);
+    SaveFileOps plainOps;
+    ASSERT_EQ(saveWhole(path, big, plainOps), SaveResult::saved);
+    std::mt19937 random(inPlace ? 7 : 8);
+    int brokenDuring = 0, brokenAfter = 0, reads = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            NoTemporaryOps noTemporary;
+            SaveFileOps plain;
+            SaveFileOps& ops = inPlace ? static_cast<SaveFileOps&>(noTemporary) : plain;
+            const SaveResult expected = inPlace ? SaveResult::cannotCreate : SaveResult::saved;
+            for (;;) {
+                if (saveWhole(path, small, ops) != expected || saveWhole(path, big, ops) != expected)
+                    _exit(1);
+            }
+        }
+        const int during = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < during; ++i, ++reads)
+            brokenDuring += roundsNow(path) < 0;
+        ::kill(saver, SIGKILL);
+        int status = 0;
+        ::waitpid(saver, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself";
+        brokenAfter += roundsNow(path) < 0;
+    }
+    std::printf("%s: %d kills: %d broken tables after a kill, %d of %d reads during saves\n",
+                inPlace ? "in place" : "temporary", kKills, brokenAfter, brokenDuring, reads);
+    EXPECT_EQ(brokenAfter, 0);
+    EXPECT_EQ(brokenDuring, 0);
+    if (inPlace)
+        EXPECT_EQ(roundsNow(path), 10) << "rewritten in place";
+    // What killed saves left goes with the next save.
+    ASSERT_EQ(saveWhole(path, small, plainOps), SaveResult::saved);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("top-ten.dat.tmp-")) << entry.path();
+    EXPECT_EQ(roundsNow(path), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, TopTenSaveKill, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "InPlace" : "Temporary"; });
 
 } // namespace
 } // namespace kobrlin::ui

@@ -52,17 +52,17 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaultsQuietlyAndAChangeMakesItsFol
     EXPECT_EQ(settings.current(), UserSettings{});
     EXPECT_TRUE(warnings.empty());
     EXPECT_FALSE(fs::exists(path));
-    settings.update({false, true, 2});
+    settings.update({false, true, 2, {}});
     EXPECT_EQ(read(), "# Kobrlin! remembers these between runs.\nmusic=off\nfullscreen=on\nscale=2\n");
     EXPECT_FALSE(fs::exists(path.string() + ".new"));
-    EXPECT_EQ(open(&file).current(), (UserSettings{false, true, 2}));
+    EXPECT_EQ(open(&file).current(), (UserSettings{false, true, 2, {}}));
 }
 
 TEST_F(SettingsFileTest, ReadsWhatItWroteAndSkipsUnknownKeysAndComments)
 {
     write("# mine\r\n  music = off \r\n\r\nvolume=11\r\nscale=3\r\n");
     SettingsFile file(path);
-    EXPECT_EQ(open(&file).current(), (UserSettings{false, false, 3}));
+    EXPECT_EQ(open(&file).current(), (UserSettings{false, false, 3, {}}));
     EXPECT_TRUE(warnings.empty());
 }
 
@@ -82,6 +82,24 @@ TEST_F(SettingsFileTest, ScoresUrlWrittenByHandSurvivesTheGamesSaves)
     EXPECT_TRUE(warnings.empty());
     // Off by default: no line at all.
     EXPECT_EQ(formatSettings(UserSettings{}).find("scores_url"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, RemembersTheLastNameTypedAsItWasTyped)
+{
+    SettingsFile file(path);
+    RememberedSettings settings = open(&file);
+    settings.update({true, false, 0, "Novák = Čert #1"});
+    EXPECT_EQ(read(), "# Kobrlin! remembers these between runs.\nmusic=on\nfullscreen=off\nscale=0\n"
+                      "name=Novák = Čert #1\n");
+    EXPECT_EQ(open(&file).current().name, "Novák = Čert #1");
+    // A name the file could not give back whole is not written: spaces at its ends, a line break.
+    for (const std::string& name : std::vector<std::string>{" Santa", "Santa ", "a\nscale=9", std::string(65, 'x')}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(formatSettings({true, false, 0, name}), formatSettings(UserSettings{}));
+    }
+    write("name=" + std::string(65, 'x') + "\n");
+    EXPECT_EQ(open(&file).current().name, "");
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST_F(SettingsFileTest, DamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextChange)
@@ -116,8 +134,8 @@ TEST_F(SettingsFileTest, UnwritablePlaceWarnsAndTheGameGoesOn)
             fs::create_directories(path / "taken");
         SettingsFile file(where);
         RememberedSettings settings = open(&file);
-        settings.update({false, false, 1});
-        EXPECT_EQ(settings.current(), (UserSettings{false, false, 1}));
+        settings.update({false, false, 1, {}});
+        EXPECT_EQ(settings.current(), (UserSettings{false, false, 1, {}}));
         EXPECT_EQ(warnings.size(), where == path ? 2u : 1u); // the folder also cannot be read as a file
         EXPECT_FALSE(fs::exists(where.string() + ".new"));
     }
@@ -125,11 +143,11 @@ TEST_F(SettingsFileTest, UnwritablePlaceWarnsAndTheGameGoesOn)
 
 TEST_F(SettingsFileTest, UnchangedSettingsAreNotWrittenAgain)
 {
-    write(formatSettings({false, true, 2}));
+    write(formatSettings({false, true, 2, {}}));
     SettingsFile file(path);
     RememberedSettings settings = open(&file);
     fs::remove(path);
-    settings.update({false, true, 2});
+    settings.update({false, true, 2, {}});
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(warnings.empty());
 }
@@ -143,7 +161,7 @@ TEST_F(SettingsFileTest, PlantedFilesBesideTheSettingsAreNeverWrittenThrough)
     for (const bool fifo : {false, true}) {
         SCOPED_TRACE(fifo ? "FIFO" : "link");
         fs::remove_all(dir);
-        write(formatSettings({true, false, 0}));
+        write(formatSettings({true, false, 0, {}}));
         std::ofstream(victim, std::ios::binary) << "the player's own file";
         int reader = -1;
         if (fifo) {
@@ -156,10 +174,10 @@ TEST_F(SettingsFileTest, PlantedFilesBesideTheSettingsAreNeverWrittenThrough)
         }
         SettingsFile file(path);
         RememberedSettings settings = open(&file);
-        settings.update({false, true, 3});
+        settings.update({false, true, 3, {}});
         EXPECT_TRUE(warnings.empty());
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-        EXPECT_EQ(read(), formatSettings({false, true, 3}));
+        EXPECT_EQ(read(), formatSettings({false, true, 3, {}}));
         EXPECT_EQ(fs::symlink_status(planted).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
         std::ifstream in(victim, std::ios::binary);
         std::ostringstream victimText;
@@ -187,8 +205,8 @@ TEST_F(SettingsFileTest, ASettingsFileThatIsAFifoIsNotWaitedOn)
 TEST(RememberedSettings, WithoutAStoreTheSettingsStillChange)
 {
     RememberedSettings settings(nullptr, [](const std::string&) { FAIL(); });
-    settings.update({true, true, 4});
-    EXPECT_EQ(settings.current(), (UserSettings{true, true, 4}));
+    settings.update({true, true, 4, {}});
+    EXPECT_EQ(settings.current(), (UserSettings{true, true, 4, {}}));
 }
 
 } // namespace

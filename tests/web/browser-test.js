@@ -34,12 +34,14 @@ function check(ok, what) {
 
 // --- the scenario runner's pictures -------------------------------------------------------------
 
-function runnerScreenshot(name, dataBytes, script, args = []) {
+// `files`: more files of data/ by name (the kept rounds), as bytes.
+function runnerScreenshot(name, dataBytes, script, args = [], files = {}) {
     const dir = path.join(work, `runner-${name}`);
     fs.rmSync(dir, { recursive: true, force: true });
     fs.mkdirSync(dir, { recursive: true });
     fs.cpSync(path.join(repo, "data"), path.join(dir, "data"), { recursive: true });
     if (dataBytes) fs.writeFileSync(path.join(dir, "data", "data.dat"), dataBytes);
+    for (const [file, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, "data", file), bytes);
     fs.writeFileSync(path.join(dir, "script.scn"), `${script}\nscreenshot shot.bmp\n`);
     execFileSync(runner, ["--seed", "1", ...args, "script.scn"], { cwd: dir, stdio: ["ignore", "ignore", "inherit"],
                                                           env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
@@ -80,14 +82,15 @@ function differing(a, b, rect = { x: 0, y: 0, w: a.width, h: a.height }) {
 
 // Pixels of a in rect with no pixel of b within one pixel of them and of a near colour: text placed
 // a pixel apart does not count, other text does.
-function unmatched(a, b, rect) {
+// reachX: how far along a line a pixel may have moved (a long line's kerning adds up).
+function unmatched(a, b, rect, reachX = 1) {
     let n = 0;
     for (let y = rect.y; y < rect.y + rect.h; y++)
         for (let x = rect.x; x < rect.x + rect.w; x++) {
             const i = (y * a.width + x) * 3;
             let found = false;
             for (let dy = -1; dy <= 1 && !found; dy++)
-                for (let dx = -1; dx <= 1 && !found; dx++) {
+                for (let dx = -reachX; dx <= reachX && !found; dx++) {
                     const j = ((y + dy) * b.width + x + dx) * 3;
                     found = Math.abs(a.rgb[i] - b.rgb[j]) + Math.abs(a.rgb[i + 1] - b.rgb[j + 1]) +
                             Math.abs(a.rgb[i + 2] - b.rgb[j + 2]) <= 48;
@@ -355,6 +358,12 @@ async function storeFaults(browser, url) {
     const savedA = await waitForRecord(a, `${endA.score}\r\n`);
     check(savedA.startsWith(`${endA.score}\r\n`), `tab A's record is stored (${JSON.stringify(savedA)})`);
     await b.send("Page.bringToFront");
+    // B sat on the menu through A's round: its demo may be playing, and a click ends it first.
+    const idleB = await state(b);
+    if (idleB.demo) {
+        await press(b, 20, 20);
+        await waitForState(b, (s) => !s.demo, 2000, "B's demo to end");
+    }
     await press(b, 180, 180);
     const endB = await loseRound(b);
     check(endB.bestScore === endA.score,
@@ -557,10 +566,27 @@ async function main() {
         // within a pixel of the runner's picture of the saved record, and the same test must tell
         // the shipped record's picture apart.
         const pressScore = "move 180 260\nwait 120\nmove 182 262\nwait 120\nclick 182 262\nwait 400";
-        const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore);
-        const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore);
+        // The round is in the top ten the panel shows too, as the browser keeps it.
+        const topTen = await page.evaluate(`new Promise((resolve) => {
+            const open = indexedDB.open("/persist");
+            open.onsuccess = () => {
+                const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/top-ten.dat");
+                get.onsuccess = () => { open.result.close();
+                    resolve(get.result && get.result.contents ? Array.from(get.result.contents, (b) => b & 255) : []); };
+                get.onerror = () => resolve([]);
+            };
+            open.onerror = () => resolve([]);
+        })`);
+        check(topTen.length > 0, `the round's top ten is kept in IndexedDB (${topTen.length} bytes)`);
+        const kept = { "top-ten.dat": Buffer.from(topTen) };
+        const expectedPanel = runnerScreenshot("hiscore", expectedBytes, pressScore, [], kept);
+        const shippedPanel = runnerScreenshot("hiscore-shipped", null, pressScore, [], kept);
         const rect = { x: 352, y: 112, w: 177, h: 289 };
-        const panelDiff = unmatched(panel, expectedPanel, rect);
+        // The record's lines within a pixel; the top ten's caption and rows (a long centred line,
+        // right-aligned columns) within two along the line, where the kerning differences add up.
+        const recordRect = { x: 352, y: 112, w: 177, h: 93 };
+        const topTenRect = { x: 352, y: 205, w: 177, h: 196 };
+        const panelDiff = unmatched(panel, expectedPanel, recordRect) + unmatched(panel, expectedPanel, topTenRect, 2);
         const shippedDiff = unmatched(panel, shippedPanel, rect);
         check(panelDiff === 0 && shippedDiff > 100,
               `after a reload the high-score panel shows the saved record (${panelDiff} pixels unmatched by the ` +

@@ -3,7 +3,7 @@
 # Needs the asset tools (see README, "Regenerating the assets").
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-for part in sprites pictures sounds; do
+for part in sprites pictures sounds replays; do
     if [ -x "$here/$part/build.sh" ]; then
         echo "== $part"
         "$here/$part/build.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # hostile-files.sh [BUILD_DIR] [SECONDS]: what hostile things in data/ cost. For the cursor,
-# font and high-score file, the scenario runner plays tests/baddata/round.scn with each in
+# font, high-score file and the kept rounds (last and best round, top ten), the scenario runner plays tests/baddata/round.scn with each in
 # place; for the music, the real game runs under Xvfb with SDL's disk audio driver. Prints
 # per case: how it ended, peak memory, time, error boxes and the longest one; for the game,
 # CPU while it plays and how long SIGTERM takes. Needs xvfb, xdotool, x11-utils.
@@ -22,7 +22,7 @@ place() {
     folder) mkdir "$2" ;;
     one_sample) cp "$repo/tests/data/music-one-sample.ogg" "$2" ;;
     ten_frames) cp "$repo/tests/data/music-ten-frames.ogg" "$2" ;;
-    good) cp "$repo/data/$(basename "$2")" "$2" ;;
+    good) [ -e "$repo/data/$(basename "$2")" ] && cp "$repo/data/$(basename "$2")" "$2" ;;
     esac
 }
 
@@ -33,7 +33,7 @@ fresh() {
 }
 
 printf '%-26s %-8s %9s %8s %6s %10s\n' case ended "peak MB" seconds boxes "longest"
-for file in data.dat cursor.cur thorazin.ttf; do
+for file in data.dat cursor.cur thorazin.ttf last-round.replay best-round.replay top-ten.dat; do
     for kind in good huge_line line_breaks sparse_1GB fifo dev_zero folder; do
         fresh
         if [ "$kind" != good ]; then rm -f "$work/run/data/$file"; place "$kind" "$work/run/data/$file"; fi
@@ -44,7 +44,7 @@ for file in data.dat cursor.cur thorazin.ttf; do
         read -r rss secs <"$work/run/time.txt" 2>/dev/null || { rss=0 secs=60; }
         boxes=$(grep -c '^[0-9]* error ' "$work/run/out.txt")
         longest=$(grep '^[0-9]* error ' "$work/run/out.txt" | awk '{ sub(/^[0-9]+ error /, ""); n = length($0); if (n > m) m = n } END { print m + 0 }')
-        printf '%-26s %-8s %9.1f %8s %6s %10s\n' "${file%%.*}/$kind" "$ended" "$(echo "$rss / 1024" | bc -l)" "$secs" \
+        printf '%-26s %-8s %9.1f %8s %6s %10s\n' "${file%.*}/$kind" "$ended" "$(echo "$rss / 1024" | bc -l)" "$secs" \
             "$boxes" "$longest"
     done
 done

@@ -7,7 +7,8 @@
 #   runner   the desktop game as the scenario runner composes it (build-docs/kobrlin-scenario):
 #            menu-mock.png, menu-mock-en.png, window-mock.png, playfield-mock.png,
 #            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png (both languages),
-#            shot-keys-card.png (both languages), shot-name-box.png
+#            shot-keys-card.png (both languages), shot-name-box.png, shot-top-ten.png and
+#            shot-demo.png (both languages)
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
 #            web-page.png; on a phone with touch (tools/docs/phone-shots.js), wide and upright
 #            in both languages: phone-landscape.png, phone-portrait.png
@@ -71,6 +72,7 @@ scene() {
     mkdir -p "$dir/data"
     cp data/cursor.cur data/thorazin.ttf data/music.ogg "$dir/data/"
     if [ -n "${DATA:-}" ]; then printf '%b' "$DATA" >"$dir/data/data.dat"; else cp data/data.dat "$dir/data/"; fi
+    if [ -n "${ROUNDS:-}" ]; then cp "$ROUNDS"/* "$dir/data/"; fi
     { cat; echo "screenshot shot.bmp"; } >"$dir/script.scn"
     (cd "$dir" && "$build/kobrlin-scenario" --seed "${SEED:-1}" "$@" script.scn >out.txt 2>err.txt) ||
         { echo "screenshots.sh: the runner failed on $name: $(tail -3 "$dir/out.txt" "$dir/err.txt")" >&2; exit 1; }
@@ -92,6 +94,35 @@ wait $1
 key right
 key right
 EOF
+}
+
+# keptRounds DIR: a data folder of rounds kept as a player's are, one runner run a round, each
+# against a record it beats so that its dialog takes its name; the record is then the best's.
+keptRounds() {
+    local dir=$1 seed wait name best=
+    rm -rf "$dir" && mkdir -p "$dir/data"
+    cp data/cursor.cur data/thorazin.ttf data/music.ogg "$dir/data/"
+    while read -r seed wait name; do
+        printf '%b' "$kRecordToBeat" >"$dir/data/data.dat"
+        { roundScript "$wait"; printf 'until lives == 0 130000\nwait 600\ntype %s\nkey return\n' "$name"; } >"$dir/round.scn"
+        (cd "$dir" && "$build/kobrlin-scenario" --seed "$seed" round.scn >/dev/null) ||
+            { echo "screenshots.sh: a round for the top ten failed" >&2; exit 1; }
+        if [ -z "$best" ] || [ "$(head -1 "$dir/data/data.dat" | tr -d '\r')" -gt "$(head -1 "$best" | tr -d '\r')" ]; then
+            cp "$dir/data/data.dat" "$dir/best.dat"
+            best=$dir/best.dat
+        fi
+    done <<'ROUNDS'
+3 2000 Bětka
+4 9000 Rudolf
+5 4000 Mikuláš
+6 16000 Anežka
+7 1000 Vendelín
+8 30000 Novák Čert
+9 12000 Honza
+10 6000 Rudolf
+ROUNDS
+    mv "$best" "$dir/data/data.dat"
+    rm -f "$dir/data/cursor.cur" "$dir/data/thorazin.ttf" "$dir/data/music.ogg" "$dir/round.scn"
 }
 
 runnerShots() {
@@ -120,6 +151,15 @@ runnerShots() {
     { echo 'move 180 258'; echo 'wait 150'; echo 'move 182 260'; echo 'wait 400'; } | scene menu-highlight
     { echo 'click 150 180'; echo 'move 600 460'; echo 'wait 1500'; } | scene hint-edge
 
+    # The top ten on the high-score panel, the keys' highlight on its fourth row; the menu's demo
+    # (the bot's round shipped with the game) twelve seconds in.
+    keptRounds "$work/rounds"
+    for lang in cs en; do
+        { pressScript 260; printf 'key down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nwait 300\n'; } |
+            ROUNDS=$work/rounds/data scene "top-ten-$lang" --lang $lang
+        { echo 'demo'; echo 'wait 30000'; echo 'wait 12000'; } | scene "demo-$lang" --lang $lang
+    done
+
     sheet "$docs/menu-mock.png" 2 "$work"/{menu,help,score,links}-cs.bmp
     sheet "$docs/menu-mock-en.png" 2 "$work"/{help,score,links,over}-en.bmp
     sheet "$docs/window-mock.png" 2 "$work/round.bmp" "$work/over-cs.bmp"
@@ -130,6 +170,8 @@ runnerShots() {
     sheet "$docs/shot-pause.png" 2 "$work/pause.bmp" "$work/pause-en.bmp"
     sheet "$docs/shot-keys-card.png" 2 "$work/keys-cs.bmp" "$work/keys-en.bmp"
     png "$work/name-box.bmp" "$docs/shot-name-box.png"
+    sheet "$docs/shot-top-ten.png" 2 "$work/top-ten-cs.bmp" "$work/top-ten-en.bmp"
+    sheet "$docs/shot-demo.png" 2 "$work/demo-cs.bmp" "$work/demo-en.bmp"
     echo "runner: menu-mock.png menu-mock-en.png window-mock.png playfield-mock.png shot-*.png"
 }
 

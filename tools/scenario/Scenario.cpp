@@ -397,6 +397,9 @@ void Runner::command(const std::string& text, int lineNumber)
             line() << "text " << name << ' ' << gameWindow_.controls().at(index).text << '\n';
         else
             line() << "shown " << name << ' ' << (gameWindow_.controls().isShown(index) ? 1 : 0) << '\n';
+    } else if (verb == "demo") {
+        noMore();
+        gameWindow_.setDemoEnabled(true); // as the game: the demo after 30 s idle on the menu
     } else if (verb == "screenshot") {
         const std::string path = rest();
         if (path.empty())

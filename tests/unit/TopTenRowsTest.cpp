@@ -1,0 +1,84 @@
+// The high-score panel's top-ten rows as the painter draws them: four columns (rank and score
+// and date right-aligned, the name cut at its column), and the keys' highlight behind a row.
+#include "FakeText.h"
+
+#include "ui/Controls.h"
+#include "ui/WindowPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kobrlin::ui {
+namespace {
+
+constexpr uint32_t kBlue = 0xFF0080C0u;
+
+class TopTenRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.setVisible(ControlId::recordPanel, true);
+        tree.setVisible(ControlId::topTenRow1, true);
+        tree.setText(ControlId::topTenRow1, "1.\tAbcdefghijklmno\t184\t24.12.26");
+        row = tree.screenRect(ControlId::topTenRow1);
+    }
+    Image paint(int highlighted = -1)
+    {
+        Overlay overlay;
+        overlay.highlightedRow = highlighted;
+        Image over;
+        WindowPainter(nullptr, text).paintOver(tree, overlay, over);
+        return over;
+    }
+    // The columns x (from the row's left) where the row has its text colour.
+    std::vector<int> inked(const Image& over, uint32_t colour) const
+    {
+        std::vector<int> xs;
+        const int y = row.y + row.h / 2;
+        for (int x = 0; x < row.w; ++x)
+            if (over.at(row.x + x, y) == colour)
+                xs.push_back(x);
+        return xs;
+    }
+
+    ControlTree tree;
+    BlockText text;
+    ScreenRect row;
+};
+
+TEST_F(TopTenRows, FieldsLieInTheirColumnsAndALongNameIsCutAtItsOwn)
+{
+    const std::vector<int> xs = inked(paint(), kBlue);
+    const auto ink = [&](int x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); };
+    // "1." right-aligned at 13 (its last glyph ends 2 px short: the gap after it), then a gap.
+    EXPECT_TRUE(ink(10));
+    EXPECT_FALSE(ink(11) || ink(12) || ink(13) || ink(14) || ink(15) || ink(16));
+    // The name from 17 on, cut at 89 though its 15 letters would reach 137; the score
+    // right-aligned at 121, the date at 169.
+    EXPECT_TRUE(ink(17) && ink(86)); // the ninth letter's glyph, cut at the column's end
+    EXPECT_FALSE(ink(89) || ink(90) || ink(96));
+    EXPECT_TRUE(ink(121 - 3 * BlockText::kAdvancePx) && ink(121 - 3));
+    EXPECT_FALSE(ink(121 - 2));
+    EXPECT_EQ(xs.back(), 169 - 3);
+}
+
+TEST_F(TopTenRows, TheHighlightedRowStandsOnAPaleBandInTheLitOrange)
+{
+    const Image plain = paint();
+    const Image lit = paint(indexOf(ControlId::topTenRow1));
+    EXPECT_TRUE(inked(lit, kBlue).empty());
+    EXPECT_EQ(inked(lit, 0xFFE8501Eu).size(), inked(plain, kBlue).size());
+    // Between two glyphs the band shows, where the plain row has the panel's white.
+    const int gapX = row.x + 13 - 1, y = row.y + row.h / 2;
+    EXPECT_EQ(plain.at(gapX, y), 0xFFFFFFFFu);
+    EXPECT_EQ(lit.at(gapX, y), 0xFFDDEBFAu);
+    // Another row is not lit by it.
+    tree.setVisible(ControlId::topTenRow2, true);
+    tree.setText(ControlId::topTenRow2, "2.\tB\t5\t1.1.27");
+    const ScreenRect second = tree.screenRect(ControlId::topTenRow2);
+    EXPECT_EQ(paint(indexOf(ControlId::topTenRow1)).at(second.x + 12, second.y + second.h / 2), 0xFFFFFFFFu);
+}
+
+} // namespace
+} // namespace kobrlin::ui
