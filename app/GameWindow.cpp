@@ -698,7 +698,8 @@ const Image& GameWindow::overLayer()
     overlay.paused = pause_.paused();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.highlightedRow = highlightedRow();
-    return layers_.over(controls_, overlay, layersRevision(), shared_.news());
+    return layers_.over(controls_, overlay, layersRevision(), shared_.news(),
+                        shared_.connected() ? &shared_.table() : nullptr);
 }
 
 ui::FrameSnapshot GameWindow::takeFrame()

@@ -140,6 +140,8 @@ public:
     void connectSharedScores(SharedScores* scores) { shared_.connect(scores); }
     // The shared table's one line for the player (the menu shows it a few seconds); empty: none.
     const std::string& sharedScoreNews() const { return shared_.news(); }
+    // The shared top ten as the high-score panel shows it beside the local one.
+    const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.table(); }
 
     // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take

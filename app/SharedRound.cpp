@@ -57,6 +57,13 @@ void SharedRound::poll(Micros now)
         setNews({}, 0);
     if (!scores_)
         return;
+    std::vector<ui::SharedTableRow> table;
+    for (const SharedTableEntry& e : scores_->table())
+        table.push_back({e.rank, e.name, e.score});
+    if (table != table_) {
+        table_ = std::move(table);
+        ++revision_;
+    }
     const std::optional<SharedScoreReport> report = scores_->takeReport();
     if (!report)
         return;

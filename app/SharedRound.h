@@ -2,7 +2,8 @@
 // The player's round and the shared high-score table (a SharedScores, when a server is set):
 // a ticket is taken as a round starts (its seed deals the round), the finished round goes to the
 // server when the player leaves the game-over dialog, under the name in the name box, and the
-// one report that comes back becomes one short line on the menu for a few seconds. Nothing here
+// one report that comes back becomes one short line on the menu for a few seconds; the shared
+// top ten, as the client last fetched it, is kept for the high-score panel. Nothing here
 // waits for the network; with no server every call does nothing, and the local record is never
 // this unit's business. Window thread only.
 //
@@ -12,10 +13,12 @@
 #include "app/SharedScores.h"
 #include "base/Clock.h"
 #include "game/Replay.h"
+#include "ui/SharedTableCard.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kobrlin {
 
@@ -40,6 +43,8 @@ public:
 
     // The line for the player; empty when there is none.
     const std::string& news() const { return news_; }
+    // The shared top ten as last fetched (the high-score panel shows it beside the local one).
+    const std::vector<ui::SharedTableRow>& table() const { return table_; }
     uint64_t revision() const { return revision_; }
 
 private:
@@ -54,6 +59,7 @@ private:
     };
     std::optional<Finished> finished_;
     std::string news_;
+    std::vector<ui::SharedTableRow> table_;
     Micros newsUntil_ = 0;
     uint64_t revision_ = 0;
 };

@@ -34,7 +34,7 @@ const Image& WindowLayers::under(const ui::ControlTree& controls)
 }
 
 const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
-                                const std::string& news)
+                                const std::string& news, const std::vector<ui::SharedTableRow>* shared)
 {
     using ui::ControlId;
     if (overRevision_ != revision) {
@@ -47,6 +47,8 @@ const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overl
             const Image card = ui::hintCard(text_, news);
             ui::blendImage(over_, card, kNewsCentreX - card.width / 2, kNewsTopY);
         }
+        if (shared && controls.isShown(ControlId::recordPanel))
+            ui::blendImage(over_, ui::sharedTableCard(text_, *shared), ui::kSharedTableRect.x, ui::kSharedTableRect.y);
     }
     return over_;
 }

@@ -8,12 +8,14 @@
 #include "assets/Image.h"
 #include "ui/Controls.h"
 #include "ui/FrameCompositor.h"
+#include "ui/SharedTableCard.h"
 #include "ui/Text.h"
 #include "ui/WindowPainter.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kobrlin {
 
@@ -32,11 +34,12 @@ class WindowLayers {
 public:
     WindowLayers(const Catalogue* catalogue, ui::TextRasterizer& text) : text_(text), painter_(catalogue, text) {}
 
-    // `revision` covers the controls, the overlay and the news; the under layer depends on the
-    // controls only. `news`, the shared table's line, shows on the menu when no panel is open.
+    // `revision` covers the controls, the overlay, the news and the shared table; the under layer
+    // depends on the controls only. `news`, the shared table's line, shows on the menu when no
+    // panel is open; `shared`, the shared top ten (null: no server), beside the high-score panel.
     const Image& under(const ui::ControlTree& controls);
     const Image& over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
-                      const std::string& news = {});
+                      const std::string& news = {}, const std::vector<ui::SharedTableRow>* shared = nullptr);
 
 private:
     ui::TextRasterizer& text_;

@@ -56,6 +56,10 @@ for _ in $(seq 1 50); do grep -q 'score server:' game.err && break; sleep 0.1; d
 sleep 0.5
 import -window root -crop 640x480+$ox+$oy +repage news.png
 cp data/data.dat first.dat
+# The high-score panel with the shared top ten beside it, to look at.
+press 180 265; sleep 1
+import -window root -crop 640x480+$ox+$oy +repage panel.png
+press 180 265; sleep 0.5
 # The server goes away: the next round plays and saves as ever, and the menu says so in one line.
 kill "$(cat server.pid)"
 shortRound Druhy dialog2.png

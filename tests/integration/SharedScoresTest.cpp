@@ -55,11 +55,12 @@ public:
         reports.pop_front();
         return r;
     }
-    std::vector<SharedTableEntry> table() const override { return {}; }
+    std::vector<SharedTableEntry> table() const override { return rows; }
 
     std::deque<RoundTicket> tickets;
     std::deque<SharedScoreReport> reports;
     std::vector<Sent> sent;
+    std::vector<SharedTableEntry> rows;
     int ticketsAsked = 0;
 };
 
@@ -255,6 +256,35 @@ TEST_F(SharedScoresTest, ANewRoundTakesTheLineAwayAndAReportMidRoundDoesNotStopI
     runner->execute("wait 500");
     EXPECT_TRUE(runner->window().roundRunning());
     EXPECT_TRUE(server.reports.empty());
+}
+
+// With a server set the high-score panel has the shared top ten beside it; without, nothing.
+TEST_F(SharedScoresTest, TheHighScorePanelShowsTheSharedTopTenBesideTheLocalOne)
+{
+    const ui::ScreenRect card = ui::kSharedTableRect;
+    const auto cardPixel = [&] {
+        return runner->screen().pixels[(card.y + card.h / 2) * ui::kClientWidth + card.x + 4];
+    };
+    const uint32_t closed = cardPixel();
+    server.rows = {{"Eva", 300, "2026-12-24T18:00:00Z", 1}, {"Kuba", 120, "2026-12-25T09:00:00Z", 2}};
+    runner->execute("wait 100");
+    ASSERT_EQ(runner->window().sharedTable().size(), 2u);
+    EXPECT_EQ(runner->window().sharedTable()[0], (ui::SharedTableRow{1, "Eva", 300}));
+    runner->execute("click 180 265"); // SCORE
+    ASSERT_TRUE(runner->window().controls().isShown(ui::ControlId::recordPanel));
+    EXPECT_NE(cardPixel(), closed) << "no card beside the panel";
+    // A new table while the panel is open is taken at once.
+    server.rows.push_back({"Ola", 50, "2026-12-26T10:00:00Z", 3});
+    runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedTable().size(), 3u);
+    runner->execute("click 180 265");
+    EXPECT_FALSE(runner->window().controls().isShown(ui::ControlId::recordPanel));
+    EXPECT_EQ(cardPixel(), closed);
+    // No server: the panel alone.
+    runner->window().connectSharedScores(nullptr);
+    runner->execute("click 180 265");
+    ASSERT_TRUE(runner->window().controls().isShown(ui::ControlId::recordPanel));
+    EXPECT_EQ(cardPixel(), closed);
 }
 
 TEST_F(SharedScoresTest, EnglishLines)

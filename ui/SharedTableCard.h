@@ -1,0 +1,31 @@
+#pragma once
+// The shared top ten as the high-score panel shows it beside the local one: a snow-white card in
+// the tool-tip's look under the menu's buttons, "Deset nejlepších na serveru" ("Top ten on the
+// server") in the panels' caption red, and the rows (rank, name cut at its column, score) in two
+// columns of five. Pure pixel work. Window thread only.
+#include "assets/Image.h"
+#include "ui/Controls.h"
+#include "ui/Text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kobrlin::ui {
+
+struct SharedTableRow {
+    int64_t rank = 0;
+    std::string name; // UTF-8
+    int32_t score = 0;
+    bool operator==(const SharedTableRow&) const = default;
+};
+
+// Where the card stands: under Santa and the buttons, left of the local panel.
+constexpr ScreenRect kSharedTableRect{12, 384, 326, 88};
+constexpr FontSpec kSharedCaptionFont{FontFace::thorazin, 14, true};
+constexpr FontSpec kSharedRowFont{FontFace::thorazin, 11, true};
+
+// The finished card, kSharedTableRect's size; with no rows it says there are none yet.
+Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows);
+
+} // namespace kobrlin::ui
