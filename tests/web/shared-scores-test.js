@@ -1,7 +1,8 @@
 // The page served by kobrlin-scores --web on 127.0.0.1, in Debian's headless chromium: the page
 // finds its host is a score server (GET api/v1/info) and takes part by itself. A short round
 // (START, no turn, three misses) is dealt from a token, goes at OK, and is on the server's table
-// with the score the page showed; the menu says where it stands. The same page on a plain static
+// with the score the page showed; the menu says where it stands and the high-score panel shows
+// the shared top ten beside the local one. The same page on a plain static
 // host stays off, asking nothing of it, its console clean.
 //
 //   node tests/web/shared-scores-test.js DIST SCORES WORKDIR
@@ -102,6 +103,17 @@ async function main() {
               `the round is on the shared table with the score the page showed (${JSON.stringify(top)})`);
         const kept = await page.evaluate("Module.kobrlinScores.table");
         check(kept.split("\t")[1] === String(end.score), `and the page holds the shared table as it now stands (${kept})`);
+        // SCORE: the shared top ten beside the local one, the round's row in it.
+        const cardPixel = () => page.evaluate(`(() => {
+            const c = document.createElement("canvas"); c.width = 1; c.height = 1;
+            const x = c.getContext("2d"); x.drawImage(document.getElementById("canvas"), 16, 428, 1, 1, 0, 0, 1, 1);
+            return Array.from(x.getImageData(0, 0, 1, 1).data).join(",");
+        })()`);
+        const without = await cardPixel();
+        await press(page, 180, 265);
+        await sleep(500);
+        const withCard = await cardPixel();
+        check(without !== withCard, `the high-score panel has the shared top ten beside it (${without} -> ${withCard})`);
         const shot = await page.send("Page.captureScreenshot", { format: "png" });
         fs.writeFileSync(path.join(work, "menu-news.png"), Buffer.from(shot.data, "base64"));
         await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
