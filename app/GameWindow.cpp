@@ -496,7 +496,7 @@ void GameWindow::mouseMove(int x, int y)
     record(ReplayInputKind::mouseMove, x, y);
     keys_.mouseTookOver();
     hover_.pointerAt(x, y);
-    const int control = controls_.hitTest(x, y);
+    const int control = underSharedCard(x, y) ? -1 : controls_.hitTest(x, y);
     if (control >= 0)
         guarded([&] { hover_.movedOver(control, [&] { playSound(SoundId::hover); }); });
     // A twin the move just showed now lies under the pointer, and its hint is the one to show.
@@ -527,7 +527,7 @@ void GameWindow::mouseUp(int x, int y)
     if (playback_ && !feeding_)
         return;
     record(ReplayInputKind::mouseUp, x, y);
-    const int control = controls_.hitTest(x, y);
+    const int control = underSharedCard(x, y) ? -1 : controls_.hitTest(x, y);
     const int pressed = pressedControl_;
     pressedControl_ = -1;
     if (control >= 0 && control == pressed)

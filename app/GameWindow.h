@@ -179,6 +179,12 @@ private:
     // A key of the player's while a replay plays.
     void replayKey(int virtualKey);
     void dispatchKey(int virtualKey);
+    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
+    bool underSharedCard(int x, int y) const
+    {
+        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
+               ui::kSharedTableRect.contains(x, y);
+    }
 
     void guarded(const std::function<void()>& handler);
     void fire(TimerId id);

@@ -273,6 +273,9 @@ TEST_F(SharedScoresTest, TheHighScorePanelShowsTheSharedTopTenBesideTheLocalOne)
     runner->execute("click 180 265"); // SCORE
     ASSERT_TRUE(runner->window().controls().isShown(ui::ControlId::recordPanel));
     EXPECT_NE(cardPixel(), closed) << "no card beside the panel";
+    // The partner's logo lies under the card: a click there opens nothing.
+    runner->execute("click 60 420");
+    EXPECT_EQ(log.str().find(" url "), std::string::npos) << log.str();
     // A new table while the panel is open is taken at once.
     server.rows.push_back({"Ola", 50, "2026-12-26T10:00:00Z", 3});
     runner->execute("wait 100");
