@@ -323,6 +323,8 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
     p.state = state_;
     p.seed = random_.seed();
     p.draws = random_.taken();
+    p.scoreText = controls_[kScoreLabel].text;
+    p.clockText = controls_[kTimeLeftLabel].text;
     for (TimerId id : kRoundTimers)
         p.timers[static_cast<size_t>(id)] = timers_.phase(id, timers_.now());
     p.keysPage = controls_[ControlId::keysCard].visible;
@@ -377,6 +379,8 @@ void GameWindow::stopReplay()
     random_.reseed(p.seed, p.draws);
     for (TimerId id : kRoundTimers)
         timers_.setPhase(id, p.timers[static_cast<size_t>(id)], timers_.now());
+    controls_.setText(kScoreLabel, p.scoreText);
+    controls_.setText(kTimeLeftLabel, p.clockText);
     if (p.panel)
         togglePanel(*p.panel);
     if (p.panel == MenuPanel::help)

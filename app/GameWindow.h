@@ -278,8 +278,9 @@ private:
         uint64_t draws = 0;
         std::array<TimerPhase, kTimerCount> timers{};
         std::optional<MenuPanel> panel;
-        bool keysPage = false;        // the help panel showed the keys card
-        std::optional<int> highlight; // the keys' highlight
+        bool keysPage = false;            // the help panel showed the keys card
+        std::optional<int> highlight;     // the keys' highlight
+        std::string scoreText, clockText; // the game screen's numbers, behind the menu
     };
     std::optional<Recording> recording_;
     std::optional<Replay> lastRound_;

@@ -97,13 +97,9 @@ protected:
     {
         std::ostringstream out;
         const ui::ControlTree& c = window().controls();
-        for (size_t i = 0; i < c.size(); ++i) {
-            const auto id = static_cast<ControlId>(i);
-            // The head-up numbers lie under the menu card and are set again when a round starts.
-            const bool underTheMenu = id == ControlId::scoreLabel || id == ControlId::clockLabel;
+        for (size_t i = 0; i < c.size(); ++i)
             out << c.at(static_cast<int>(i)).name << '=' << c.isShown(static_cast<int>(i)) << ':'
-                << (underTheMenu ? "" : c.at(static_cast<int>(i)).text) << '\n';
-        }
+                << c.at(static_cast<int>(i)).text << '\n';
         forEachField(window().state(),
                      [&](std::string_view name, const auto& value) { out << name << '=' << value << ' '; });
         out << "front=" << static_cast<int>(window().screenInFront()) << " highlight=" << window().highlighted();
