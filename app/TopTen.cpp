@@ -1,5 +1,6 @@
 #include "app/TopTen.h"
 
+#include "base/Crc32.h"
 #include "base/GameError.h"
 #include "ui/Utf8.h"
 
@@ -12,21 +13,6 @@ namespace kobrlin {
 namespace {
 
 constexpr std::string_view kMagic = "kobrlin-top-ten";
-
-const std::array<uint32_t, 256>& crcTable()
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
 
 [[noreturn]] void refuse(const std::string& why)
 {
@@ -131,10 +117,7 @@ template <typename T> bool number(std::string_view text, T& out)
 
 uint32_t topTenChecksum(std::string_view bytes)
 {
-    uint32_t c = 0xFFFFFFFFu;
-    for (const char b : bytes)
-        c = crcTable()[(c ^ static_cast<uint8_t>(b)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return crc32(bytes);
 }
 
 std::optional<size_t> TopTen::placeFor(int32_t score) const

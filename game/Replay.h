@@ -15,6 +15,7 @@
 //   check XXXXXXXX                    CRC-32 of every byte before this line, hex
 // Invariants of a parsed replay: inputs in time order, all before `endAt`; sizes bounded.
 #include "base/Clock.h"
+#include "base/Crc32.h"
 #include "game/GameState.h"
 #include "game/Timers.h"
 
@@ -69,7 +70,5 @@ std::string writeReplay(const Replay& replay);
 // Throws GameError with a one-line reason for a file that is cut, damaged (checksum), of another
 // version, not a replay at all, or over the size limits.
 Replay readReplay(std::string_view bytes);
-
-uint32_t crc32(std::string_view bytes);
 
 } // namespace kobrlin

@@ -18,6 +18,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { state, waitForState } = require("./game-state");
 const { serve, servePlain } = require("./serve");
 
 const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -156,26 +157,6 @@ async function openCounted(browser, url, languages, beforeLoad) {
         });
     });
     return { ...opened, sent };
-}
-
-async function state(page) {
-    const line = await page.evaluate("window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_state()) : 'running=0'");
-    const s = {};
-    for (const pair of line.split(" ")) {
-        const [k, v] = pair.split("=");
-        s[k] = Number(v);
-    }
-    return s;
-}
-
-async function waitForState(page, test, timeoutMs, what) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-        const s = await state(page);
-        if (test(s)) return s;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${what} (${JSON.stringify(s)})`);
-        await sleep(20);
-    }
 }
 
 // The game canvas's pixels in a rectangle, read through a copy: reading the game's own canvas

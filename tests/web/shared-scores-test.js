@@ -12,6 +12,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { state, waitForState } = require("./game-state");
 const { serve } = require("./serve");
 
 const [dist, scores, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -20,26 +21,6 @@ let failures = 0;
 function check(ok, what) {
     console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
     if (!ok) failures++;
-}
-
-async function state(page) {
-    const line = await page.evaluate("window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_state()) : 'running=0'");
-    const s = {};
-    for (const pair of line.split(" ")) {
-        const [k, v] = pair.split("=");
-        s[k] = Number(v);
-    }
-    return s;
-}
-
-async function waitForState(page, test, timeoutMs, what) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-        const s = await state(page);
-        if (test(s)) return s;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${what} (${JSON.stringify(s)})`);
-        await sleep(50);
-    }
 }
 
 async function origin(page) {

@@ -2,26 +2,7 @@
 // line, and a player who turns Santa by touch to each gift's best house.
 "use strict";
 const { sleep } = require("./cdp");
-
-async function state(page) {
-    const line = await page.evaluate("window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_state()) : 'running=0'");
-    const s = {};
-    for (const pair of line.split(" ")) {
-        const [k, v] = pair.split("=");
-        s[k] = Number(v);
-    }
-    return s;
-}
-
-async function waitForState(page, test, timeoutMs, what) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-        const s = await state(page);
-        if (test(s)) return s;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${what} (${JSON.stringify(s)})`);
-        await sleep(15);
-    }
-}
+const { state, waitForState } = require("./game-state");
 
 async function canvasRect(page) {
     return page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
