@@ -19,6 +19,7 @@ const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
 const { state, waitForState } = require("./game-state");
+const { readBmp, unmatched } = require("./pictures");
 const { serve, servePlain } = require("./serve");
 
 const [dist, runner, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -49,23 +50,6 @@ function runnerScreenshot(name, dataBytes, script, args = [], files = {}) {
     return readBmp(path.join(dir, "shot.bmp"));
 }
 
-// A 24-bit bottom-up BMP as RGB rows, top first.
-function readBmp(file) {
-    const b = fs.readFileSync(file);
-    const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
-    const stride = Math.ceil((width * 3) / 4) * 4;
-    const rgb = Buffer.alloc(width * Math.abs(height) * 3);
-    for (let y = 0; y < Math.abs(height); y++) {
-        const row = offset + (height > 0 ? Math.abs(height) - 1 - y : y) * stride;
-        for (let x = 0; x < width; x++) {
-            rgb[(y * width + x) * 3] = b[row + x * 3 + 2];
-            rgb[(y * width + x) * 3 + 1] = b[row + x * 3 + 1];
-            rgb[(y * width + x) * 3 + 2] = b[row + x * 3];
-        }
-    }
-    return { width, height: Math.abs(height), rgb };
-}
-
 function writePpm(file, picture) {
     fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6 ${picture.width} ${picture.height} 255\n`), picture.rgb]));
 }
@@ -77,26 +61,6 @@ function differing(a, b, rect = { x: 0, y: 0, w: a.width, h: a.height }) {
         for (let x = rect.x; x < rect.x + rect.w; x++) {
             const i = (y * a.width + x) * 3;
             if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) n++;
-        }
-    return n;
-}
-
-// Pixels of a in rect with no pixel of b within one pixel of them and of a near colour: text placed
-// a pixel apart does not count, other text does.
-// reachX: how far along a line a pixel may have moved (a long line's kerning adds up).
-function unmatched(a, b, rect, reachX = 1) {
-    let n = 0;
-    for (let y = rect.y; y < rect.y + rect.h; y++)
-        for (let x = rect.x; x < rect.x + rect.w; x++) {
-            const i = (y * a.width + x) * 3;
-            let found = false;
-            for (let dy = -1; dy <= 1 && !found; dy++)
-                for (let dx = -reachX; dx <= reachX && !found; dx++) {
-                    const j = ((y + dy) * b.width + x + dx) * 3;
-                    found = Math.abs(a.rgb[i] - b.rgb[j]) + Math.abs(a.rgb[i + 1] - b.rgb[j + 1]) +
-                            Math.abs(a.rgb[i + 2] - b.rgb[j + 2]) <= 48;
-                }
-            if (!found) n++;
         }
     return n;
 }

@@ -41,15 +41,16 @@ async function canvasPicture(page) {
 
 // Pixels of a in rect with no pixel of b within one pixel of them and of a near colour: text placed
 // a pixel apart (the browser's glyphs are placed by FreeType's kerning, the desktop's by HarfBuzz)
-// does not count, other text does.
-function unmatched(a, b, rect) {
+// does not count, other text does. reachX: how far along a line a pixel may have moved (a long
+// line's kerning adds up).
+function unmatched(a, b, rect, reachX = 1) {
     let n = 0;
     for (let y = rect.y; y < rect.y + rect.h; y++)
         for (let x = rect.x; x < rect.x + rect.w; x++) {
             const i = (y * a.width + x) * 3;
             let found = false;
             for (let dy = -1; dy <= 1 && !found; dy++)
-                for (let dx = -1; dx <= 1 && !found; dx++) {
+                for (let dx = -reachX; dx <= reachX && !found; dx++) {
                     const j = ((y + dy) * b.width + x + dx) * 3;
                     found = Math.abs(a.rgb[i] - b.rgb[j]) + Math.abs(a.rgb[i + 1] - b.rgb[j + 1]) +
                             Math.abs(a.rgb[i + 2] - b.rgb[j + 2]) <= 48;
