@@ -94,15 +94,22 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
         d.sprites.push_back(std::move(sprite));
     }
 
-    d.sounds.reserve(kSoundTable.size());
-    for (const SoundEntry& entry : kSoundTable) {
+    auto decodeSound = [](const SoundEntry& entry) {
         Wave wave = decodeFile(entry.file, decodeWav);
         if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
             wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
             throw GameError(i18n::tr("Embedded file %s has not the catalogue's format", entry.file));
         }
-        d.sounds.push_back(Sound{std::string(entry.name()), wave.format, {wave.data.begin(), wave.data.end()}});
+        return SoundTake{wave.format, {wave.data.begin(), wave.data.end()}};
+    };
+    d.sounds.reserve(kSoundTable.size());
+    for (const SoundEntry& entry : kSoundTable) {
+        SoundTake first = decodeSound(entry);
+        d.sounds.push_back(
+            Sound{std::string(entry.name()), first.format, std::move(first.data), {}, ducksMusic(entry.id)});
     }
+    for (const SoundEntry& entry : kSoundTakeTable)
+        d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
 
     d.pictures.reserve(kPictureTable.size());
     std::unordered_map<std::string_view, size_t> byControl;

@@ -19,10 +19,20 @@ struct WaveFormat {
     int bitsPerSample = 16; // 8: unsigned, 16: signed little-endian
 };
 
+// One recording of an effect.
+struct SoundTake {
+    WaveFormat format;
+    std::vector<uint8_t> data; // the PCM bytes of the data chunk, as stored
+};
+
 struct Sound {
     std::string name;
     WaveFormat format;
     std::vector<uint8_t> data; // the PCM bytes of the data chunk, as stored
+    // Further recordings of the same effect, heard in turn with the first.
+    std::vector<SoundTake> moreTakes = {};
+    // The music gives way while it sounds (every effect but the interface's blips).
+    bool ducksMusic = false;
 };
 
 // A window picture, named after its control. transparentColor, when set, is the colour of

@@ -101,11 +101,33 @@ inline constexpr std::array<SoundEntry, kSoundCount> kSoundTable{{
     {SoundId::coupleBliss,    "sounds/sex2.wav",   1, 44100, 16, 145984},
     {SoundId::grunt,          "sounds/uh.wav",     1, 11000,  8,   6520},
     {SoundId::wow,            "sounds/wow.wav",    2, 16000, 16,  98924},
-    {SoundId::ooh,            "sounds/oo.wav",     1, 22050, 16,  19760},
+    {SoundId::ooh,            "sounds/oo.wav",     1, 22050, 16,  26460},
     {SoundId::thanks,         "sounds/thank.wav",  2, 22050, 16,  71968},
     {SoundId::heartbeat,      "sounds/tep.wav",    2, 44100, 16, 206552},
     {SoundId::cough,          "sounds/kasel.wav",  2, 44100, 16, 194552},
 }};
+
+// Further takes of the rewards, heard in turn with the table's own, so that a round does not
+// repeat one clip.
+inline constexpr std::array<SoundEntry, 6> kSoundTakeTable{{
+    {SoundId::coupleSigh,     "sounds/sex1-2.wav",  1, 22050, 16, 105840},
+    {SoundId::coupleBliss,    "sounds/sex2-2.wav",  1, 44100, 16, 132300},
+    {SoundId::wow,            "sounds/wow-2.wav",   2, 16000, 16,  96000},
+    {SoundId::wow,            "sounds/wow-3.wav",   2, 16000, 16,  76800},
+    {SoundId::thanks,         "sounds/thank-2.wav", 2, 22050, 16,  70560},
+    {SoundId::thanks,         "sounds/thank-3.wav", 2, 22050, 16,  83788},
+}};
+
+// The interface's blips; every other effect makes the music give way while it sounds.
+inline constexpr std::array<SoundId, 2> kInterfaceSounds{SoundId::click, SoundId::hover};
+
+constexpr bool ducksMusic(SoundId id)
+{
+    for (SoundId blip : kInterfaceSounds)
+        if (blip == id)
+            return false;
+    return true;
+}
 
 // clang-format on
 

@@ -12,6 +12,7 @@ void Limiter::reset(int sampleRate)
 {
     const double rate = std::max(sampleRate, 1);
     gain_ = 1.0;
+    activity_ = {};
     attack_ = 1.0 - std::exp(-1.0 / (kAttackSeconds * rate));
     release_ = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
 }
@@ -40,6 +41,7 @@ void Limiter::process(const int32_t* in, int16_t* out, size_t frames, size_t cha
         int32_t loudest = 0;
         for (size_t c = 0; c < channels; ++c)
             loudest = std::max(loudest, std::abs(in[c]));
+        activity_.loudestSum = std::max(activity_.loudestSum, loudest);
         const double target = loudest > kThreshold ? kThresholdD / loudest : 1.0;
         if (target < gain_)
             gain_ += (target - gain_) * attack_;
@@ -58,16 +60,58 @@ void Limiter::process(const int32_t* in, int16_t* out, size_t frames, size_t cha
             const double bent = size <= kThresholdD ? size : kThresholdD + kKnee * knee((size - kThresholdD) / kKnee);
             const auto rounded = static_cast<int16_t>(bent + 0.5); // bent < kCeiling
             out[c] = v < 0 ? static_cast<int16_t>(-rounded) : rounded;
+            activity_.changedSamples += out[c] != in[c] ? 1 : 0;
         }
     }
 }
 
+void MusicDuck::reset(int sampleRate)
+{
+    const double rate = std::max(sampleRate, 1);
+    gain_ = 1.0;
+    duckGain_ = std::pow(10.0, kDuckDb / 20.0);
+    attack_ = 1.0 - std::exp(-1.0 / (kAttackSeconds * rate));
+    release_ = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
+}
+
+double MusicDuck::step(bool ducking)
+{
+    if (ducking) {
+        gain_ += (duckGain_ - gain_) * attack_;
+    } else if (gain_ < 1.0) {
+        gain_ += (1.0 - gain_) * release_;
+        // Within a thousandth (under 0.01 dB): unity, so the music alone passes exactly again.
+        if (gain_ >= 0.999)
+            gain_ = 1.0;
+    }
+    return gain_;
+}
+
+namespace {
+
+// A volume step as a gain: 3 dB a step below full, nothing at 0.
+double volumeGain(int step)
+{
+    return step <= 0 ? 0.0 : std::pow(10.0, -3.0 * (kVolumeSteps - step) / 20.0);
+}
+
+} // namespace
+
 Mixer::Mixer(const std::vector<Sound>& sounds) : effects_(sounds.size())
 {
     for (size_t i = 0; i < sounds.size(); ++i) {
-        effects_[i].format = sounds[i].format;
-        effects_[i].data = sounds[i].data;
+        Effect& effect = effects_[i];
+        effect.ducksMusic = sounds[i].ducksMusic;
+        effect.takes.push_back(Take{sounds[i].format, sounds[i].data, {}, 0});
+        for (const SoundTake& take : sounds[i].moreTakes)
+            effect.takes.push_back(Take{take.format, take.data, {}, 0});
     }
+}
+
+void Mixer::setVolumes(int music, int effects)
+{
+    musicVolume_.store(std::clamp(music, 0, kVolumeSteps), std::memory_order_relaxed);
+    effectsVolume_.store(std::clamp(effects, 0, kVolumeSteps), std::memory_order_relaxed);
 }
 
 Mixer::~Mixer()
@@ -87,15 +131,19 @@ void Mixer::playSound(size_t index)
     if (index >= effects_.size() || !running_.load(std::memory_order_acquire))
         return;
     Effect& effect = effects_[index];
+    const size_t take = effect.nextTake;
+    effect.nextTake = (take + 1) % effect.takes.size();
     for (Copy* copy = effect.head.load(std::memory_order_acquire); copy;
          copy = copy->next.load(std::memory_order_acquire)) {
         if (!copy->sounding.load(std::memory_order_acquire)) {
             copy->position = 0;
+            copy->take = take;
             copy->sounding.store(true, std::memory_order_release);
             return;
         }
     }
     auto* copy = new Copy;
+    copy->take = take;
     copy->sounding.store(true, std::memory_order_relaxed);
     // Published fully built: the device thread may walk into it at once.
     if (effect.tail)
@@ -135,14 +183,18 @@ void Mixer::deviceStarted(const DeviceFormat& format)
         format_ = format;
         format_.channels = std::clamp(format_.channels, 1, kMaxChannels);
         for (Effect& effect : effects_) {
-            effect.samples = convertWave(effect.format, effect.data, format_);
-            effect.frames = effect.samples.size() / static_cast<size_t>(format_.channels);
+            for (Take& take : effect.takes) {
+                take.samples = convertWave(take.format, take.data, format_);
+                take.frames = take.samples.size() / static_cast<size_t>(format_.channels);
+            }
         }
         acc_.assign(kChunkFrames * static_cast<size_t>(format_.channels), 0);
+        musicAcc_.assign(acc_.size(), 0);
         converted_ = true;
         music_.deviceChanged();
     }
     limiter_.reset(format_.sampleRate);
+    duck_.reset(format_.sampleRate);
     running_.store(true, std::memory_order_release);
 }
 
@@ -170,23 +222,47 @@ void Mixer::mixChunk(int16_t* out, size_t frames)
     const size_t count = frames * channels;
     int32_t* acc = acc_.data();
     std::fill(acc, acc + count, 0);
-    const bool audible = windowActive_.load(std::memory_order_relaxed);
+    const int effectsVolume = windowActive_.load(std::memory_order_relaxed)
+                                  ? effectsVolume_.load(std::memory_order_relaxed)
+                                  : 0;
+    const double effectsGain = volumeGain(effectsVolume);
+    size_t duckedFrames = 0; // copies start at a chunk's start: the first frames a ducking one sounds
     for (Effect& effect : effects_) {
         for (Copy* c = effect.head.load(std::memory_order_acquire); c; c = c->next.load(std::memory_order_acquire)) {
             if (!c->sounding.load(std::memory_order_acquire))
                 continue;
-            const size_t n = std::min(frames, effect.frames - c->position);
-            if (audible) {
-                const int16_t* src = effect.samples.data() + c->position * channels;
+            const Take& take = effect.takes[c->take];
+            const size_t n = std::min(frames, take.frames - c->position);
+            const int16_t* src = take.samples.data() + c->position * channels;
+            if (effectsVolume == kVolumeSteps) {
                 for (size_t i = 0; i < n * channels; ++i)
                     acc[i] += src[i];
+            } else if (effectsVolume > 0) {
+                for (size_t i = 0; i < n * channels; ++i)
+                    acc[i] += static_cast<int32_t>(std::lround(src[i] * effectsGain));
             }
+            if (effect.ducksMusic && effectsVolume > 0)
+                duckedFrames = std::max(duckedFrames, n);
             c->position += n;
-            if (c->position >= effect.frames)
+            if (c->position >= take.frames)
                 c->sounding.store(false, std::memory_order_release);
         }
     }
-    music_.mixInto(acc, frames, format_);
+    const int musicVolume = musicVolume_.load(std::memory_order_relaxed);
+    int32_t* music = musicAcc_.data();
+    std::fill(music, music + count, 0);
+    music_.mixInto(music, frames, format_);
+    const double musicGain = volumeGain(musicVolume);
+    for (size_t f = 0; f < frames; ++f) {
+        const double gain = duck_.step(f < duckedFrames) * musicGain;
+        if (gain == 1.0) {
+            for (size_t c = 0; c < channels; ++c)
+                acc[f * channels + c] += music[f * channels + c];
+        } else {
+            for (size_t c = 0; c < channels; ++c)
+                acc[f * channels + c] += static_cast<int32_t>(std::lround(music[f * channels + c] * gain));
+        }
+    }
     limiter_.process(acc, out, frames, channels);
 }
 

@@ -7,8 +7,11 @@
 // the device format when a device opens (again only if the format changed).
 // Copy lists: per effect a singly linked list, oldest first, appended by the window thread
 // only and never shortened while the mixer lives. A copy's `sounding` flag hands its
-// position over: the window thread writes the position only while the copy is silent, the
+// position and take over: the window thread writes them only while the copy is silent, the
 // device thread only while it sounds. No lock, and no allocation except for a new copy.
+// An effect with several takes plays them in turn, so the same clip never sounds twice running.
+// While an effect that ducks the music sounds, the music gives way by kDuckDb (MusicDuck): the
+// effects stand out over it without coming nearer full scale.
 #include "assets/Catalogue.h"
 #include "audio/AudioOutput.h"
 #include "audio/MusicStream.h"
@@ -18,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kobrlin::audio {
@@ -42,12 +46,45 @@ public:
     double gain() const { return gain_; }
     // The largest change of the gain from one frame to the next.
     double maxGainStep() const { return std::max(attack_, release_); }
+    // What the limiter did since the last call (or reset): the samples it changed and the
+    // loudest sum it was given. On the rendering thread, or once rendering has stopped.
+    struct Activity {
+        size_t changedSamples = 0;
+        int32_t loudestSum = 0;
+    };
+    Activity takeActivity() { return std::exchange(activity_, {}); }
 
 private:
+    Activity activity_;
     double gain_ = 1.0;
     double attack_ = 1.0;  // share of the gap to the target gain closed per frame, going down
     double release_ = 0.0; // going up
 };
+
+// The music's gain under the effects: down to kDuckDb within about kAttackSeconds while a
+// ducking effect sounds, back to unity over about kReleaseSeconds once none does, exactly
+// unity again when there. Device thread only.
+class MusicDuck {
+public:
+    static constexpr double kDuckDb = -4.0;
+    static constexpr double kAttackSeconds = 0.015;
+    static constexpr double kReleaseSeconds = 0.35;
+
+    void reset(int sampleRate);
+    // The gain for the next frame: ducked while `ducking`.
+    double step(bool ducking);
+    double gain() const { return gain_; }
+
+private:
+    double gain_ = 1.0;
+    double duckGain_ = 1.0;
+    double attack_ = 1.0;
+    double release_ = 1.0;
+};
+
+// The player's volume of the music or of the effects, in steps from off to full; full is the
+// level the game was balanced at.
+constexpr int kVolumeSteps = 10;
 
 class Mixer : public AudioSink {
 public:
@@ -61,14 +98,24 @@ public:
     void playSound(size_t index);
     // Effects keep running but are not heard while the window is inactive.
     void setWindowActive(bool active) { windowActive_.store(active, std::memory_order_relaxed); }
+    // The player's volumes, 0 (off) to kVolumeSteps (full, the default); clamped. Any thread.
+    void setVolumes(int music, int effects);
     bool deviceRunning() const { return running_.load(std::memory_order_acquire); }
 
     size_t copyCount(size_t index) const;
     size_t soundingCount(size_t index) const;
-    // The effect as converted for the current device (interleaved device samples).
-    const std::vector<int16_t>& converted(size_t index) const { return effects_[index].samples; }
+    // A take of the effect as converted for the current device (interleaved device samples).
+    const std::vector<int16_t>& converted(size_t index, size_t take = 0) const
+    {
+        return effects_[index].takes[take].samples;
+    }
+    size_t takeCount(size_t index) const { return effects_[index].takes.size(); }
+    // The take the next playSound of the effect starts.
+    size_t nextTake(size_t index) const { return effects_[index].nextTake; }
 
     MusicStream& music() { return music_; }
+    // Rendering thread, or once rendering has stopped (the tests' hand-pulled device).
+    Limiter::Activity takeLimiterActivity() { return limiter_.takeActivity(); }
 
     void deviceStarted(const DeviceFormat& format) override;
     void deviceStopped() override;
@@ -78,13 +125,19 @@ private:
     struct Copy {
         std::atomic<bool> sounding{false};
         size_t position = 0; // frames played
+        size_t take = 0;
         std::atomic<Copy*> next{nullptr};
     };
-    struct Effect {
+    struct Take {
         WaveFormat format;
         std::vector<uint8_t> data;
         std::vector<int16_t> samples; // in the device format
         size_t frames = 0;
+    };
+    struct Effect {
+        std::vector<Take> takes; // at least one
+        bool ducksMusic = false;
+        size_t nextTake = 0; // window thread only
         std::atomic<Copy*> head{nullptr};
         Copy* tail = nullptr; // window thread only
     };
@@ -97,7 +150,11 @@ private:
     DeviceFormat format_;
     bool converted_ = false;
     std::vector<int32_t> acc_;
+    std::vector<int32_t> musicAcc_;
     Limiter limiter_;
+    MusicDuck duck_;
+    std::atomic<int> musicVolume_{kVolumeSteps};
+    std::atomic<int> effectsVolume_{kVolumeSteps};
     std::atomic<bool> running_{false};
     std::atomic<bool> windowActive_{true};
     MusicStream music_;

@@ -206,29 +206,32 @@ TEST(MixerTest, TheWorstCaseNeverPinsAndStepsNoMoreThanTheLimiterAllows)
 {
     // Every effect of the game eight times over, started 10 ms apart, on top of the loudest music
     // (the effects keep 8 dB of headroom each: it takes that many to pass full scale three times).
+    // The music does not give way here, so that the sum before the limiter is known.
     const Catalogue catalogue;
-    Rig rig(catalogue.sounds());
+    std::vector<Sound> sounds = catalogue.sounds();
+    for (Sound& sound : sounds)
+        sound.ducksMusic = false;
+    Rig rig(sounds);
     LoudMusic music(rig.mixer.music());
-    const size_t effects = catalogue.sounds().size();
+    const size_t effects = sounds.size();
     constexpr size_t kCopies = 8;
     constexpr size_t kPeriods = 500; // 5 s: everything has ended and the gain has recovered
     std::vector<int16_t> out(kPeriods * kPeriod * 2);
-    for (size_t p = 0; p < kPeriods; ++p) {
-        if (p < kCopies)
-            for (size_t i = 0; i < effects; ++i)
-                rig.mixer.playSound(i);
-        rig.output.pull(out.data() + p * kPeriod * 2, kPeriod);
-        music.refill();
-    }
     // What the sum was before the limiter.
     std::vector<int64_t> in(out.size());
     for (size_t j = 0; j < in.size(); ++j)
         in[j] = LoudMusic::sampleAt(j / 2);
-    for (size_t i = 0; i < effects; ++i) {
-        const std::vector<int16_t>& wave = rig.mixer.converted(i);
-        for (size_t copy = 0; copy < kCopies; ++copy)
-            for (size_t j = 0; j < wave.size() && copy * kPeriod * 2 + j < in.size(); ++j)
-                in[copy * kPeriod * 2 + j] += wave[j];
+    for (size_t p = 0; p < kPeriods; ++p) {
+        if (p < kCopies) {
+            for (size_t i = 0; i < effects; ++i) {
+                const std::vector<int16_t>& wave = rig.mixer.converted(i, rig.mixer.nextTake(i));
+                for (size_t j = 0; j < wave.size() && p * kPeriod * 2 + j < in.size(); ++j)
+                    in[p * kPeriod * 2 + j] += wave[j];
+                rig.mixer.playSound(i);
+            }
+        }
+        rig.output.pull(out.data() + p * kPeriod * 2, kPeriod);
+        music.refill();
     }
     const auto loudestIn =
         *std::max_element(in.begin(), in.end(), [](int64_t a, int64_t b) { return std::abs(a) < std::abs(b); });
@@ -256,6 +259,95 @@ TEST(MixerTest, TheWorstCaseNeverPinsAndStepsNoMoreThanTheLimiterAllows)
     const size_t lastSecond = out.size() - 44100 * 2;
     for (size_t j = lastSecond; j < out.size(); ++j)
         ASSERT_EQ(out[j], in[j]) << "sample " << j;
+}
+
+// Pulls `periods` of 10 ms with the music kept full; returns what came out.
+std::vector<int16_t> pullWithMusic(Rig& rig, LoudMusic& music, size_t periods)
+{
+    std::vector<int16_t> out(periods * kPeriod * 2);
+    for (size_t p = 0; p < periods; ++p) {
+        rig.output.pull(out.data() + p * kPeriod * 2, kPeriod);
+        music.refill();
+    }
+    return out;
+}
+
+// The music's gain in a stretch of output, from its loudest sample (the music's are all
+// the same size).
+double musicGainIn(const std::vector<int16_t>& out, size_t from, size_t to)
+{
+    int loudest = 0;
+    for (size_t j = from; j < to; ++j)
+        loudest = std::max(loudest, std::abs(static_cast<int>(out[j])));
+    return loudest / static_cast<double>(LoudMusic::sampleAt(0));
+}
+
+TEST(MixerTest, TheMusicGivesWayUnderAnEffectNotUnderABlipAndComesBackExactly)
+{
+    Sound effect = constantSound("thank", {2, 22050, 16}, 17992, 0); // silent: only the music is heard
+    effect.ducksMusic = true;
+    const Sound blip = constantSound("click", {1, 11025, 16}, 2745, 0);
+    Rig rig({effect, blip});
+    LoudMusic music(rig.mixer.music());
+    const double ducked = std::pow(10.0, MusicDuck::kDuckDb / 20.0);
+
+    rig.mixer.playSound(1);
+    std::vector<int16_t> out = pullWithMusic(rig, music, 50);
+    for (size_t j = 0; j < out.size(); ++j)
+        ASSERT_EQ(out[j], LoudMusic::sampleAt(j / 2)) << "a blip moved the music at sample " << j;
+
+    rig.mixer.playSound(0); // sounds for 0.816 s
+    out = pullWithMusic(rig, music, 400);
+    EXPECT_NEAR(musicGainIn(out, 10 * kPeriod * 2, 80 * kPeriod * 2), ducked, 0.01);
+    // A little over two seconds after it ended the music is back, and passes sample for sample.
+    const size_t back = 300 * kPeriod * 2;
+    const size_t offset = 50 * kPeriod * 2;
+    for (size_t j = back; j < out.size(); ++j)
+        ASSERT_EQ(out[j], LoudMusic::sampleAt((offset + j) / 2)) << "sample " << j;
+}
+
+TEST(MixerTest, AnEffectsTakesSoundInTurn)
+{
+    Sound thank = constantSound("thank", {2, 22050, 16}, 2205, 1000);
+    for (int16_t value : {2000, 3000}) {
+        const Sound take = constantSound("thank", {2, 22050, 16}, 2205, value);
+        thank.moreTakes.push_back({take.format, take.data});
+    }
+    Rig rig({thank});
+    std::vector<int16_t> out(kPeriod * 2);
+    for (int16_t expected : {1000, 2000, 3000, 1000, 2000}) {
+        EXPECT_EQ(rig.mixer.converted(0, rig.mixer.nextTake(0))[0], expected);
+        rig.mixer.playSound(0);
+        rig.output.pull(out.data(), kPeriod);
+        EXPECT_EQ(out[0], expected);
+        rig.advance(0.2); // ended
+    }
+}
+
+TEST(MixerTest, ThePlayersVolumesScaleTheMusicAndTheEffectsAndOffSilencesThem)
+{
+    struct Case {
+        int music, effects;
+        double musicGain, effectGain;
+    };
+    const Case cases[] = {{kVolumeSteps, kVolumeSteps, 1.0, 1.0}, {0, kVolumeSteps, 0.0, 1.0},
+                          {kVolumeSteps, 0, 1.0, 0.0}, {kVolumeSteps - 3, kVolumeSteps - 1, std::pow(10.0, -9.0 / 20), std::pow(10.0, -3.0 / 20)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.music << " / " << c.effects);
+        // A blip, so that the music does not give way and both gains are seen alone.
+        Rig rig({constantSound("click", {2, 44100, 16}, 44100, 8000)});
+        rig.mixer.setVolumes(c.music, c.effects);
+        const std::vector<int16_t> silent = [&] {
+            LoudMusic music(rig.mixer.music());
+            return pullWithMusic(rig, music, 5);
+        }();
+        EXPECT_NEAR(musicGainIn(silent, 0, silent.size()), c.musicGain, 0.002);
+        rig.mixer.music().close();
+        rig.mixer.playSound(0);
+        std::vector<int16_t> out(kPeriod * 2);
+        rig.output.pull(out.data(), kPeriod);
+        EXPECT_NEAR(out[0], 8000 * c.effectGain, 1.0);
+    }
 }
 
 TEST(MixerTest, EffectsRunSilentlyWhileTheWindowIsInactive)

@@ -1,5 +1,6 @@
-// The effects as shipped, against the mix they play in: each leaves headroom, and a recorded
-// round with its music goes through the mixer without the limiter touching a sample.
+// The effects as shipped, against the mix they play in: each leaves headroom, a recorded
+// round with its music goes through the mixer without the limiter touching a sample, and
+// every effect stands out over the music as far as games mix them.
 #include "assets/Catalogue.h"
 #include "audio/AudioOutput.h"
 #include "audio/Mixer.h"
@@ -50,6 +51,26 @@ TEST(SoundLevelsTest, EveryEffectLeavesEightDecibelsOfHeadroom)
     }
 }
 
+std::vector<int16_t> musicFor(const std::string& root, size_t endFrame)
+{
+    MusicInput input(root + "/data/music.ogg");
+    EXPECT_TRUE(input.open());
+    EXPECT_EQ(input.sampleRate(), playedround::kRate);
+    EXPECT_EQ(input.channels(), 2);
+    return playedround::readMusic(input, endFrame);
+}
+
+size_t limitedSamples(const playedround::Mix& mix, int32_t& loudest)
+{
+    size_t limited = 0;
+    loudest = 0;
+    for (const Limiter::Activity& a : mix.limiter) {
+        limited += a.changedSamples;
+        loudest = std::max(loudest, a.loudestSum);
+    }
+    return limited;
+}
+
 TEST(SoundLevelsTest, ARecordedRoundWithItsMusicNeverReachesTheLimiter)
 {
     using namespace playedround;
@@ -60,25 +81,37 @@ TEST(SoundLevelsTest, ARecordedRoundWithItsMusicNeverReachesTheLimiter)
     // The effects of a played round as the runner logged them, ending with the ten heartbeats.
     const Round round = readRound(root, sounds);
     ASSERT_GE(round.heartbeats, 10u);
-
-    MusicInput input(root + "/data/music.ogg");
-    ASSERT_TRUE(input.open());
-    ASSERT_EQ(input.sampleRate(), kRate);
-    ASSERT_EQ(input.channels(), 2);
-    const Mix mix = mixRound(sounds, round, readMusic(input, round.endFrame));
-    const std::vector<int64_t>& sum = mix.sum;
-    const std::vector<int16_t>& out = mix.out;
-    const size_t endFrame = round.endFrame;
-
-    size_t limited = 0;
-    int64_t loudest = 0;
-    const size_t rendered = endFrame / kPeriodFrames * kPeriodFrames * 2;
-    for (size_t j = 0; j < rendered; ++j) {
-        limited += sum[j] != out[j] ? 1 : 0;
-        loudest = std::max(loudest, std::abs(sum[j]));
-    }
-    EXPECT_EQ(limited, 0u) << "the loudest sum was " << loudest;
+    const Mix mix = mixRound(sounds, round, musicFor(root, round.endFrame));
+    int32_t loudest = 0;
+    EXPECT_EQ(limitedSamples(mix, loudest), 0u) << "the loudest sum was " << loudest;
     EXPECT_LE(loudest, Limiter::kThreshold);
+}
+
+// Games mix effects 6 to 10 LU over the music at their loudest moments; a laptop's speaker,
+// which loses the lows, must leave them there too. Every effect of a round, alone at twelve
+// moments of the tune and in the recorded round, against the music as the mixer let it through.
+TEST(SoundLevelsTest, EveryEffectStandsSixToTenUnitsOverTheMusicAtItsLoudest)
+{
+    using namespace playedround;
+    const std::string root = KOBRLIN_SOURCE_DIR;
+    const Catalogue catalogue;
+    const std::vector<Sound>& sounds = catalogue.sounds();
+    const Round spread = spreadRound(sounds, 12);
+    const Round played = readRound(root, sounds);
+    for (const Round* round : {&spread, &played}) {
+        const Mix mix = mixRound(sounds, *round, musicFor(root, round->endFrame));
+        int32_t loudest = 0;
+        ASSERT_EQ(limitedSamples(mix, loudest), 0u) << "the loudest sum was " << loudest;
+        for (const OverTheMusic& e : effectsOverTheMusic(*round, mix)) {
+            if (!sounds[e.sound].ducksMusic)
+                continue; // the interface's blips stay well below the rest
+            SCOPED_TRACE(sounds[e.sound].name);
+            EXPECT_GE(e.full, 6.0);
+            EXPECT_LE(e.full, 10.0);
+            EXPECT_GE(e.small, 6.0) << "through a small speaker";
+            EXPECT_LE(e.small, 10.0) << "through a small speaker";
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // What a played round sounds like at the output: the effects of a recorded round (the runner's
 // log of tests/scenarios/round_times_out) and the game's music at its level, through the real
-// mixer. Prints, for the whole round and its last 30 s, how many samples hard saturation of
-// the plain sum would have pinned at full scale, how many the mixer pinned, how many the
-// limiter changed and by how much at most, and the output's peak.
+// mixer. Prints, for the whole round and its last 30 s, how many samples the limiter changed,
+// the loudest sum it was given and the output's peak; and for each effect how far it stands
+// out over the music at its loudest moment (LU, full range and through a small speaker), in
+// the round and placed alone at twelve moments of the music.
 // KOBRLIN_ROUND_SOUNDS=DIR takes the effects from DIR/*.wav instead of the catalogue (to
 // measure other versions of them).
 #include "assets/Catalogue.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -47,28 +49,15 @@ std::vector<Sound> roundSounds(const Catalogue& catalogue)
 }
 
 struct Tally {
-    size_t saturated = 0; // |plain sum| >= 32767
-    size_t pinned = 0;    // output at full scale
-    size_t limited = 0;   // output differs from the plain sum
+    size_t limited = 0; // samples the limiter changed
+    int32_t loudestSum = 0;
     int peak = 0;
-    double deepestCutDb = 0; // the most the limiter took off a sample of some size
 
-    void add(int64_t sum, int16_t out)
-    {
-        if (std::abs(sum) > 1000 && out != 0)
-            deepestCutDb = std::max(deepestCutDb, 20 * std::log10(std::abs(static_cast<double>(sum) / out)));
-        saturated += (sum >= 32767 || sum <= -32767) ? 1 : 0;
-        pinned += (out >= 32767 || out <= -32767) ? 1 : 0;
-        limited += sum != out ? 1 : 0;
-        peak = std::max(peak, std::abs(static_cast<int>(out)));
-    }
     void report(benchmark::State& state, const std::string& prefix) const
     {
-        state.counters[prefix + "saturated_sum"] = static_cast<double>(saturated);
-        state.counters[prefix + "pinned_out"] = static_cast<double>(pinned);
         state.counters[prefix + "limited"] = static_cast<double>(limited);
+        state.counters[prefix + "loudest_sum_dBFS"] = 20 * std::log10(std::max(loudestSum, 1) / 32768.0);
         state.counters[prefix + "peak_dBFS"] = 20 * std::log10(std::max(peak, 1) / 32768.0);
-        state.counters[prefix + "deepest_cut_dB"] = deepestCutDb;
     }
 };
 
@@ -90,18 +79,41 @@ void BM_PlayedRoundThroughTheMixer(benchmark::State& state)
 
     for (auto _ : state) {
         const playedround::Mix mix = playedround::mixRound(sounds, round, music);
-        const std::vector<int64_t>& sum = mix.sum;
-        const std::vector<int16_t>& out = mix.out;
         Tally whole;
         Tally last30;
-        const size_t roundEnd = (endFrame - 2 * kRate) * 2;
-        for (size_t j = 0; j + kPeriodFrames * 2 <= out.size(); ++j) {
-            whole.add(sum[j], out[j]);
-            if (j + 30 * kRate * 2 >= roundEnd && j < roundEnd)
-                last30.add(sum[j], out[j]);
+        const size_t roundEnd = endFrame - 2 * kRate;
+        for (size_t p = 0; p < mix.limiter.size(); ++p) {
+            const size_t frame = p * kPeriodFrames;
+            int peak = 0;
+            for (size_t j = frame * 2; j < (frame + kPeriodFrames) * 2; ++j)
+                peak = std::max(peak, std::abs(static_cast<int>(mix.out[j])));
+            for (Tally* t : {&whole, &last30}) {
+                if (t == &last30 && !(frame + 30 * kRate >= roundEnd && frame < roundEnd))
+                    continue;
+                t->limited += mix.limiter[p].changedSamples;
+                t->loudestSum = std::max(t->loudestSum, mix.limiter[p].loudestSum);
+                t->peak = std::max(t->peak, peak);
+            }
         }
         whole.report(state, "round_");
         last30.report(state, "last30s_");
+        for (const auto& e : playedround::effectsOverTheMusic(round, mix)) {
+            state.counters[sounds[e.sound].name + "_over_music_LU"] = e.full;
+            state.counters[sounds[e.sound].name + "_over_music_small_LU"] = e.small;
+        }
+    }
+    const playedround::Round spread = playedround::spreadRound(sounds, 12);
+    const std::vector<int16_t> longer = playedround::readMusic(input, spread.endFrame);
+    const playedround::Mix mix = playedround::mixRound(sounds, spread, longer);
+    Tally alone;
+    for (const Limiter::Activity& a : mix.limiter) {
+        alone.limited += a.changedSamples;
+        alone.loudestSum = std::max(alone.loudestSum, a.loudestSum);
+    }
+    state.counters["alone_limited"] = static_cast<double>(alone.limited);
+    for (const auto& e : playedround::effectsOverTheMusic(spread, mix)) {
+        state.counters["alone_" + sounds[e.sound].name + "_LU"] = e.full;
+        state.counters["alone_" + sounds[e.sound].name + "_small_LU"] = e.small;
     }
 }
 BENCHMARK(BM_PlayedRoundThroughTheMixer)->Iterations(1)->Unit(benchmark::kMillisecond);

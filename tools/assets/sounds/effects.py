@@ -60,16 +60,16 @@ def voicedBurst(rate, length, f0Start, f0End, vowel, breathiness, rng):
     return voicedEnv * voiced + (breathiness * body + 0.5 * onset * rise) * noise
 
 
-def sex1(rate, frames):
+def sex1(rate, frames, seed=41, pitch=1.0, phrases=((7, 560, 380, 1.0), (4, 500, 360, 0.7))):
     """A playful giggle: two phrases of "hee"s, quick then slowing, falling in pitch, a gasp between."""
-    rng = np.random.RandomState(41)
+    rng = np.random.RandomState(seed)
     out = np.zeros(frames)
     # Vowels between "ee" and "eh", a little different each time.
     vowels = [[(420, 70, 1.0), (2300, 160, 0.55), (3000, 220, 0.3)],
               [(520, 80, 1.0), (2000, 160, 0.5), (2800, 220, 0.3)],
               [(380, 60, 1.0), (2500, 170, 0.5), (3200, 240, 0.25)]]
     start = 0.03
-    phrases = ((7, 560, 380, 1.0), (4, 500, 360, 0.7))
+    phrases = [(count, high * pitch, low * pitch, level) for count, high, low, level in phrases]
     for p, (count, high, low, level) in enumerate(phrases):
         for i in range(count):
             share = i / max(1, count - 1)
@@ -111,7 +111,9 @@ def whistle(rate, points, seed):
     t = np.arange(len(f)) / rate
     f = f * (1 + 0.006 * np.sin(2 * np.pi * 5.5 * t))
     phase = 2 * np.pi * np.cumsum(f) / rate
-    tone = np.sin(phase) + 0.08 * np.sin(2 * phase)
+    # A touch of the octave, in the phase that sharpens the crests: the whistle keeps its peak
+    # while it is mixed quieter, at the level of the other rewards over the music.
+    tone = np.sin(phase) - 0.25 * np.cos(2 * phase)
     breath = dsp.bandShape(np.random.RandomState(seed).standard_normal(len(f)), rate, [(2000, 700, 1.0)])
     breath *= 0.03 / (np.abs(breath).max() + 1e-9)
     n = len(f)
@@ -147,7 +149,23 @@ def thump(rate, f0, f1, decay, knock, seed, length):
     noise = dsp.bandShape(np.random.RandomState(seed).standard_normal(len(t)), rate,
                           [(0.72 * knock, 90, 0.8), (knock, 150, 1.0), (2.2 * knock, 300, 0.4)])
     noise *= np.exp(-t / 0.02) * attack / (np.abs(noise).max() + 1e-12)
-    return body + 1.6 * ring + 0.9 * noise
+    return body + 2.4 * ring + 1.1 * noise
+
+
+def sex1b(rate, frames):
+    """The giggle's second take: higher, a shorter first run and a longer second."""
+    return sex1(rate, frames, seed=47, pitch=1.09, phrases=((5, 600, 420, 1.0), (6, 540, 370, 0.8)))
+
+
+def sex2b(rate, frames):
+    """The whistle's second take: one long rise to the top and a slow fall, a chirp after."""
+    first = whistle(rate, [(0.0, 700), (0.30, 2600), (0.38, 2650), (0.95, 800)], seed=24)
+    second = whistle(rate, [(0.0, 1800), (0.10, 2700), (0.16, 2600)], seed=25)
+    out = np.zeros(frames)
+    out[int(0.02 * rate) : int(0.02 * rate) + len(first)] += first
+    start = int(1.08 * rate)
+    out[start : start + len(second)] += 0.8 * second
+    return dsp.addReverb(out, rate, wet=0.12, seconds=0.5, decay=0.12, seed=26)[:, 0]
 
 
 def tep(rate, frames):
@@ -158,8 +176,9 @@ def tep(rate, frames):
         beat = thump(rate, f0, f1, decay, knock, seed, 0.35)
         i = int(start * rate)
         out[i : i + len(beat)] += level * beat
-    # Driven a little into saturation: denser (louder for its peak), with more overtones.
-    out = np.tanh(1.8 * out / np.abs(out).max())
+    # Driven into saturation: denser (louder for its peak), with the overtones a small speaker
+    # plays; it has to be heard under the music, which gives way to it.
+    out = np.tanh(3.2 * out / np.abs(out).max())
     out = dsp.lowPass(out, rate, 2500)
     return np.stack([out, out], axis=1)
 

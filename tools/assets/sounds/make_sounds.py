@@ -26,10 +26,17 @@ SOUNDS = [
     ("sex2", Format(1, 44100, 16, 145984), "playful two-part wolf whistle"),
     ("uh", Format(1, 11000, 8, 6520), "short let-down \"uh\" of the young man and the old woman (8-bit unsigned)"),
     ("wow", Format(2, 16000, 16, 98924), "young man's delighted \"wow!\""),
-    ("oo", Format(1, 22050, 16, 19760), "old woman's disapproving \"uh-oh\""),
+    ("oo", Format(1, 22050, 16, 26460), "old woman's disapproving \"uh-oh\""),
     ("thank", Format(2, 22050, 16, 71968), "old woman's Czech \"děkuji!\""),
     ("tep", Format(2, 44100, 16, 206552), "heartbeat \"lub-dub\" (the clock's last ten ticks)"),
     ("kasel", Format(2, 44100, 16, 194552), "two coughs (a missed gift)"),
+    # The rewards' further takes, heard in turn with the first (the catalogue's take table).
+    ("sex1-2", Format(1, 22050, 16, 105840), "playful giggle, second take: higher"),
+    ("sex2-2", Format(1, 44100, 16, 132300), "wolf whistle, second take: one long rise and fall, a chirp"),
+    ("wow-2", Format(2, 16000, 16, 96000), "young man's impressed \"wow!\", climbing late"),
+    ("wow-3", Format(2, 16000, 16, 76800), "young man's thrilled quick \"wow!\""),
+    ("thank-2", Format(2, 22050, 16, 70560), "old woman's delighted quicker \"děkuji!\""),
+    ("thank-3", Format(2, 22050, 16, 83788), "old woman's touched slower \"děkuji\""),
 ]
 
 SYNTHESISED = {
@@ -39,23 +46,32 @@ SYNTHESISED = {
     "sex2": effects.sex2,
     "tep": effects.tep,
     "kasel": effects.kasel,
+    "sex1-2": effects.sex1b,
+    "sex2-2": effects.sex2b,
 }
 
 
-# Balanced by integrated loudness (EBU R128, as the game plays them), not by peak: the rewards
-# level with each other, "thank" half a unit above so that a laptop's speaker, which takes more
-# of her voice, leaves her level too; the penalties and the heartbeat a little below; the
-# scream may stand out; the interface sounds, heard all the time, below the rest. Every peak
-# stays at -8 dBFS or below: with the music's -9 dBFS, the heartbeat and a reward at the end of
-# a round stay under the mixer's limiter (-2 dBFS) nearly always. The voices are evened out
-# first so that their loudness fits under that peak.
-LOUDNESS = {"screem": -17.0, "thank": -17.0, "click": -26.5, "over": -31.5, "uh": -19.0, "oo": -19.0,
-            "tep": -21.0, "kasel": -21.0}
+# Balanced by integrated loudness (EBU R128, as the game plays them), not by peak, so that at
+# its loudest moment each effect stands 6-10 LU over the music as the mixer lets it through
+# (it gives way by 4 dB under every effect but the interface's; tests/unit/SoundLevelsTest):
+# the rewards level with each other, "thank" half a unit above so that a laptop's speaker,
+# which takes more of her voice, leaves her level too; the penalties and the heartbeat evened
+# out harder so that they reach nearly as far within the same peak; the scream below the
+# rewards, its long vowel being loud throughout; the interface sounds, heard all the time, well
+# below the rest. Every peak stays at -8 dBFS or below: with the music's -9 dBFS, the heartbeat
+# and a reward at the end of a round stay under the mixer's limiter (-2 dBFS) nearly always.
+# Takes share their effect's figures (the name before the "-").
+LOUDNESS = {"screem": -19.0, "thank": -17.0, "click": -26.5, "over": -31.5, "uh": -18.5, "oo": -17.5,
+            "tep": -19.0, "kasel": -19.5, "sex1": -18.5, "sex2": -19.3, "wow": -18.0}
 LOUDNESS_DEFAULT = -17.5
 PEAK_LIMIT_DB = -8.0
 # (threshold dB against the peak, ratio) of the compressor that evens a sound out.
-EVEN = {"screem": (-12, 2.0), "sex1": (-12, 2.0), "uh": (-14, 3.0), "wow": (-14, 3.0), "oo": (-10, 2.5),
-        "thank": (-12, 3.0), "kasel": (-10, 2.0)}
+EVEN = {"screem": (-12, 2.0), "sex1": (-12, 2.0), "uh": (-18, 4.0), "wow": (-14, 3.0), "oo": (-16, 4.0),
+        "thank": (-12, 3.0), "kasel": (-18, 4.0), "tep": (-14, 3.0)}
+
+
+def kind(name):
+    return name.split("-")[0]
 
 
 def make(name, fmt, workDir):
@@ -66,10 +82,10 @@ def make(name, fmt, workDir):
     else:
         signal = voices.speak(name, fmt, workDir)
         fades = (3.0, 30.0)
-    if name in EVEN:
-        signal = dsp.softPeaks(dsp.compress(np.asarray(signal, dtype=np.float64), fmt.rate, *EVEN[name]), 0.6)
+    if kind(name) in EVEN:
+        signal = dsp.softPeaks(dsp.compress(np.asarray(signal, dtype=np.float64), fmt.rate, *EVEN[kind(name)]), 0.6)
     signal = wavio.finish(signal, fmt, PEAK_LIMIT_DB, *fades)
-    gain = 10 ** ((LOUDNESS.get(name, LOUDNESS_DEFAULT) - measure.r128(signal, fmt.rate)) / 20)
+    gain = 10 ** ((LOUDNESS.get(kind(name), LOUDNESS_DEFAULT) - measure.r128(signal, fmt.rate)) / 20)
     # Half a step below the limit, so that rounding to the format's steps never crosses it.
     ceiling = 10 ** (PEAK_LIMIT_DB / 20) - 0.5 / (127 if fmt.bits == 8 else 32767)
     return signal * min(gain, ceiling / np.abs(signal).max())
@@ -172,7 +188,7 @@ def main(root):
             measured = measure.measure(path)[0]
             stats.update(lufs=measured["lufs"], small=measured["small"], low=measured["low"], mid=measured["mid"],
                          high=measured["high"], knock=measured["knock"],
-                         f0=measure.pitchTrack(decoded, fmt.rate) if name in measure.VOICED else [])
+                         f0=measure.pitchTrack(decoded, fmt.rate) if kind(name) in measure.VOICED else [])
             assert path.stat().st_size == fmt.dataBytes + 44
             assert stats["peak"] < 1.0 and stats["dc"] < 1e-3 and stats["edge"] < 0.01, (name, stats)
             assert measured["tail"] < -40, (name, "ends abruptly")

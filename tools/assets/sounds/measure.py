@@ -15,8 +15,9 @@ import numpy as np
 
 import wavio
 
-NAMES = ["screem", "click", "over", "sex1", "sex2", "uh", "wow", "oo", "thank", "tep", "kasel"]
-VOICED = {"screem", "sex1", "uh", "wow", "oo", "thank"}
+NAMES = ["screem", "click", "over", "sex1", "sex2", "uh", "wow", "oo", "thank", "tep", "kasel",
+         "sex1-2", "sex2-2", "wow-2", "wow-3", "thank-2", "thank-3"]
+VOICED = {"screem", "sex1", "uh", "wow", "oo", "thank", "sex1-2", "wow-2", "wow-3", "thank-2", "thank-3"}
 SMALL_SPEAKER_HZ = 300.0
 
 
@@ -201,6 +202,55 @@ def pitchTrack(signal, rate):
     return path[path > 0]
 
 
+def lpc(frame, order):
+    """Autocorrelation LPC by Levinson-Durbin."""
+    r = np.correlate(frame, frame, "full")[len(frame) - 1 : len(frame) + order]
+    a = np.zeros(order + 1)
+    a[0], err = 1.0, r[0] + 1e-12
+    for i in range(1, order + 1):
+        k = -(r[i] + a[1:i] @ r[i - 1 : 0 : -1]) / err
+        a[1 : i + 1] = a[1 : i + 1] + k * np.concatenate([a[i - 1 : 0 : -1], [1.0]])
+        err *= 1 - k * k
+    return a
+
+
+def formantTrack(signal, rate, step=0.01):
+    """F1 and F2 (Hz) of the voiced frames within 25 dB of the loudest, every 10 ms: LPC of order
+    12 on 25 ms Hamming frames of the sound at 10 kHz (pre-emphasised), the two lowest roots
+    above 90 Hz narrower than 500 Hz."""
+    mono = signal.mean(axis=1)
+    x = resample(mono[:, None], rate, 10000)[:, 0]
+    voiced = pitchPath(*pitchFrames(signal, rate, step)) > 0
+    x = np.append(x[0], x[1:] - 0.97 * x[:-1])
+    size, hop = 250, int(step * 10000)
+    frames = [x[i : i + size] for i in range(0, len(x) - size, hop)]
+    levels = np.array([np.sqrt((f ** 2).mean()) for f in frames])
+    loud = levels > levels.max() * 10 ** (-25 / 20)
+    out = []
+    for i, f in enumerate(frames):
+        centre = int((i * hop + size / 2) / 10000 / step)
+        if not loud[i] or centre >= len(voiced) or not voiced[centre]:
+            continue
+        roots = np.roots(lpc(f * np.hamming(size), 12))
+        roots = roots[np.imag(roots) > 0]
+        freqs = np.angle(roots) * 10000 / (2 * np.pi)
+        widths = -np.log(np.abs(roots)) * 10000 / np.pi
+        found = np.sort(freqs[(freqs > 90) & (widths < 500)])
+        if len(found) >= 2:
+            out.append((i * step, found[0], found[1]))
+    return np.array(out)
+
+
+def lowestSecondFormant(signal, rate):
+    """The lowest F2 held for 30 ms (the median of three neighbouring frames) and F1 there."""
+    track = formantTrack(signal, rate)
+    if len(track) < 3:
+        return None
+    held = np.array([np.median(track[i : i + 3, 2]) for i in range(len(track) - 2)])
+    i = int(held.argmin())
+    return track[i + 1, 0], float(np.median(track[i : i + 3, 1])), float(held[i])
+
+
 def measure(path):
     signal, rate = wavio.readWav(path)
     peak = np.abs(signal).max()
@@ -232,6 +282,9 @@ def main(folder, names):
             if len(f0):
                 line += (f"  {np.percentile(f0, 5):4.0f} {np.median(f0):4.0f} {np.percentile(f0, 95):4.0f}"
                          f" [{len(f0)}]")
+            vowel = lowestSecondFormant(signal, rate)
+            if vowel:
+                line += f"  lowest F2 {vowel[2]:4.0f} Hz (F1 {vowel[1]:3.0f}) at {vowel[0]:.2f} s"
         print(line)
 
 

@@ -47,26 +47,48 @@ class Festival:
 
 # The old woman is Czech; her voice is festival's US "slt" (freely licensed, unlike the Czech
 # voices, which are GPL), taught the Czech word, a little higher and slower, with her gestures
-# (semitones against the voice's own pitch).
-DEKUJI = """("dyekuyi" nil (((d y eh) 1) ((k uw) 0) ((y ih) 0)))"""
+# (semitones against the voice's own pitch). The US /u/ of "goose" sits far forward (its second
+# formant near 1.7 kHz, "děkije"): a /w/ after it takes the tongue back and rounds the lips, as
+# the Czech /u/ is, and the stress gives it its length.
+DEKUJI = """("dyekuyi" nil (((d y eh) 1) ((k uw w) 1) ((y ih) 0)))"""
+# "Uh-oh" with its /o/: festival's "oh" is the US diphthong that glides up to /ʊ/; held towards
+# a /w/ it stays back and round.
+UHOH = """("uhoh" nil (((ah) 0) ((ow w) 1)))"""
+SLT = "voice_cmu_us_slt_arctic_hts"
 FESTIVAL = {
     # Warm "DĚ-ku-ji!": the stressed first syllable lifted, the rest settling down.
-    "thank": Festival("voice_cmu_us_slt_arctic_hts", "dyekuyi!", 1.0,
+    "thank": Festival(SLT, "dyekuyi!", 1.0,
                       [(0.0, 3.5), (0.2, 5.0), (0.55, 5.0), (0.8, 4.0), (1.0, 1.5)], "elder", tempo=1.05,
                       lexicon=[DEKUJI]),
+    # Delighted, quicker and higher: "děkuji!" rising on the "ku" and falling away.
+    "thank-2": Festival(SLT, "dyekuyi!", 0.95,
+                        [(0.0, 5.0), (0.3, 6.5), (0.5, 7.5), (0.8, 5.0), (1.0, 3.0)], "elder", tempo=0.98,
+                        lexicon=[DEKUJI]),
+    # Touched, slower and lower: a soft "děkuji" sinking at the end.
+    "thank-3": Festival(SLT, "dyekuyi.", 1.1,
+                        [(0.0, 3.0), (0.25, 4.0), (0.6, 3.0), (1.0, -0.5)], "elder", tempo=1.12,
+                        lexicon=[DEKUJI]),
     # Disapproving "uh-oh": a short higher "uh", then the "oh" falling away.
-    "oo": Festival("voice_cmu_us_slt_arctic_hts", "Uh oh.", 1.0,
-                   [(0.0, 3.5), (0.3, 4.5), (0.5, 4.0), (1.0, 3.5)], "elder", onset=0.04),
+    "oo": Festival(SLT, "uhoh.", 1.0,
+                   [(0.0, 3.5), (0.3, 4.5), (0.5, 4.0), (1.0, 2.0)], "elder", onset=0.04, lexicon=[UHOH]),
     # A short, let-down "uh", neither young nor old, man nor woman: it answers both the young man
     # and the old woman. Held a little, sinking at the end; formants a shade lower than hers.
-    "uh": Festival("voice_cmu_us_slt_arctic_hts", "Uh.", 1.9,
+    "uh": Festival(SLT, "Uh.", 1.9,
                    [(0.0, 2.5), (0.25, 3.0), (0.7, 1.0), (1.0, -1.0)], "plain", tempo=1.5, formants=0.93,
                    onset=0.06),
     # Young man, delighted: a drawn-out "wooow!" that climbs and then falls. His gesture moves the
     # pitch enough; a wander on top of it, or a breath before it, blurred the word.
-    "wow": Festival("voice_cmu_us_slt_arctic_hts", "Wow!", 1.0,
+    "wow": Festival(SLT, "Wow!", 1.0,
                     [(0.0, -10.0), (0.1, -9.0), (0.35, 3.0), (0.55, 0.5), (1.0, -8.5)], "man",
                     tempo=1.8, formants=0.86, drift=0.0, presence=0.05),
+    # Impressed: a lower "wow" that climbs late and is held.
+    "wow-2": Festival(SLT, "Wow!", 1.0,
+                      [(0.0, -11.0), (0.3, -10.0), (0.55, 1.0), (0.8, 0.0), (1.0, -6.0)], "man",
+                      tempo=1.6, formants=0.85, drift=0.0, presence=0.05),
+    # Thrilled: a quick "wow!" leaping up and dropping.
+    "wow-3": Festival(SLT, "Wow!", 1.0,
+                      [(0.0, -8.0), (0.2, 5.0), (0.45, 4.0), (1.0, -9.0)], "man",
+                      tempo=1.4, formants=0.87, drift=0.0, presence=0.05),
 }
 
 
