@@ -53,6 +53,7 @@ private:
     void nextWindowScale() override;
     void musicSwitched(bool on) override { host_.musicSwitched(on); }
     void nameTyped(const std::string& name) override { host_.nameTyped(name); }
+    void playerSettingsChanged(const PlayerSettings& settings) override { host_.playerSettingsChanged(settings); }
     void allowScreenSaver(bool allowed) override { host_.allowScreenSaver(allowed); }
 
     void handle(const HostEvent& event);

@@ -2,6 +2,7 @@
 
 #include "app/RoundScreens.h"
 #include "app/Settings.h"
+#include "audio/Mixer.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
 #include "base/VirtualKeys.h"
@@ -561,6 +562,9 @@ void GameWindow::keyDown(int virtualKey)
         guarded([&] { replayKey(virtualKey); });
         return;
     }
+    // The player's turn keys reach the round (and its recording) as the arrows they stand for.
+    if (roundRunning() && !pause_.paused())
+        virtualKey = asRoundKey(settingsPanel_.settings(), virtualKey);
     if (!windowKey(virtualKey))
         record(ReplayInputKind::key, virtualKey);
     dispatchKey(virtualKey);
@@ -668,6 +672,47 @@ void GameWindow::panelsChanged()
         if (panels_.isOpen(screen->panel()))
             screens_.push(*screen);
     }
+    // The settings card comes and goes with the help.
+    const bool settings = panels_.isOpen(MenuPanel::help);
+    if (!settings)
+        settingsPanel_.hidden();
+    controls_.setVisible(ControlId::settingsCard, settings);
+}
+
+static_assert(PlayerSettings::kFullVolume == audio::kVolumeSteps);
+
+void GameWindow::setPlayerSettings(const PlayerSettings& settings)
+{
+    settingsPanel_.set(settings);
+    applyPlayerSettings();
+}
+
+void GameWindow::applyPlayerSettings()
+{
+    const PlayerSettings& s = settingsPanel_.settings();
+    if (audio_)
+        audio_->setVolumes(s.musicVolume, s.effectsVolume);
+    ++settingsRevision_;
+}
+
+void GameWindow::settingsAction(ui::Action action)
+{
+    const bool changed = settingsPanel_.act(action);
+    ++settingsRevision_;
+    if (changed) {
+        applyPlayerSettings();
+        services_.playerSettingsChanged(settingsPanel_.settings());
+    }
+}
+
+void GameWindow::settingsKey(int virtualKey)
+{
+    const bool changed = settingsPanel_.key(virtualKey);
+    ++settingsRevision_;
+    if (changed) {
+        applyPlayerSettings();
+        services_.playerSettingsChanged(settingsPanel_.settings());
+    }
 }
 
 void GameWindow::closeDialogToMenu()
@@ -682,7 +727,7 @@ void GameWindow::closeDialogToMenu()
 uint64_t GameWindow::layersRevision() const
 {
     return controls_.revision() * 1000003u + hover_.revision() + nameBox_.revision() + pauseRevision_ +
-           shared_.revision() + 1;
+           shared_.revision() + settingsRevision_ + 1;
 }
 
 const Image& GameWindow::underLayer()
@@ -702,8 +747,16 @@ const Image& GameWindow::overLayer()
     overlay.paused = pause_.paused();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.highlightedRow = highlightedRow();
+    std::optional<ui::SettingsView> settings;
+    if (controls_.isShown(ControlId::settingsCard)) {
+        const int lit = highlighted();
+        const auto& places = ui::kSettingsPlaceControls;
+        const auto place = std::find(places.begin(), places.end(), static_cast<ControlId>(lit));
+        settings =
+            settingsPanel_.view(lit >= 0 && place != places.end() ? static_cast<int>(place - places.begin()) : -1);
+    }
     return layers_.over(controls_, overlay, layersRevision(), shared_.news(),
-                        shared_.connected() ? &shared_.table() : nullptr);
+                        shared_.connected() ? &shared_.table() : nullptr, settings ? &*settings : nullptr);
 }
 
 ui::FrameSnapshot GameWindow::takeFrame()

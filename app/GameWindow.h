@@ -17,6 +17,7 @@
 #include "app/Ports.h"
 #include "app/RoundArchive.h"
 #include "app/Screens.h"
+#include "app/SettingsPanel.h"
 #include "app/SharedRound.h"
 #include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
@@ -118,6 +119,10 @@ public:
     void toggleMusicSwitch();
     // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
     void touchSeen();
+    // The player's volumes and turn keys, as remembered from an earlier run (the settings card
+    // beside the help panel changes them; Services::playerSettingsChanged says so).
+    void setPlayerSettings(const PlayerSettings& settings);
+    const PlayerSettings& playerSettings() const { return settingsPanel_.settings(); }
 
     // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
     // nothing happens). The player's input does not reach the round; at its end (after a short
@@ -194,6 +199,10 @@ private:
     void togglePause();
 
     void togglePanel(MenuPanel panel);
+    // A place of the settings card was clicked, or a key came while it awaited a turn key.
+    void settingsAction(ui::Action action);
+    void settingsKey(int virtualKey);
+    void applyPlayerSettings();
     // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
     // as the other page's button under the pointer.
     void showHelpPage(bool keys);
@@ -232,6 +241,8 @@ private:
     NameBox nameBox_{controls_, services_};
     SharedRound shared_{nameBox_};
     MenuPanels panels_{controls_};
+    SettingsPanel settingsPanel_;
+    uint64_t settingsRevision_ = 0;
     MusicSwitch music_{controls_, services_, audio_};
     KeyNavigation keys_{controls_,
                         nameBox_,

@@ -4,6 +4,7 @@
 // SDL) and the browser each have one host in platform/; the tests drive the loop with a fake.
 // Window thread only.
 #include "app/Gamepad.h"
+#include "app/PlayerSettings.h"
 #include "assets/CursorFile.h"
 #include "base/Clock.h"
 #include "ui/FrameCompositor.h"
@@ -73,6 +74,7 @@ public:
     virtual void nextWindowScale() {}
     virtual void musicSwitched(bool /*on*/) {}
     virtual void nameTyped(const std::string& /*name*/) {}
+    virtual void playerSettingsChanged(const PlayerSettings& /*settings*/) {}
     virtual void allowScreenSaver(bool /*allowed*/) {}
 };
 

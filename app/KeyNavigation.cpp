@@ -1,6 +1,7 @@
 #include "app/KeyNavigation.h"
 
 #include "base/VirtualKeys.h"
+#include "ui/SettingsCard.h"
 
 namespace kobrlin {
 
@@ -34,6 +35,10 @@ std::vector<int> KeyNavigation::stops() const
     } else {
         for (ControlId id : kMenuStops)
             out.push_back(indexOf(id));
+        // The settings card under the menu's buttons while the help is open, place by place.
+        if (controls_[ControlId::settingsCard].visible)
+            for (ControlId place : ui::kSettingsPlaceControls)
+                out.push_back(indexOf(place));
         // The top ten's rows that hold a round, above the panel's OK.
         if (controls_[ControlId::recordPanel].visible)
             for (ControlId row : ui::kTopTenRows)

@@ -5,7 +5,9 @@ namespace kobrlin {
 
 namespace {
 using ui::Action;
-constexpr Action kHelpActions[] = {Action::helpOk, Action::keysPage, Action::textPage};
+constexpr Action kHelpActions[] = {Action::helpOk,      Action::keysPage,       Action::textPage,
+                                   Action::musicLess,   Action::musicMore,      Action::effectsLess,
+                                   Action::effectsMore, Action::chooseTurnLeft, Action::chooseTurnRight};
 constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2, Action::playRound3,
                                      Action::playRound4,  Action::playRound5, Action::playRound6, Action::playRound7,
                                      Action::playRound8,  Action::playRound9, Action::playRound10};
@@ -25,6 +27,11 @@ ScreenId PanelScreen::id() const
 
 void PanelScreen::key(int virtualKey)
 {
+    // The settings card beside the help awaits a turn key: this is it.
+    if (panel_ == MenuPanel::help && window_.settingsPanel_.choosing()) {
+        window_.settingsKey(virtualKey);
+        return;
+    }
     // The menu's buttons stay in reach beside the panel: its keys are the menu's, the highlight
     // going through both.
     window_.menuScreen_.key(virtualKey);
@@ -47,7 +54,9 @@ void PanelScreen::act(ui::Action action)
         window_.playTopTenRound(*rank);
         return;
     }
-    if (action == Action::secondLink)
+    if (action >= Action::musicLess && action <= Action::chooseTurnRight)
+        window_.settingsAction(action);
+    else if (action == Action::secondLink)
         window_.services_.openUrl(settings::kSecondPage);
     else if (action == Action::keysPage || action == Action::textPage)
         window_.showHelpPage(action == Action::keysPage);

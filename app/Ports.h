@@ -1,6 +1,7 @@
 #pragma once
 // What the window object needs of the platform, as narrow interfaces. The game implements them
 // on SDL; the scenario runner logs them. Called on the window thread only.
+#include "app/PlayerSettings.h"
 #include "assets/CursorFile.h"
 #include "base/AssetIds.h"
 #include "render/Surface.h"
@@ -33,6 +34,8 @@ public:
     virtual void nextWindowScale() {}
     // The player switched the music on or off (to be remembered for the next run).
     virtual void musicSwitched(bool /*on*/) {}
+    // The player changed their volumes or turn keys (to be remembered for the next run).
+    virtual void playerSettingsChanged(const PlayerSettings& /*settings*/) {}
     // A record was saved under this name (to be remembered: the top ten's name for later rounds).
     virtual void nameTyped(const std::string& /*name*/) {}
     // The screensaver is allowed on the menu and held off during a round.

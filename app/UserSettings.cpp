@@ -40,6 +40,16 @@ std::string formatSettings(const UserSettings& settings)
         << "music=" << (settings.music ? "on" : "off") << '\n'
         << "fullscreen=" << (settings.fullscreen ? "on" : "off") << '\n'
         << "scale=" << settings.scale << '\n';
+    // The player's own settings where they differ from the game's.
+    const PlayerSettings& player = settings.player;
+    const PlayerSettings defaults;
+    if (player.musicVolume != defaults.musicVolume)
+        out << "music_volume=" << player.musicVolume << '\n';
+    if (player.effectsVolume != defaults.effectsVolume)
+        out << "effects_volume=" << player.effectsVolume << '\n';
+    if (player.turnLeftKey != defaults.turnLeftKey || player.turnRightKey != defaults.turnRightKey)
+        out << "turn_left=" << turnKeyName(player.turnLeftKey) << '\n'
+            << "turn_right=" << turnKeyName(player.turnRightKey) << '\n';
     // A name the file could not give back as it is (spaces at its ends, a line break) stays out.
     if (!settings.name.empty() && settings.name.size() <= UserSettings::kMaxNameBytes &&
         trim(settings.name) == settings.name && settings.name.find_first_of("\r\n") == std::string::npos)
@@ -84,6 +94,16 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
             if (scale > UserSettings::kMaxScale)
                 return bad("scale too large");
             out.scale = scale;
+        } else if (key == "music_volume" || key == "effects_volume") {
+            if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string_view::npos ||
+                std::stoi(std::string(value)) > PlayerSettings::kFullVolume)
+                return bad("expected a volume from 0 to 10");
+            (key == "music_volume" ? out.player.musicVolume : out.player.effectsVolume) = std::stoi(std::string(value));
+        } else if (key == "turn_left" || key == "turn_right") {
+            const std::optional<int> turn = turnKeyFromName(value);
+            if (!turn)
+                return bad("expected left, right, up, down, a letter or a digit");
+            (key == "turn_left" ? out.player.turnLeftKey : out.player.turnRightKey) = *turn;
         } else if (key == "name") {
             if (value.size() > UserSettings::kMaxNameBytes)
                 return bad("name too long");
@@ -91,6 +111,10 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
         } else if (key == "scores_url") {
             out.scoresUrl = std::string(value); // one line, so it cannot break the file it is written back to
         }
+    }
+    if (out.player.turnLeftKey == out.player.turnRightKey) {
+        problem = "one key for both turns";
+        return std::nullopt;
     }
     return out;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// What the game remembers between runs: the music switch, fullscreen, the window's scale and
-// the last name typed for a record (the name the top ten gives rounds outside the record),
-// kept as a small "key=value" text file, and the score server the player chose (written by
-// hand, kept as written). Reading a damaged file gives the defaults and a
-// warning for stderr; a save replaces the file as the high-score record is replaced
-// (saveReplacing), so a crash never leaves half a file. Nothing here ever stops the game.
+// What the game remembers between runs: the music switch, fullscreen, the window's scale, the
+// player's volumes and turn keys, and the last name typed for a record (the name the top ten gives rounds outside the
+// record), kept as a small "key=value" text file, and the score server the player chose (written by hand, kept as
+// written). Reading a damaged file gives the defaults and a warning for stderr; a save replaces the file as the
+// high-score record is replaced (saveReplacing), so a crash never leaves half a file. Nothing here ever stops the game.
 // Window thread only.
+#include "app/PlayerSettings.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,7 +24,8 @@ struct UserSettings {
     std::string name; // UTF-8, as the name box held it; empty: none typed yet
     // scores_url: the shared table's server, as the file gives it (the platform checks its form);
     // empty: no shared table, the default.
-    std::string scoresUrl;
+    std::string scoresUrl = {};
+    PlayerSettings player = {};
 
     bool operator==(const UserSettings&) const = default;
 };

@@ -34,7 +34,8 @@ const Image& WindowLayers::under(const ui::ControlTree& controls)
 }
 
 const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
-                                const std::string& news, const std::vector<ui::SharedTableRow>* shared)
+                                const std::string& news, const std::vector<ui::SharedTableRow>* shared,
+                                const ui::SettingsView* settings)
 {
     using ui::ControlId;
     if (overRevision_ != revision) {
@@ -49,6 +50,14 @@ const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overl
         }
         if (shared && controls.isShown(ControlId::recordPanel))
             ui::blendImage(over_, ui::sharedTableCard(text_, *shared), ui::kSharedTableRect.x, ui::kSharedTableRect.y);
+        if (settings) {
+            ui::blendImage(over_, ui::settingsCard(text_, *settings), ui::kSettingsCardRect.x, ui::kSettingsCardRect.y);
+            if (settings->ownTurnKeys && controls.isShown(ControlId::keysCard)) {
+                const ui::ScreenRect card = controls.screenRect(ControlId::keysCard);
+                ui::blendImage(over_, ui::turnKeyCaps(text_, *settings), card.x + ui::kKeysCardTurnKeys.x,
+                               card.y + ui::kKeysCardTurnKeys.y);
+            }
+        }
     }
     return over_;
 }

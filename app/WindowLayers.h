@@ -8,6 +8,7 @@
 #include "assets/Image.h"
 #include "ui/Controls.h"
 #include "ui/FrameCompositor.h"
+#include "ui/SettingsCard.h"
 #include "ui/SharedTableCard.h"
 #include "ui/Text.h"
 #include "ui/WindowPainter.h"
@@ -36,10 +37,12 @@ public:
 
     // `revision` covers the controls, the overlay, the news and the shared table; the under layer
     // depends on the controls only. `news`, the shared table's line, shows on the menu when no
-    // panel is open; `shared`, the shared top ten (null: no server), beside the high-score panel.
+    // panel is open; `shared`, the shared top ten (null: no server), beside the high-score panel;
+    // `settings`, the player's settings card beside the help (null: not shown).
     const Image& under(const ui::ControlTree& controls);
     const Image& over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
-                      const std::string& news = {}, const std::vector<ui::SharedTableRow>* shared = nullptr);
+                      const std::string& news = {}, const std::vector<ui::SharedTableRow>* shared = nullptr,
+                      const ui::SettingsView* settings = nullptr);
 
 private:
     ui::TextRasterizer& text_;

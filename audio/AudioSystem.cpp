@@ -43,6 +43,11 @@ void AudioSystem::decodeMusicSlice()
         player_->turn(1);
 }
 
+void AudioSystem::setVolumes(int music, int effects)
+{
+    mixer_->setVolumes(music, effects);
+}
+
 void AudioSystem::setWindowActive(bool active)
 {
     mixer_->setWindowActive(active);

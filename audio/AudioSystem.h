@@ -38,6 +38,8 @@ public:
     // callerSlices only, once per frame: decodes at most one music block (about 46 ms of a
     // 44.1 kHz stereo track, far less than a frame's time to decode).
     void decodeMusicSlice();
+    // The player's volumes of the music and the effects, 0 (off) to kVolumeSteps (full).
+    void setVolumes(int music, int effects);
     // Effects are inaudible while the window is not the active one; the music is not.
     void setWindowActive(bool active);
     // close: ends and joins the playback thread, then detaches the output.

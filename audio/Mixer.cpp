@@ -222,9 +222,8 @@ void Mixer::mixChunk(int16_t* out, size_t frames)
     const size_t count = frames * channels;
     int32_t* acc = acc_.data();
     std::fill(acc, acc + count, 0);
-    const int effectsVolume = windowActive_.load(std::memory_order_relaxed)
-                                  ? effectsVolume_.load(std::memory_order_relaxed)
-                                  : 0;
+    const int effectsVolume =
+        windowActive_.load(std::memory_order_relaxed) ? effectsVolume_.load(std::memory_order_relaxed) : 0;
     const double effectsGain = volumeGain(effectsVolume);
     size_t duckedFrames = 0; // copies start at a chunk's start: the first frames a ducking one sounds
     for (Effect& effect : effects_) {

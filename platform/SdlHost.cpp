@@ -68,6 +68,7 @@ void SdlHost::remember()
     settings.fullscreen = fullscreen_;
     settings.scale = scale_;
     settings.name = loop_->window().lastName();
+    settings.player = loop_->window().playerSettings();
     settings_->update(settings);
 }
 
@@ -131,6 +132,7 @@ bool SdlHost::start(i18n::Language language)
     pads_ = std::make_unique<SdlGamepads>();
     loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), seed());
     loop_->create(remembered.music, remembered.name);
+    loop_->window().setPlayerSettings(remembered.player);
     scoreServer_ = openScoreServer(remembered.scoresUrl);
     loop_->window().connectSharedScores(scoreServer_.get());
     SDL_ShowWindow(window_);

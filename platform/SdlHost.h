@@ -41,6 +41,7 @@ public:
     void setCursor(const std::optional<CursorImage>& cursor) override;
     void musicSwitched(bool /*on*/) override { remember(); }
     void nameTyped(const std::string& /*name*/) override { remember(); }
+    void playerSettingsChanged(const PlayerSettings& /*settings*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
 
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // Where this platform keeps the remembered settings: $XDG_CONFIG_HOME/kobrlin/settings.ini
-// (~/.config when unset) on Linux, %APPDATA%\kobrlin\settings.ini on Windows. A web build
-// brings its own store over the browser's storage instead. Window thread only.
+// (~/.config when unset) on Linux, %APPDATA%\kobrlin\settings.ini on Windows, data/settings.ini
+// in the browser, which keeps it in its storage with the record. Window thread only.
 #include "app/UserSettings.h"
 
 #include <memory>

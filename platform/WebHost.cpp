@@ -16,6 +16,7 @@
 #include <emscripten.h>
 
 #include <deque>
+#include <iterator>
 #include <string>
 
 namespace kobrlin::platform {
@@ -147,7 +148,7 @@ private:
     std::string inputLog_;
     bool textInputOn_ = false;
 
-    web::KeptFiles kept_{{data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath},
+    web::KeptFiles kept_{{std::begin(web::kKeptFiles), std::end(web::kKeptFiles)},
                          [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
 };
 
@@ -194,6 +195,11 @@ std::string stateLine(const GameWindow& form)
     add("lives", s.lives);
     add("drawing", form.timers().enabled(TimerId::giftDraw));
     add("sharedNews", !form.sharedScoreNews().empty());
+    const PlayerSettings& player = form.playerSettings();
+    add("musicVolume", player.musicVolume);
+    add("effectsVolume", player.effectsVolume);
+    add("turnLeftKey", player.turnLeftKey);
+    add("turnRightKey", player.turnRightKey);
     if (s.giftType >= 0 && s.giftType < kGiftTypeCount)
         for (KickDirection d : {KickDirection::left, KickDirection::right, KickDirection::up})
             add(d == KickDirection::left    ? "awardLeft"

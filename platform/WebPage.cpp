@@ -277,10 +277,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
 void loadStorage(std::function<void(bool stored)> ready)
 {
     storage().ready = std::move(ready);
-    // Every file the game keeps: the record and the kept rounds.
-    std::string names = keptName(data::kHighScorePath);
-    for (const char* kept : {data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath})
-        names += "/" + keptName(kept);
+    std::string names;
+    for (const char* kept : kKeptFiles)
+        names += (names.empty() ? "" : "/") + keptName(kept);
     kobrlin_store_open(names.c_str(), kStoreWaitMs, static_cast<int>(kMaxKeptBytes));
 }
 

@@ -9,6 +9,8 @@
 // reads the store again, so that a round ends against the record as it is stored now, as the
 // desktop reads its file. A damaged entry is reported once and replaced by the next save; a
 // store that does not answer within a few seconds leaves the game with the shipped files.
+#include "base/DataPaths.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +23,10 @@ namespace kobrlin::platform::web {
 // browser without storage, or whose storage never answers, still starts the game: ready(false),
 // with the shipped files.
 void loadStorage(std::function<void(bool stored)> ready);
+
+// Every file the game keeps in the store: the record, the kept rounds, the player's settings.
+inline constexpr const char* kKeptFiles[] = {data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath,
+                                             data::kTopTenPath, data::kWebSettingsPath};
 
 // The files under data/ that the game may write, copied to and from /persist.
 class KeptFiles {

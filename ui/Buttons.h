@@ -45,6 +45,13 @@ enum class Action {
     playRound8,
     playRound9,
     playRound10,
+    // The settings card beside the help panel (ui/SettingsCard.h).
+    musicLess,
+    musicMore,
+    effectsLess,
+    effectsMore,
+    chooseTurnLeft,
+    chooseTurnRight,
 };
 
 // The rank (0-based) a playRound action plays; nothing for any other action.

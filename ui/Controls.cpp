@@ -1,4 +1,5 @@
 #include "ui/Controls.h"
+#include "ui/SettingsCard.h"
 
 #include "i18n/Messages.h"
 #include "render/Surface.h"
@@ -127,6 +128,22 @@ constexpr Row kLayout[] = {
      ControlId::okButtonLit},
     {ControlId::developerLink, ControlKind::picture, ControlId::linksPanel, 16, 72, 145, 73, kNoPicture},
     {ControlId::publisherLink, ControlKind::picture, ControlId::linksPanel, 8, 192, 161, 49, kNoPicture},
+    // The settings card beside the help panel, drawn by ui/SettingsCard; its places are rows the
+    // keys' highlight goes through.
+    {ControlId::settingsCard, ControlKind::panel, ControlId::menuScreen, kSettingsCardRect.x, kSettingsCardRect.y,
+     kSettingsCardRect.w, kSettingsCardRect.h, kHidden | kNoPicture},
+    {ControlId::musicLessPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[0].x,
+     kSettingsPlaces[0].y, kSettingsPlaces[0].w, kSettingsPlaces[0].h},
+    {ControlId::musicMorePlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[1].x,
+     kSettingsPlaces[1].y, kSettingsPlaces[1].w, kSettingsPlaces[1].h},
+    {ControlId::effectsLessPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[2].x,
+     kSettingsPlaces[2].y, kSettingsPlaces[2].w, kSettingsPlaces[2].h},
+    {ControlId::effectsMorePlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[3].x,
+     kSettingsPlaces[3].y, kSettingsPlaces[3].w, kSettingsPlaces[3].h},
+    {ControlId::turnLeftPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[4].x,
+     kSettingsPlaces[4].y, kSettingsPlaces[4].w, kSettingsPlaces[4].h},
+    {ControlId::turnRightPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[5].x,
+     kSettingsPlaces[5].y, kSettingsPlaces[5].w, kSettingsPlaces[5].h},
 };
 
 // The table follows ControlIds.h, so a control's id is its index, and a parent comes first.

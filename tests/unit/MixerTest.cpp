@@ -330,8 +330,10 @@ TEST(MixerTest, ThePlayersVolumesScaleTheMusicAndTheEffectsAndOffSilencesThem)
         int music, effects;
         double musicGain, effectGain;
     };
-    const Case cases[] = {{kVolumeSteps, kVolumeSteps, 1.0, 1.0}, {0, kVolumeSteps, 0.0, 1.0},
-                          {kVolumeSteps, 0, 1.0, 0.0}, {kVolumeSteps - 3, kVolumeSteps - 1, std::pow(10.0, -9.0 / 20), std::pow(10.0, -3.0 / 20)}};
+    const Case cases[] = {{kVolumeSteps, kVolumeSteps, 1.0, 1.0},
+                          {0, kVolumeSteps, 0.0, 1.0},
+                          {kVolumeSteps, 0, 1.0, 0.0},
+                          {kVolumeSteps - 3, kVolumeSteps - 1, std::pow(10.0, -9.0 / 20), std::pow(10.0, -3.0 / 20)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.music << " / " << c.effects);
         // A blip, so that the music does not give way and both gains are seen alone.

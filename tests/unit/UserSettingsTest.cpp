@@ -102,12 +102,44 @@ TEST_F(SettingsFileTest, RemembersTheLastNameTypedAsItWasTyped)
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+// The player's volumes and turn keys come back after a restart; the defaults take no line.
+TEST_F(SettingsFileTest, ThePlayersVolumesAndTurnKeysAreKeptAcrossARestart)
+{
+    UserSettings mine;
+    mine.player = {0, 7, 'A', 'D'};
+    {
+        SettingsFile file(path);
+        open(&file).update(mine);
+    }
+    EXPECT_EQ(read(), "# Kobrlin! remembers these between runs.\nmusic=on\nfullscreen=off\nscale=0\n"
+                      "music_volume=0\neffects_volume=7\nturn_left=A\nturn_right=D\n");
+    SettingsFile again(path);
+    EXPECT_EQ(open(&again).current(), mine);
+    write("turn_left = up\nturn_right=down\nmusic_volume=10\n");
+    EXPECT_EQ(open(&again).current().player, (PlayerSettings{10, 10, 38, 40}));
+    write("turn_left=x\n");
+    EXPECT_EQ(open(&again).current().player, (PlayerSettings{10, 10, 'X', 39}));
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(SettingsFileTest, DamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextChange)
 {
     const std::vector<std::string> damaged{
-        "music=maybe\n", "fullscreen\n",         "scale=-1\n",
-        "scale=17\n",    "scale=999999999999\n", std::string("music=on\0\n", 10),
-        "scale=\n",      std::string(5000, 'x'),
+        "music=maybe\n",
+        "fullscreen\n",
+        "scale=-1\n",
+        "scale=17\n",
+        "scale=999999999999\n",
+        std::string("music=on\0\n", 10),
+        "scale=\n",
+        std::string(5000, 'x'),
+        "music_volume=11\n",
+        "effects_volume=-1\n",
+        "music_volume=\n",
+        "turn_left=escape\n",
+        "turn_right=M\n",
+        "turn_left=right\n",
+        "turn_left=ab\n",
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text.substr(0, 40));

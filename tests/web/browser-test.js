@@ -1,8 +1,9 @@
 // The browser build played in Debian's headless chromium, served from 127.0.0.1:
 //   the menu's pixels equal the scenario runner's; "click to play" starts the sound (a running
 //   Web Audio context whose output is not silent); START, the arrow keys and a kick score points;
-//   three misses end the round, a name is saved; after a reload the high-score panel shows it, as the
-//   runner draws it from the same file; EXIT shows the thanks screen; the console stays clean.
+//   three misses end the round, a name is saved; the player's volumes and turn keys are set on the
+//   settings card; after a reload the high-score panel shows the record, as the runner draws it
+//   from the same file, and the settings are as set; EXIT shows the thanks screen; the console stays clean.
 //   On a host that compresses nothing (Python's http.server) the page fetches the gzipped files and
 //   inflates them itself: under 3 MB sent; a browser that cannot inflate gets the plain files; a host
 //   that sends the .gz files gzip-encoded works as well.
@@ -499,9 +500,34 @@ async function main() {
         const roundEntries = consoleEntries.slice(before);
         check(roundEntries.length === 0, `the console stays clean during a round${roundEntries.length ? ":\n  " + roundEntries.join("\n  ") : ""}`);
 
+        // The player's settings on the card beside the help: the music two steps down, A for the
+        // left turn. They are kept with the record and come back after the reload.
+        await press(page, 190, 225); // HELP
+        await press(page, 79, 417); // the music's minus, twice
+        await press(page, 79, 417);
+        await press(page, 117, 441); // the left turn's key cap, then A
+        await page.key("a", "KeyA", 65, "a");
+        await waitForState(page, (s) => s.musicVolume === 8 && s.turnLeftKey === 65, 2000, "the settings to change");
+        const keptSettings = await page.waitFor(`new Promise((resolve) => {
+            const open = indexedDB.open("/persist");
+            open.onsuccess = () => {
+                const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/settings.ini");
+                get.onsuccess = () => { open.result.close();
+                    resolve(get.result && get.result.contents ? String.fromCharCode(...Array.from(get.result.contents, (b) => b & 255)) : ""); };
+                get.onerror = () => resolve("");
+            };
+            open.onerror = () => resolve("");
+        }).then((text) => text.includes("turn_left=A") && text)`, 5000, "the settings in IndexedDB").catch((e) => String(e));
+        check(keptSettings.includes("music_volume=8") && keptSettings.includes("turn_left=A"),
+              `the player's settings are kept in IndexedDB (${JSON.stringify(keptSettings)})`);
+        await page.key("Escape", "Escape", 27);
+
         // A reload reads the record back: the high-score panel as the runner draws it from that file.
         await page.reload();
         await waitForState(page, (s) => s.running === 1, 20000, "the game after the reload");
+        const settingsBack = await state(page);
+        check(settingsBack.musicVolume === 8 && settingsBack.effectsVolume === 10 && settingsBack.turnLeftKey === 65 &&
+              settingsBack.turnRightKey === 39, "after a reload the player's volumes and turn keys are as set");
         await clickToPlay(page);
         await press(page, 180, 260); // the high-score panel
         await sleep(400);

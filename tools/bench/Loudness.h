@@ -53,8 +53,7 @@ inline Biquad smallSpeaker(double rate)
 
 // The K-weighted power of each 100 ms step of an interleaved stereo stream (full scale 32768),
 // summed over both channels.
-template <typename Sample>
-std::vector<double> stepPowers(const std::vector<Sample>& stereo, double rate, bool small)
+template <typename Sample> std::vector<double> stepPowers(const std::vector<Sample>& stereo, double rate, bool small)
 {
     const auto step = static_cast<size_t>(rate / 10);
     std::vector<double> powers(stereo.size() / 2 / step, 0.0);

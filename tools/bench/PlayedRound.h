@@ -83,10 +83,10 @@ inline std::vector<int16_t> readMusic(MusicInput& input, size_t endFrame)
 }
 
 struct Mix {
-    std::vector<int16_t> out;                 // what the mixer gave, 10 ms at a time
-    std::vector<int64_t> effects;             // the takes the mixer started, added plainly
-    std::vector<Limiter::Activity> limiter;   // what the limiter did, one entry per 10 ms
-    std::vector<size_t> eventFrames;          // the length of the take each event started
+    std::vector<int16_t> out;               // what the mixer gave, 10 ms at a time
+    std::vector<int64_t> effects;           // the takes the mixer started, added plainly
+    std::vector<Limiter::Activity> limiter; // what the limiter did, one entry per 10 ms
+    std::vector<size_t> eventFrames;        // the length of the take each event started
 };
 
 inline Mix mixRound(const std::vector<Sound>& sounds, const Round& round, const std::vector<int16_t>& music,

@@ -1,0 +1,65 @@
+#include "app/SettingsPanel.h"
+
+#include "base/VirtualKeys.h"
+
+#include <algorithm>
+
+namespace kobrlin {
+
+using ui::Action;
+using ui::SettingsPlace;
+
+bool SettingsPanel::act(Action action)
+{
+    choosing_.reset();
+    auto step = [](int& volume, int by) {
+        const int was = volume;
+        volume = std::clamp(volume + by, 0, PlayerSettings::kFullVolume);
+        return volume != was;
+    };
+    switch (action) {
+    case Action::musicLess: return step(settings_.musicVolume, -1);
+    case Action::musicMore: return step(settings_.musicVolume, 1);
+    case Action::effectsLess: return step(settings_.effectsVolume, -1);
+    case Action::effectsMore: return step(settings_.effectsVolume, 1);
+    case Action::chooseTurnLeft: choosing_ = SettingsPlace::turnLeft; return false;
+    case Action::chooseTurnRight: choosing_ = SettingsPlace::turnRight; return false;
+    default: return false;
+    }
+}
+
+bool SettingsPanel::key(int virtualKey)
+{
+    const std::optional<SettingsPlace> place = choosing_;
+    choosing_.reset();
+    if (!place || virtualKey == vk::escape)
+        return false;
+    const PlayerSettings was = settings_;
+    chooseTurnKey(settings_, *place == SettingsPlace::turnLeft, virtualKey);
+    return !(settings_ == was);
+}
+
+ui::SettingsView SettingsPanel::view(int highlightedPlace) const
+{
+    return {settings_.musicVolume,
+            settings_.effectsVolume,
+            keyCap(settings_.turnLeftKey),
+            keyCap(settings_.turnRightKey),
+            highlightedPlace,
+            choosing_ ? static_cast<int>(*choosing_) : -1,
+            settings_.turnLeftKey != PlayerSettings{}.turnLeftKey ||
+                settings_.turnRightKey != PlayerSettings{}.turnRightKey};
+}
+
+std::string keyCap(int virtualKey)
+{
+    switch (virtualKey) {
+    case vk::left: return "←";
+    case vk::right: return "→";
+    case vk::up: return "↑";
+    case vk::down: return "↓";
+    default: return turnKeyName(virtualKey);
+    }
+}
+
+} // namespace kobrlin

@@ -1,0 +1,38 @@
+#pragma once
+// The settings card beside the help panel: the player's volumes and turn keys, changed by the
+// card's places (a click, a tap, or Enter on the keys' highlight; the pad's A is Enter). A minus
+// or a plus moves a volume one step; a turn key's cap waits for the next key, which becomes
+// that turn's key (Escape, or a key that cannot turn, leaves it as it was). Window thread only.
+#include "app/PlayerSettings.h"
+#include "ui/Buttons.h"
+#include "ui/SettingsCard.h"
+
+#include <optional>
+
+namespace kobrlin {
+
+class SettingsPanel {
+public:
+    const PlayerSettings& settings() const { return settings_; }
+    void set(const PlayerSettings& settings) { settings_ = settings; }
+
+    // A place of the card was clicked (its action); true when the settings changed.
+    bool act(ui::Action action);
+    // Waiting for a turn key: the next key press is the card's.
+    bool choosing() const { return choosing_.has_value(); }
+    // The key pressed while choosing; true when the settings changed. Ends the choosing.
+    bool key(int virtualKey);
+    // The card went away: no key is awaited any more.
+    void hidden() { choosing_.reset(); }
+
+    ui::SettingsView view(int highlightedPlace) const;
+
+private:
+    PlayerSettings settings_;
+    std::optional<ui::SettingsPlace> choosing_;
+};
+
+// The key cap's text: an arrow, a letter or a digit.
+std::string keyCap(int virtualKey);
+
+} // namespace kobrlin

@@ -1,0 +1,93 @@
+#include "ui/SettingsCard.h"
+
+#include "i18n/Messages.h"
+#include "ui/Lettering.h"
+
+namespace kobrlin::ui {
+
+namespace {
+
+constexpr uint32_t kCaptionRed = 0xFFC92A2Eu; // the panels' lettered captions
+constexpr uint32_t kRowBlue = 0xFF0080C0u;    // the panels' rows
+constexpr uint32_t kLit = 0xFFDDEBFAu;        // the pale winter blue behind what the keys are on
+constexpr uint32_t kLitText = 0xFFE8501Eu;    // the lit buttons' orange
+constexpr uint32_t kStepOff = 0xFFC9D6EAu;    // a volume step above the level
+constexpr uint32_t kKeyFace = 0xFFFFFFFFu;
+constexpr int kRadiusPx = 6;
+constexpr int kBorderPx = 2;
+constexpr int kCaptionTopPx = 3;
+constexpr int kLabelLeftPx[2] = {8, 170};
+constexpr int kBarLeftPx[2] = {80, 242}; // ten steps of 5 px and a 1 px gap, right of the minus
+constexpr int kHintTopPx = 70;
+
+void centred(Image& card, const Image& image, const ScreenRect& r)
+{
+    blendImage(card, image, r.x + (r.w - image.width) / 2, r.y + (r.h - image.height) / 2);
+}
+
+} // namespace
+
+Image settingsCard(TextRasterizer& text, const SettingsView& view)
+{
+    const FontSpec caption{FontFace::thorazin, 14, true};
+    const FontSpec row{FontFace::thorazin, 11, true};
+    const ScreenRect r = kSettingsCardRect;
+    Image card = roundedBox(r.w, r.h, kRadiusPx, kBorderPx, kSnowWhite, kNightBlue);
+    const Image title = text.render(caption, i18n::tr("Nastavení"), kCaptionRed);
+    blendImage(card, title, (r.w - title.width) / 2, kCaptionTopPx);
+
+    const std::string labels[4] = {i18n::tr("Hudba"), i18n::tr("Zvuky"), i18n::tr("Doleva"), i18n::tr("Doprava")};
+    for (int i = 0; i < 4; ++i) {
+        const Image label = text.render(row, labels[i], kRowBlue);
+        const ScreenRect& place = kSettingsPlaces[i < 2 ? 2 * i : 2 + i];
+        blendImage(card, label, kLabelLeftPx[i % 2], place.y + (place.h - label.height) / 2);
+    }
+    const int volumes[2] = {view.musicVolume, view.effectsVolume};
+    for (int v = 0; v < 2; ++v) {
+        const ScreenRect& less = kSettingsPlaces[2 * v];
+        for (int step = 0; step < 10; ++step) {
+            // Steps grow in height towards full, as a volume's wedge does.
+            const int h = 6 + step;
+            tintRect(card, kBarLeftPx[v] + step * 6, less.y + 15 - h, 5, h, step < volumes[v] ? kRowBlue : kStepOff);
+        }
+    }
+    for (size_t i = 0; i < kSettingsPlaceCount; ++i) {
+        const ScreenRect& place = kSettingsPlaces[i];
+        const bool lit = view.highlighted == static_cast<int>(i);
+        const bool turnKey = i >= static_cast<size_t>(SettingsPlace::turnLeft);
+        const bool waiting = view.choosing == static_cast<int>(i);
+        if (lit || waiting)
+            blendImage(card, roundedBox(place.w + 4, place.h + 4, 5, 0, kLit, kLit), place.x - 2, place.y - 2);
+        const uint32_t ink = lit || waiting ? kLitText : kRowBlue;
+        if (turnKey) {
+            blendImage(card, roundedBox(place.w, place.h, 4, 1, kKeyFace, ink), place.x, place.y);
+            const std::string& name =
+                i == static_cast<size_t>(SettingsPlace::turnLeft) ? view.turnLeft : view.turnRight;
+            centred(card, text.render(row, waiting ? std::string("…") : name, ink), place);
+        } else {
+            centred(card, text.render(caption, i % 2 ? "+" : "−", ink), place);
+        }
+    }
+    const std::string hint = view.choosing >= 0 ? i18n::tr("Stiskni novou klávesu (Esc: beze změny)")
+                                                : i18n::tr("Klávesu změníš kliknutím nebo Enterem");
+    const Image line = text.render(row, hint, kRowBlue);
+    blendImage(card, line, (r.w - line.width) / 2, kHintTopPx);
+    return card;
+}
+
+Image turnKeyCaps(TextRasterizer& text, const SettingsView& view)
+{
+    constexpr uint32_t kCapFace = 0xFFE4ECF7u; // the card's key caps: pale blue in a night-blue rim
+    const ScreenRect r = kKeysCardTurnKeys;
+    Image caps = roundedBox(r.w, r.h, 2, 0, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    const int capW = r.w / 2 - 1;
+    const FontSpec font{FontFace::thorazin, 11, true};
+    for (int i = 0; i < 2; ++i) {
+        const ScreenRect cap{i * (capW + 2), 0, capW, r.h};
+        blendImage(caps, roundedBox(cap.w, cap.h, 3, 1, kCapFace, kNightBlue), cap.x, cap.y);
+        centred(caps, text.render(font, i == 0 ? view.turnLeft : view.turnRight, kNightBlue), cap);
+    }
+    return caps;
+}
+
+} // namespace kobrlin::ui

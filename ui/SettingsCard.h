@@ -1,0 +1,58 @@
+#pragma once
+// The player's settings as a card beside the help panel, in the shared top ten's place and look
+// (snow white, the panels' caption red and row blue): the music's and the effects' volume as
+// ten steps between a minus and a plus, the two turn keys as key caps, and one line that says
+// what to do. The card's places (kSettingsPlaces) are its controls' rectangles too, so that the
+// pointer, a tap and the keys' highlight find the same things the card draws. Pure pixel work;
+// window thread only.
+#include "assets/Image.h"
+#include "ui/Controls.h"
+#include "ui/SharedTableCard.h"
+#include "ui/Text.h"
+
+#include <array>
+#include <string>
+
+namespace kobrlin::ui {
+
+constexpr ScreenRect kSettingsCardRect = kSharedTableRect;
+
+// What the card can be pointed at, in the order the keys' highlight goes through it.
+enum class SettingsPlace { musicLess, musicMore, effectsLess, effectsMore, turnLeft, turnRight };
+constexpr size_t kSettingsPlaceCount = 6;
+// Each place within the card.
+constexpr std::array<ScreenRect, kSettingsPlaceCount> kSettingsPlaces{{
+    {58, 24, 18, 18},
+    {142, 24, 18, 18},
+    {220, 24, 18, 18},
+    {304, 24, 18, 18},
+    {70, 48, 70, 18},
+    {232, 48, 70, 18},
+}};
+
+// The card's controls, a place each, in the same order.
+constexpr std::array<ControlId, kSettingsPlaceCount> kSettingsPlaceControls{
+    ControlId::musicLessPlace,   ControlId::musicMorePlace, ControlId::effectsLessPlace,
+    ControlId::effectsMorePlace, ControlId::turnLeftPlace,  ControlId::turnRightPlace};
+
+struct SettingsView {
+    int musicVolume = 10; // 0..10
+    int effectsVolume = 10;
+    std::string turnLeft; // the key caps' texts
+    std::string turnRight;
+    int highlighted = -1;     // a SettingsPlace, or -1
+    int choosing = -1;        // SettingsPlace::turnLeft or turnRight while its new key is awaited, or -1
+    bool ownTurnKeys = false; // the turn keys are not the arrows
+    bool operator==(const SettingsView&) const = default;
+};
+
+// Where the keys card (Image25) pictures the turn keys, the two arrow caps of its first row,
+// within the card: the player's own keys are drawn there instead.
+constexpr ScreenRect kKeysCardTurnKeys{5, 40, 36, 19};
+
+// The finished card, kSettingsCardRect's size.
+Image settingsCard(TextRasterizer& text, const SettingsView& view);
+// The player's two turn keys as the keys card's caps, kKeysCardTurnKeys's size.
+Image turnKeyCaps(TextRasterizer& text, const SettingsView& view);
+
+} // namespace kobrlin::ui
