@@ -4,6 +4,7 @@
 #include "assets/CursorFile.h"
 #include "assets/Decoders.h"
 #include "assets/Embedded.h"
+#include "assets/SoundTakes.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
@@ -108,8 +109,9 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
         d.sounds.push_back(
             Sound{std::string(entry.name()), first.format, std::move(first.data), {}, ducksMusic(entry.id)});
     }
-    for (const SoundEntry& entry : kSoundTakeTable)
-        d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
+    if constexpr (kEmbedsSoundTakes)
+        for (const SoundEntry& entry : kSoundTakeTable)
+            d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
 
     d.pictures.reserve(kPictureTable.size());
     std::unordered_map<std::string_view, size_t> byControl;

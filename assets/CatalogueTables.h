@@ -107,17 +107,6 @@ inline constexpr std::array<SoundEntry, kSoundCount> kSoundTable{{
     {SoundId::cough,          "sounds/kasel.wav",  2, 44100, 16, 194552},
 }};
 
-// Further takes of the rewards, heard in turn with the table's own, so that a round does not
-// repeat one clip.
-inline constexpr std::array<SoundEntry, 6> kSoundTakeTable{{
-    {SoundId::coupleSigh,     "sounds/sex1-2.wav",  1, 22050, 16, 105840},
-    {SoundId::coupleBliss,    "sounds/sex2-2.wav",  1, 44100, 16, 132300},
-    {SoundId::wow,            "sounds/wow-2.wav",   2, 16000, 16,  96000},
-    {SoundId::wow,            "sounds/wow-3.wav",   2, 16000, 16,  76800},
-    {SoundId::thanks,         "sounds/thank-2.wav", 2, 22050, 16,  70560},
-    {SoundId::thanks,         "sounds/thank-3.wav", 2, 22050, 16,  83788},
-}};
-
 // The interface's blips; every other effect makes the music give way while it sounds.
 inline constexpr std::array<SoundId, 2> kInterfaceSounds{SoundId::click, SoundId::hover};
 

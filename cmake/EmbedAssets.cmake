@@ -1,4 +1,4 @@
-# Builds every asset file named in assets/CatalogueTables.h into the program: one generated
+# Builds every asset file named in assets/CatalogueTables.h (and assets/SoundTakes.h) into the program: one generated
 # C++ source whose top-level asm pulls each file in with .incbin, plus a sorted index that
 # embeddedAsset() (assets/Embedded.h) searches. The list comes from the catalogue tables, so
 # a file the catalogue needs and nobody drew is a build error that names the file.
@@ -9,6 +9,12 @@ set(KOBRLIN_ASSET_TABLES ${KOBRLIN_ASSET_DIR}/CatalogueTables.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOBRLIN_ASSET_TABLES})
 
 file(READ ${KOBRLIN_ASSET_TABLES} _kobrlin_tables)
+# The rewards' further takes, except in the browser (assets/SoundTakes.h says why).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KOBRLIN_ASSET_DIR}/SoundTakes.h)
+if(NOT EMSCRIPTEN)
+    file(READ ${KOBRLIN_ASSET_DIR}/SoundTakes.h _kobrlin_takes)
+    string(APPEND _kobrlin_tables "${_kobrlin_takes}")
+endif()
 string(REGEX MATCHALL "\"(sprites|pictures|sounds|icon|replays)/[^\"]+\"" _kobrlin_quoted "${_kobrlin_tables}")
 set(_kobrlin_assets)
 foreach(q ${_kobrlin_quoted})

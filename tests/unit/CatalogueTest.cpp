@@ -5,6 +5,7 @@
 #include "assets/CatalogueTables.h"
 #include "assets/Decoders.h"
 #include "assets/Embedded.h"
+#include "assets/SoundTakes.h"
 #include "base/GameError.h"
 #include "game/Gifts.h"
 
@@ -158,6 +159,33 @@ TEST_F(CatalogueTest, EverySoundHasItsFormatAndTheStoredSamples)
         ASSERT_EQ(file.size(), entry.dataBytes + 44);
         EXPECT_TRUE(std::equal(sound.data.begin(), sound.data.end(), file.begin() + 44));
     }
+}
+
+// The rewards' further takes follow their effect's first, in the table's order, each with its
+// format and stored samples; every effect but the interface's blips makes the music give way.
+TEST_F(CatalogueTest, EachRewardCarriesItsFurtherTakesAndEveryEffectButTheBlipsDucksTheMusic)
+{
+    std::vector<size_t> seen(kSoundTable.size(), 0);
+    for (const SoundEntry& entry : kSoundTakeTable) {
+        SCOPED_TRACE(entry.file);
+        const Sound& sound = cat().sound(entry.id);
+        ASSERT_LT(seen[indexOf(entry.id)], sound.moreTakes.size());
+        const SoundTake& take = sound.moreTakes[seen[indexOf(entry.id)]++];
+        EXPECT_EQ(take.format.channels, entry.channels);
+        EXPECT_EQ(take.format.sampleRate, entry.sampleRate);
+        EXPECT_EQ(take.format.bitsPerSample, entry.bitsPerSample);
+        const std::vector<uint8_t> file = readSourceFile("assets/" + std::string(entry.file));
+        ASSERT_EQ(file.size(), entry.dataBytes + 44);
+        ASSERT_EQ(take.data.size(), entry.dataBytes);
+        EXPECT_TRUE(std::equal(take.data.begin(), take.data.end(), file.begin() + 44));
+    }
+    for (const Sound& sound : cat().sounds())
+        EXPECT_EQ(sound.moreTakes.size(), seen[&sound - cat().sounds().data()]) << sound.name;
+    for (SoundId reward : {SoundId::thanks, SoundId::wow, SoundId::coupleSigh, SoundId::coupleBliss})
+        EXPECT_GE(cat().sound(reward).moreTakes.size() + 1, 2u) << soundName(reward);
+    for (const SoundEntry& entry : kSoundTable)
+        EXPECT_EQ(cat().sound(entry.id).ducksMusic, entry.id != SoundId::click && entry.id != SoundId::hover)
+            << entry.file;
 }
 
 TEST_F(CatalogueTest, EmbeddedBytesAreTheFilesOnDisk)

@@ -7,7 +7,7 @@
 #   runner   the desktop game as the scenario runner composes it (build-docs/kobrlin-scenario):
 #            menu-mock.png, menu-mock-en.png, window-mock.png, playfield-mock.png,
 #            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png (both languages),
-#            shot-keys-card.png (both languages), shot-name-box.png, shot-top-ten.png and
+#            shot-keys-card.png and shot-settings.png (both languages), shot-name-box.png, shot-top-ten.png and
 #            shot-demo.png (both languages)
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
 #            web-page.png; on a phone with touch (tools/docs/phone-shots.js), wide and upright
@@ -147,6 +147,14 @@ runnerShots() {
     { pressScript 220; echo 'move 400 386'; echo 'wait 150'; echo 'click 400 386'; echo 'wait 300'; } | scene keys-cs
     { pressScript 220; echo 'move 400 386'; echo 'wait 150'; echo 'click 400 386'; echo 'wait 300'; } |
         scene keys-en --lang en
+    # The settings card beside the help: the music two steps down, A for the left turn, the right
+    # turn's cap waiting for its key; then the keys card showing A and D; both languages.
+    for lang in cs en; do
+        { pressScript 220; printf 'click 79 417\nclick 79 417\nclick 117 441\nkey a\nclick 279 441\nwait 300\n'; } |
+            scene "settings-$lang" --lang $lang
+        { pressScript 220; printf 'click 117 441\nkey a\nclick 279 441\nkey d\nclick 400 386\nwait 300\n'; } |
+            scene "settings-keys-$lang" --lang $lang
+    done
     { echo 'click 150 180'; echo 'until lives == 0 60000'; echo 'wait 600'; } | DATA=$kRecordToBeat scene name-box
     { echo 'move 180 258'; echo 'wait 150'; echo 'move 182 260'; echo 'wait 400'; } | scene menu-highlight
     { echo 'click 150 180'; echo 'move 600 460'; echo 'wait 1500'; } | scene hint-edge
@@ -169,6 +177,8 @@ runnerShots() {
     png "$work/hint-edge.bmp" "$docs/shot-hint-edge.png"
     sheet "$docs/shot-pause.png" 2 "$work/pause.bmp" "$work/pause-en.bmp"
     sheet "$docs/shot-keys-card.png" 2 "$work/keys-cs.bmp" "$work/keys-en.bmp"
+    sheet "$docs/shot-settings.png" 2 "$work/settings-cs.bmp" "$work/settings-en.bmp" "$work/settings-keys-cs.bmp" \
+        "$work/settings-keys-en.bmp"
     png "$work/name-box.bmp" "$docs/shot-name-box.png"
     sheet "$docs/shot-top-ten.png" 2 "$work/top-ten-cs.bmp" "$work/top-ten-en.bmp"
     sheet "$docs/shot-demo.png" 2 "$work/demo-cs.bmp" "$work/demo-en.bmp"

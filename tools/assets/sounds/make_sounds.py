@@ -65,6 +65,10 @@ LOUDNESS = {"screem": -19.0, "thank": -17.0, "click": -26.5, "over": -31.5, "uh"
             "tep": -19.0, "kasel": -19.5, "sex1": -18.5, "sex2": -19.3, "wow": -18.0}
 LOUDNESS_DEFAULT = -17.5
 PEAK_LIMIT_DB = -8.0
+# The music as the game plays it (130/255), full range and through the small speaker, and how far
+# it gives way under an effect (audio/Mixer.h's MusicDuck::kDuckDb): what "over the music" is against.
+MUSIC_LUFS, MUSIC_SMALL_LUFS, MUSIC_DUCK_DB = -21.2, -22.3, -4.0
+INTERFACE = {"click", "over"}  # the blips, which the music does not make way for
 # (threshold dB against the peak, ratio) of the compressor that evens a sound out.
 EVEN = {"screem": (-12, 2.0), "sex1": (-12, 2.0), "uh": (-18, 4.0), "wow": (-14, 3.0), "oo": (-16, 4.0),
         "thank": (-12, 3.0), "kasel": (-18, 4.0), "tep": (-14, 3.0)}
@@ -120,17 +124,23 @@ def writeTable(path, rows):
              "\"small\" is the same through a 300 Hz high pass (second-order Butterworth), a model of a laptop's",
              "speaker; bands are shares of the energy; f0 is the pitch of the voices by Praat's autocorrelation",
              "method (40 Hz floor, 900 Hz ceiling, octave costs and path finder): 5th percentile, median, 95th",
-             "percentile. The music plays at -21.2 LUFS in the game (130/255), its peaks at -9 dBFS.",
+             "percentile. The music plays at -21.2 LUFS in the game (130/255), -22.3 through the small speaker,",
+             "its peaks at -9 dBFS; under every effect but the blips (click, over) the mixer lowers it by 4 dB.",
+             "\"Loudest\" is the loudest moment (the highest momentary loudness, 400 ms), full range / small",
+             "speaker; \"over music\" is that moment against the music as heard then, full / small (LU).",
              "Spectrograms: [spectrograms.png](spectrograms.png), waveforms: [waveforms.png](waveforms.png).", "",
-             "| name | what it is | format | data bytes | length | peak | loudness | small | <200 Hz "
-             "| 200-500 Hz | 200 Hz-2 kHz | >2 kHz | f0 (Hz) |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "| name | what it is | format | data bytes | length | peak | loudness | small | loudest "
+             "| over music | <200 Hz | 200-500 Hz | 200 Hz-2 kHz | >2 kHz | f0 (Hz) |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for name, fmt, what, stats in rows:
         kind = f"{fmt.channels} ch, {fmt.rate} Hz, {fmt.bits} bit"
         f0 = stats["f0"]
         pitch = f"{np.percentile(f0, 5):.0f} / {np.median(f0):.0f} / {np.percentile(f0, 95):.0f}" if len(f0) else ""
+        duck = 0.0 if name in INTERFACE else MUSIC_DUCK_DB
+        over = (stats["loudest"] - MUSIC_LUFS - duck, stats["loudestSmall"] - MUSIC_SMALL_LUFS - duck)
         lines.append(f"| {name} | {what} | {kind} | {fmt.dataBytes} | {stats['seconds']:.3f} s "
                      f"| {stats['peakDb']:.1f} dB | {stats['lufs']:.1f} | {stats['small']:.1f} "
+                     f"| {stats['loudest']:.1f} / {stats['loudestSmall']:.1f} | {over[0]:+.1f} / {over[1]:+.1f} "
                      f"| {100 * stats['low']:.0f} % | {100 * stats['knock']:.0f} % | {100 * stats['mid']:.0f} % "
                      f"| {100 * stats['high']:.1f} % | {pitch} |")
     Path(path).write_text("\n".join(lines) + "\n" + kept, encoding="utf-8")
@@ -186,7 +196,8 @@ def main(root):
             decoded, rate = wavio.readWav(path)
             stats = describe(decoded, fmt)
             measured = measure.measure(path)[0]
-            stats.update(lufs=measured["lufs"], small=measured["small"], low=measured["low"], mid=measured["mid"],
+            stats.update(lufs=measured["lufs"], small=measured["small"], loudest=measured["loudest"],
+                         loudestSmall=measured["loudestSmall"], low=measured["low"], mid=measured["mid"],
                          high=measured["high"], knock=measured["knock"],
                          f0=measure.pitchTrack(decoded, fmt.rate) if kind(name) in measure.VOICED else [])
             assert path.stat().st_size == fmt.dataBytes + 44

@@ -74,9 +74,10 @@ def resample(signal, rate, target):
     return out[: int(round(len(signal) * target / rate))]
 
 
-def r128(signal, rate, speaker=False):
+def r128(signal, rate, speaker=False, loudest=False):
     """Integrated loudness (LUFS) of the sound as played; a sound shorter than one 400 ms block
-    counts as followed by silence up to the block's end."""
+    counts as followed by silence up to the block's end. loudest: the loudest momentary block's
+    loudness instead (its loudest moment, as EBU R128's "momentary maximum")."""
     channels = asPlayed(signal)
     # Measured at 48 kHz, as ffmpeg does: the filters' shelf sits close to an 11 kHz sound's top.
     if rate != 48000:
@@ -98,6 +99,8 @@ def r128(signal, rate, speaker=False):
     starts = range(0, length - block + 1, step)
     power = np.array([sum((w[s : s + block] ** 2).mean() for w in weighted) for s in starts])
     loud = -0.691 + 10 * np.log10(power + 1e-20)
+    if loudest:
+        return float(loud.max())
     gated = power[loud > -70]
     if not len(gated):
         return -70.0
@@ -262,6 +265,8 @@ def measure(path):
         "rms": 20 * np.log10(rms + 1e-12),
         "lufs": r128(signal, rate),
         "small": r128(signal, rate, speaker=True),
+        "loudest": r128(signal, rate, loudest=True),
+        "loudestSmall": r128(signal, rate, speaker=True, loudest=True),
         "low": low, "mid": mid, "high": high, "knock": knock,
         "tail": 20 * np.log10(np.sqrt((tail ** 2).mean()) + 1e-12),
         "seconds": len(signal) / rate,
@@ -270,11 +275,14 @@ def measure(path):
 
 
 def main(folder, names):
-    print(f"{'name':7s} {'peak':>6s} {'rms':>6s} {'LUFS':>6s} {'300HP':>6s}  {'<200':>5s} {'200-2k':>6s} {'>2k':>5s} {'2-500':>5s} "
+    print(f"{'name':7s} {'peak':>6s} {'rms':>6s} {'LUFS':>6s} {'300HP':>6s} {'max M':>6s} {'M 300':>6s}  {'<200':>5s} {'200-2k':>6s} {'>2k':>5s} {'2-500':>5s} "
           f"{'last5ms':>7s}  f0 (Hz): 5% median 95% [voiced frames]")
     for name in names:
+        if not (Path(folder) / f"{name}.wav").exists() and name not in sys.argv[2:]:
+            continue  # an older set without the rewards' further takes
         row, signal, rate = measure(Path(folder) / f"{name}.wav")
-        line = (f"{name:7s} {row['peak']:6.1f} {row['rms']:6.1f} {row['lufs']:6.1f} {row['small']:6.1f}  "
+        line = (f"{name:7s} {row['peak']:6.1f} {row['rms']:6.1f} {row['lufs']:6.1f} {row['small']:6.1f} "
+                f"{row['loudest']:6.1f} {row['loudestSmall']:6.1f}  "
                 f"{100 * row['low']:4.0f}% {100 * row['mid']:5.0f}% {100 * row['high']:4.1f}% {100 * row['knock']:4.0f}% "
                 f"{row['tail']:7.1f}")
         if name in VOICED:

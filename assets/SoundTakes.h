@@ -1,0 +1,28 @@
+#pragma once
+// Further takes of the rewards, heard in turn with the sound table's own (the mixer plays an
+// effect's takes in turn), so that a round does not repeat one clip. The browser's page leaves
+// them out while its effects travel as WAV files: they would take its download past its 3 MB
+// (cmake/EmbedAssets.cmake embeds this table's files only where kEmbedsSoundTakes holds).
+// Compile-time constants, any thread.
+#include "assets/CatalogueTables.h"
+
+namespace kobrlin {
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kEmbedsSoundTakes = false;
+#else
+inline constexpr bool kEmbedsSoundTakes = true;
+#endif
+
+// clang-format off
+inline constexpr std::array<SoundEntry, 6> kSoundTakeTable{{
+    {SoundId::coupleSigh,     "sounds/sex1-2.wav",  1, 22050, 16, 105840},
+    {SoundId::coupleBliss,    "sounds/sex2-2.wav",  1, 44100, 16, 132300},
+    {SoundId::wow,            "sounds/wow-2.wav",   2, 16000, 16,  96000},
+    {SoundId::wow,            "sounds/wow-3.wav",   2, 16000, 16,  76800},
+    {SoundId::thanks,         "sounds/thank-2.wav", 2, 22050, 16,  70560},
+    {SoundId::thanks,         "sounds/thank-3.wav", 2, 22050, 16,  83788},
+}};
+// clang-format on
+
+} // namespace kobrlin
