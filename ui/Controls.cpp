@@ -34,6 +34,13 @@ struct Row {
     const char* hint = nullptr;
 };
 
+// A place of the settings card: a row of the card, where ui/SettingsCard draws it.
+constexpr Row settingsPlace(ControlId id, SettingsPlace place)
+{
+    const ScreenRect& r = kSettingsPlaces[static_cast<size_t>(place)];
+    return {id, ControlKind::tableRow, ControlId::settingsCard, r.x, r.y, r.w, r.h};
+}
+
 // The window's layout, in creation order. Every picture control shows the picture stored under
 // its own name unless `picture` names another control's.
 constexpr Row kLayout[] = {
@@ -132,18 +139,12 @@ constexpr Row kLayout[] = {
     // keys' highlight goes through.
     {ControlId::settingsCard, ControlKind::panel, ControlId::menuScreen, kSettingsCardRect.x, kSettingsCardRect.y,
      kSettingsCardRect.w, kSettingsCardRect.h, kHidden | kNoPicture},
-    {ControlId::musicLessPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[0].x,
-     kSettingsPlaces[0].y, kSettingsPlaces[0].w, kSettingsPlaces[0].h},
-    {ControlId::musicMorePlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[1].x,
-     kSettingsPlaces[1].y, kSettingsPlaces[1].w, kSettingsPlaces[1].h},
-    {ControlId::effectsLessPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[2].x,
-     kSettingsPlaces[2].y, kSettingsPlaces[2].w, kSettingsPlaces[2].h},
-    {ControlId::effectsMorePlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[3].x,
-     kSettingsPlaces[3].y, kSettingsPlaces[3].w, kSettingsPlaces[3].h},
-    {ControlId::turnLeftPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[4].x,
-     kSettingsPlaces[4].y, kSettingsPlaces[4].w, kSettingsPlaces[4].h},
-    {ControlId::turnRightPlace, ControlKind::tableRow, ControlId::settingsCard, kSettingsPlaces[5].x,
-     kSettingsPlaces[5].y, kSettingsPlaces[5].w, kSettingsPlaces[5].h},
+    settingsPlace(ControlId::musicLessPlace, SettingsPlace::musicLess),
+    settingsPlace(ControlId::musicMorePlace, SettingsPlace::musicMore),
+    settingsPlace(ControlId::effectsLessPlace, SettingsPlace::effectsLess),
+    settingsPlace(ControlId::effectsMorePlace, SettingsPlace::effectsMore),
+    settingsPlace(ControlId::turnLeftPlace, SettingsPlace::turnLeft),
+    settingsPlace(ControlId::turnRightPlace, SettingsPlace::turnRight),
 };
 
 // The table follows ControlIds.h, so a control's id is its index, and a parent comes first.
