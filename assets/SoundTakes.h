@@ -18,8 +18,8 @@ inline constexpr bool kEmbedsSoundTakes = true;
 inline constexpr std::array<SoundEntry, 6> kSoundTakeTable{{
     {SoundId::coupleSigh,     "sounds/sex1-2.wav",  1, 22050, 16, 105840},
     {SoundId::coupleBliss,    "sounds/sex2-2.wav",  1, 44100, 16, 132300},
-    {SoundId::wow,            "sounds/wow-2.wav",   2, 16000, 16,  96000},
-    {SoundId::wow,            "sounds/wow-3.wav",   2, 16000, 16,  76800},
+    {SoundId::wow,            "sounds/wow-2.wav",   2, 16000, 16,  67200},
+    {SoundId::wow,            "sounds/wow-3.wav",   2, 16000, 16,  60800},
     {SoundId::thanks,         "sounds/thank-2.wav", 2, 22050, 16,  70560},
     {SoundId::thanks,         "sounds/thank-3.wav", 2, 22050, 16,  83788},
 }};

@@ -33,8 +33,8 @@ SOUNDS = [
     # The rewards' further takes, heard in turn with the first (the catalogue's take table).
     ("sex1-2", Format(1, 22050, 16, 105840), "playful giggle, second take: higher"),
     ("sex2-2", Format(1, 44100, 16, 132300), "wolf whistle, second take: one long rise and fall, a chirp"),
-    ("wow-2", Format(2, 16000, 16, 96000), "young man's impressed \"wow!\", climbing late"),
-    ("wow-3", Format(2, 16000, 16, 76800), "young man's thrilled quick \"wow!\""),
+    ("wow-2", Format(2, 16000, 16, 67200), "young man's impressed \"wow!\", climbing late"),
+    ("wow-3", Format(2, 16000, 16, 60800), "young man's thrilled quick \"wow!\""),
     ("thank-2", Format(2, 22050, 16, 70560), "old woman's delighted quicker \"děkuji!\""),
     ("thank-3", Format(2, 22050, 16, 83788), "old woman's touched slower \"děkuji\""),
 ]
