@@ -1,0 +1,98 @@
+// The settings card beside the help, driven in-process: its effects volume is what the mixer
+// plays at, and the pad reaches its places and chooses a turn key.
+#include "audio/AudioOutput.h"
+#include "audio/AudioSystem.h"
+#include "tools/scenario/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace kobrlin {
+namespace {
+
+class PlayerSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        const std::filesystem::path work =
+            home / (std::string("settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work / "data");
+        std::filesystem::current_path(work);
+        std::ofstream("data/data.dat", std::ios::binary) << "-10\r\nSanta\r\n";
+    }
+    void TearDown() override { std::filesystem::current_path(home); }
+
+    // The loudest sample of the next half second the device plays.
+    int loudestNext()
+    {
+        std::vector<int16_t> out(22050 * 2);
+        output->pull(out.data(), 22050);
+        int loudest = 0;
+        for (int16_t s : out)
+            loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+        return loudest;
+    }
+
+    std::filesystem::path home;
+    Catalogue catalogue;
+    ui::NullTextRasterizer text;
+    std::ostringstream log;
+    audio::ManualOutput* output = nullptr;
+    std::unique_ptr<audio::AudioSystem> audio = [this] {
+        auto device = std::make_unique<audio::ManualOutput>(audio::DeviceFormat{44100, 2});
+        output = device.get();
+        // No music file: only the effects are heard.
+        return std::make_unique<audio::AudioSystem>(catalogue.sounds(), std::move(device), "data/none.ogg",
+                                                    audio::MusicDecoding::callerSlices);
+    }();
+    scenario::Runner runner{catalogue, text, audio.get(), 1, log};
+};
+
+TEST_F(PlayerSettingsTest, TheCardsEffectsVolumeIsWhatTheMixerPlaysAt)
+{
+    runner.execute("click 190 225"); // HELP
+    ASSERT_GT(loudestNext(), 1000);
+    // The effects' minus: its own click is heard one step down, the next one a step further.
+    runner.execute("click 241 417");
+    const int nine = loudestNext();
+    runner.execute("click 241 417");
+    EXPECT_NEAR(loudestNext(), nine * std::pow(10.0, -3.0 / 20), nine * 0.01);
+    for (int i = 0; i < 8; ++i)
+        runner.execute("click 241 417");
+    EXPECT_EQ(runner.window().playerSettings().effectsVolume, 0);
+    loudestNext();
+    runner.execute("click 190 225"); // the help closes with a click nobody hears
+    EXPECT_EQ(loudestNext(), 0);
+}
+
+TEST_F(PlayerSettingsTest, ThePadReachesTheCardAndChoosesATurnKey)
+{
+    runner.execute("click 190 225");
+    GameWindow& window = runner.window();
+    // Down from the menu's five buttons to the left turn's cap, A (Enter) on it, then the D-pad's up.
+    for (int i = 0; i < 10; ++i)
+        window.padKey(vk::down);
+    window.padKey(vk::enter);
+    window.padKey(vk::up);
+    EXPECT_EQ(window.playerSettings().turnLeftKey, vk::up);
+    EXPECT_EQ(window.playerSettings().turnRightKey, vk::right);
+    // The keyboard's Up now turns Santa left in a round; the pad's D-pad turns as it always did.
+    window.padKey(vk::escape);
+    runner.execute("click 150 180");
+    runner.execute("key up");
+    EXPECT_EQ(runner.state().pose, 8);
+    window.padKey(vk::right);
+    EXPECT_EQ(runner.state().pose, 1);
+}
+
+} // namespace
+} // namespace kobrlin
