@@ -7,18 +7,20 @@ namespace kobrlin::ui {
 
 namespace {
 
-constexpr uint32_t kCaptionRed = 0xFFC92A2Eu; // the panels' lettered captions
-constexpr uint32_t kRowBlue = 0xFF0080C0u;    // the panels' rows
+constexpr uint32_t kCaptionRed = 0xFFC92A2Eu; // the panels' lettered captions, 5:1 on the card
+constexpr uint32_t kInk = kNightBlue;         // the text, 10:1
+constexpr uint32_t kStepOn = 0xFF0080C0u;     // the panels' row blue: a volume step up to the level
+constexpr uint32_t kStepOff = 0xFFC9D6EAu;    // a step above it
 constexpr uint32_t kLit = 0xFFDDEBFAu;        // the pale winter blue behind what the keys are on
-constexpr uint32_t kLitText = 0xFFE8501Eu;    // the lit buttons' orange
-constexpr uint32_t kStepOff = 0xFFC9D6EAu;    // a volume step above the level
+constexpr uint32_t kLitText = 0xFFB3340Au;    // the lit buttons' orange, darkened to 4.9:1 on it
 constexpr uint32_t kKeyFace = 0xFFFFFFFFu;
 constexpr int kRadiusPx = 6;
 constexpr int kBorderPx = 2;
-constexpr int kCaptionTopPx = 3;
-constexpr int kLabelLeftPx[2] = {8, 170};
-constexpr int kBarLeftPx[2] = {80, 242}; // ten steps of 5 px and a 1 px gap, right of the minus
-constexpr int kHintTopPx = 70;
+constexpr int kCaptionTopPx = 1;
+constexpr int kColumnPx = 163;
+constexpr int kLabelLeftPx = 6;
+constexpr int kBarLeftPx = 82; // ten steps of 4 px and a 1 px gap, right of the minus
+constexpr int kHintTopPx = 67;
 
 void centred(Image& card, const Image& image, const ScreenRect& r)
 {
@@ -29,8 +31,8 @@ void centred(Image& card, const Image& image, const ScreenRect& r)
 
 Image settingsCard(TextRasterizer& text, const SettingsView& view)
 {
-    const FontSpec caption{FontFace::thorazin, 14, true};
-    const FontSpec row{FontFace::thorazin, 11, true};
+    const FontSpec caption{FontFace::thorazin, 16, true};
+    const FontSpec row{FontFace::thorazin, 13, true};
     const ScreenRect r = kSettingsCardRect;
     Image card = roundedBox(r.w, r.h, kRadiusPx, kBorderPx, kSnowWhite, kNightBlue);
     const Image title = text.render(caption, i18n::tr("Nastavení"), kCaptionRed);
@@ -38,9 +40,9 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
 
     const std::string labels[4] = {i18n::tr("Hudba"), i18n::tr("Zvuky"), i18n::tr("Doleva"), i18n::tr("Doprava")};
     for (int i = 0; i < 4; ++i) {
-        const Image label = text.render(row, labels[i], kRowBlue);
+        const Image label = text.render(row, labels[i], kInk);
         const ScreenRect& place = kSettingsPlaces[i < 2 ? 2 * i : 2 + i];
-        blendImage(card, label, kLabelLeftPx[i % 2], place.y + (place.h - label.height) / 2);
+        blendImage(card, label, (i % 2) * kColumnPx + kLabelLeftPx, place.y + (place.h - label.height) / 2);
     }
     const int volumes[2] = {view.musicVolume, view.effectsVolume};
     for (int v = 0; v < 2; ++v) {
@@ -48,7 +50,8 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
         for (int step = 0; step < 10; ++step) {
             // Steps grow in height towards full, as a volume's wedge does.
             const int h = 6 + step;
-            tintRect(card, kBarLeftPx[v] + step * 6, less.y + 15 - h, 5, h, step < volumes[v] ? kRowBlue : kStepOff);
+            tintRect(card, v * kColumnPx + kBarLeftPx + step * 5, less.y + 17 - h, 4, h,
+                     step < volumes[v] ? kStepOn : kStepOff);
         }
     }
     for (size_t i = 0; i < kSettingsPlaceCount; ++i) {
@@ -58,7 +61,7 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
         const bool waiting = view.choosing == static_cast<int>(i);
         if (lit || waiting)
             blendImage(card, roundedBox(place.w + 4, place.h + 4, 5, 0, kLit, kLit), place.x - 2, place.y - 2);
-        const uint32_t ink = lit || waiting ? kLitText : kRowBlue;
+        const uint32_t ink = lit || waiting ? kLitText : kInk;
         if (turnKey) {
             blendImage(card, roundedBox(place.w, place.h, 4, 1, kKeyFace, ink), place.x, place.y);
             const std::string& name =
@@ -70,7 +73,7 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
     }
     const std::string hint = view.choosing >= 0 ? i18n::tr("Stiskni novou klávesu (Esc: beze změny)")
                                                 : i18n::tr("Klávesu změníš kliknutím nebo Enterem");
-    const Image line = text.render(row, hint, kRowBlue);
+    const Image line = text.render(row, hint, kInk);
     blendImage(card, line, (r.w - line.width) / 2, kHintTopPx);
     return card;
 }

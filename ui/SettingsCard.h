@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings as a card beside the help panel, in the shared top ten's place and look
-// (snow white, the panels' caption red and row blue): the music's and the effects' volume as
+// (snow white, the panels' caption red, night-blue text of 13 px for a 7 px x-height, at least
+// 4.5:1 against the card): the music's and the effects' volume as
 // ten steps between a minus and a plus, the two turn keys as key caps, and one line that says
 // what to do. The card's places (kSettingsPlaces) are its controls' rectangles too, so that the
 // pointer, a tap and the keys' highlight find the same things the card draws. Pure pixel work;
@@ -22,12 +23,12 @@ enum class SettingsPlace { musicLess, musicMore, effectsLess, effectsMore, turnL
 constexpr size_t kSettingsPlaceCount = 6;
 // Each place within the card.
 constexpr std::array<ScreenRect, kSettingsPlaceCount> kSettingsPlaces{{
-    {58, 24, 18, 18},
-    {142, 24, 18, 18},
-    {220, 24, 18, 18},
-    {304, 24, 18, 18},
-    {70, 48, 70, 18},
-    {232, 48, 70, 18},
+    {64, 21, 16, 20},
+    {134, 21, 16, 20},
+    {227, 21, 16, 20},
+    {297, 21, 16, 20},
+    {74, 44, 72, 20},
+    {237, 44, 72, 20},
 }};
 
 // The card's controls, a place each, in the same order.
