@@ -1,6 +1,8 @@
 #include "app/RoundArchive.h"
 
 #include "assets/DataFile.h"
+#include "base/FileSystem.h"
+#include "base/FolderLock.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
@@ -141,12 +143,17 @@ void RoundArchive::roundEnded(std::string replay, int32_t score)
     };
     attempt([&] { save(paths_.lastRound, pending_->replay); });
     attempt([&] {
+        // Compared with the kept round as it is when this one is saved: another game may be
+        // keeping a better one at this moment.
+        const FolderLock lock(resolveLinks(paths_.bestRound), FolderLock::Mode::exclusive);
         bool better = true;
         if (const std::optional<std::string> kept = bestRound()) {
             try {
                 better = score > scoreOf_(*kept);
             } catch (const GameError&) {
-                better = true; // a damaged best round gives way to any round
+                // A damaged best round gives way to any round, and the player hears why it went.
+                complain(i18n::tr("%s is damaged; this round replaces it", paths_.bestRound));
+                better = true;
             }
         }
         if (better)
@@ -190,11 +197,17 @@ void RoundArchive::settle()
 
 void RoundArchive::enter(Pending round, const std::string& name)
 {
-    TopTen table = topTen();
     TopTenRound entry{name, round.score, round.date, std::move(round.replay)};
-    // No name (an empty box, none typed yet): the last one typed, else the default.
+    // No name (an empty box, none typed yet): the last one typed, else the default; one the
+    // table cannot hold (a hand-edited settings file) never costs the round.
     if (entry.name.empty())
-        entry.name = lastName_.empty() ? defaultName_ : lastName_;
+        entry.name = lastName_;
+    if (!isTopTenName(entry.name))
+        entry.name = defaultName_;
+    // Other games on this folder add their rounds too: the table is read, added to and saved
+    // under the folder's lock, so each save carries every round saved before it.
+    const FolderLock lock(resolveLinks(paths_.topTen), FolderLock::Mode::exclusive);
+    TopTen table = topTen();
     if (!table.add(std::move(entry)))
         return;
     save(paths_.topTen, table.write());

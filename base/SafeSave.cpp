@@ -1,6 +1,7 @@
 #include "base/SafeSave.h"
 
 #include "base/FileSystem.h"
+#include "base/FolderLock.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -172,13 +173,17 @@ SaveResult saveReplacing(const std::string& path, const std::string& bytes, size
 {
     // The file lands where a link points; the link stays.
     const std::string target = resolveLinks(path);
+    // Every save of the folder waits for the one running: its clean-up cannot take a temporary
+    // another save is about to put in place, and no two in-place rewrites interleave.
+    const FolderLock lock(target, FolderLock::Mode::exclusive);
     const FileFacts facts = inspectFile(target);
     if (facts.exists && !facts.writable)
         return SaveResult::cannotCreate;
     removeStaleTemporaries(target);
 
-    // Replacing a file with more than one name would split it from its other names.
-    if (!facts.exists || facts.links == 1) {
+    // Replacing a file with more than one name would split it from its other names. No name at
+    // all: another program's rename replaced it while we looked, so it had one.
+    if (!facts.exists || facts.links <= 1) {
         std::string tempPath;
         const int fd = ops.createTemporary(target, tempPath);
         if (fd >= 0) {

@@ -2,8 +2,9 @@
 // The one way the game replaces a small file of its own (the high-score record, the remembered
 // settings): a fresh temporary file beside it, made exclusively and never through a link, put
 // in place in one step; where that cannot be (a read-only folder), the file is rewritten in
-// place so that it holds the old or the new contents at every instant. Only regular files are
-// ever written. Any thread; saves of the same file from several processes may overlap.
+// place so that it holds the old or the new contents at every instant for a reader that holds
+// the folder's lock (base/FolderLock.h). Only regular files are ever written. Any thread; saves
+// of one folder from several threads or processes take turns under that lock.
 #include <cstddef>
 #include <string>
 
