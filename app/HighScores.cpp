@@ -36,7 +36,8 @@ bool HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& n
     try {
         now.loadFromFile(path_);
         if (now.count() > 0)
-            if (const std::optional<int32_t> current = ui::parseInteger(now.line(0)); current && !isNewBest(score, *current))
+            if (const std::optional<int32_t> current = ui::parseInteger(now.line(0));
+                current && !isNewBest(score, *current))
                 return false;
         body_ = std::move(now);
     } catch (const GameError&) {

@@ -80,11 +80,10 @@ std::optional<std::string> RoundArchive::readKept(const std::string& path, size_
 
 void RoundArchive::complain(std::string problem)
 {
-    // Each problem once: the panel reads the table every time it opens.
-    if (problem == lastProblem_)
+    // Each problem once: the panel reads the table every time it opens. Two at once are both said.
+    if (!said_.insert(problem).second)
         return;
-    lastProblem_ = problem;
-    problem_ = std::move(problem);
+    problem_ = problem_ ? *problem_ + "\n" + problem : std::move(problem);
 }
 
 void RoundArchive::save(const std::string& path, const std::string& bytes)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,7 +103,7 @@ private:
     std::optional<Pending> pending_;
     std::optional<bool> comparedEarly_; // the dialog's comparison came before the round's replay
     std::optional<std::string> problem_;
-    std::string lastProblem_;
+    std::set<std::string> said_; // problems said already, each once a run
     bool saveFailureSaid_ = false;
 };
 

@@ -187,6 +187,22 @@ TEST_F(RoundArchiveTest, DamagedFilesAreSaidOnceAndReplacedByTheNextRound)
     play(a, 3, false);
     EXPECT_EQ(rows(a), std::vector<std::string>{"jmeno 3 2026-12-24 replay 3"});
     EXPECT_EQ(read(paths.bestRound), fakeReplay(3)); // a damaged best gives way to any round
+    const std::optional<std::string> replaced = a.takeProblem();
+    ASSERT_TRUE(replaced) << "a damaged best round goes without a word";
+    EXPECT_NE(replaced->find("best-round.replay is damaged; this round replaces it"), std::string::npos) << *replaced;
+}
+
+// A remembered name the table cannot hold (a hand-edited settings file) never costs a round.
+TEST_F(RoundArchiveTest, ANameTheTableCannotHoldGivesWayToTheDefault)
+{
+    for (const std::string& name : {std::string("Jan\tNov"), std::string("\xC3\x28"), std::string(65, 'x')}) {
+        RoundArchive a = archive();
+        a.setLastName(name);
+        EXPECT_NO_THROW(play(a, 7, false));
+        ASSERT_FALSE(rows(a).empty());
+        EXPECT_EQ(rows(a).front(), "jmeno 7 2026-12-24 replay 7");
+        fs::remove(paths.topTen);
+    }
 }
 
 TEST_F(RoundArchiveTest, AFolderOrFifoInAFilesPlaceIsNoFileAndNeverBlocks)
