@@ -50,3 +50,18 @@ bool HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& n
 }
 
 } // namespace kobrlin
+
+namespace kobrlin {
+
+std::string HighScores::higherRecord(const std::string& mine, const std::string& theirs)
+{
+    const auto score = [](const std::string& bytes) {
+        ui::LineBuffer lines;
+        lines.setText(bytes);
+        return lines.count() >= 2 ? ui::parseInteger(lines.line(0)) : std::nullopt;
+    };
+    const std::optional<int32_t> my = score(mine), their = score(theirs);
+    return my && (!their || isNewBest(*my, *their)) ? mine : theirs;
+}
+
+} // namespace kobrlin

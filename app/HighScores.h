@@ -39,6 +39,10 @@ public:
     // nothing was saved. Throws GameError when the file cannot be written.
     bool saveIfNewBest(int32_t score, int32_t best, const std::string& name);
 
+    // Of two copies of the record file saved apart (two tabs of the page), the one with the
+    // higher score; a tie keeps `mine`, a copy that does not read gives way to the other.
+    static std::string higherRecord(const std::string& mine, const std::string& theirs);
+
 private:
     std::string path_;
     ui::LineBuffer body_; // the hidden list box `body`

@@ -1,11 +1,13 @@
 #include "app/RoundArchive.h"
 
+#include "app/HighScores.h"
 #include "assets/DataFile.h"
 #include "base/FileSystem.h"
 #include "base/FolderLock.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -54,6 +56,43 @@ SaveResult saveWhole(const std::string& path, const std::string& bytes, SaveFile
 {
     WholeOnly whole(ops);
     return saveReplacing(path, bytes, 0, whole);
+}
+
+std::string mergeKeptCopies(KeptFile file, const std::string& mine, const std::string& theirs,
+                            const ReplayScoreOf& scoreOf)
+{
+    const ReplayScoreOf score = scoreOf ? scoreOf : [](std::string_view replay) { return readReplay(replay).score; };
+    const auto scoreIn = [&](const std::string& replay) -> std::optional<int32_t> {
+        try {
+            return score(replay);
+        } catch (const GameError&) {
+            return std::nullopt;
+        }
+    };
+    switch (file) {
+    case KeptFile::record: return HighScores::higherRecord(mine, theirs);
+    case KeptFile::lastRound: return mine.empty() ? theirs : mine;
+    case KeptFile::bestRound: {
+        const std::optional<int32_t> my = scoreIn(mine), their = scoreIn(theirs);
+        return my && (!their || *my > *their) ? mine : theirs;
+    }
+    case KeptFile::topTen: break;
+    }
+    TopTen merged, own;
+    try {
+        own = TopTen::read(mine);
+    } catch (const GameError&) {
+        return theirs;
+    }
+    try {
+        merged = TopTen::read(theirs);
+    } catch (const GameError&) {
+        return mine;
+    }
+    for (const TopTenRound& round : own.rounds())
+        if (std::find(merged.rounds().begin(), merged.rounds().end(), round) == merged.rounds().end())
+            merged.add(round);
+    return merged.write();
 }
 
 RoundArchive::RoundArchive(ArchivePaths paths, ScoreOf scoreOf, Today today)

@@ -3,6 +3,7 @@
 #include "base/FileSystem.h"
 #include "base/FolderLock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -14,6 +15,7 @@ namespace kobrlin {
 namespace {
 
 constexpr char kTemporaryMark[] = ".tmp-";
+std::atomic<uint64_t> gSaves{0};
 constexpr size_t kTemporaryDigits = 10;
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
@@ -169,7 +171,10 @@ SaveResult saveReplacing(const std::string& path, const std::string& bytes, size
     return saveReplacing(path, bytes, maxOldBytes, ops);
 }
 
-SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops)
+namespace {
+
+// saveReplacing's work, under the folder's lock.
+SaveResult saveLocked(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops)
 {
     // The file lands where a link points; the link stays.
     const std::string target = resolveLinks(path);
@@ -213,6 +218,21 @@ SaveResult saveReplacing(const std::string& path, const std::string& bytes, size
     if (fd < 0)
         return SaveResult::cannotCreate;
     return rewriteInPlace(ops, fd, bytes, maxOldBytes);
+}
+
+} // namespace
+
+uint64_t savesMade()
+{
+    return gSaves.load();
+}
+
+SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops)
+{
+    const SaveResult result = saveLocked(path, bytes, maxOldBytes, ops);
+    if (result == SaveResult::saved)
+        ++gSaves;
+    return result;
 }
 
 bool isTemporaryNameOf(const std::string& name, const std::string& base)

@@ -6,6 +6,7 @@
 // the folder's lock (base/FolderLock.h). Only regular files are ever written. Any thread; saves
 // of one folder from several threads or processes take turns under that lock.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kobrlin {
@@ -43,6 +44,9 @@ enum class SaveResult {
 // contents may be at most `maxOldBytes` when it has to be rewritten in place.
 SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops);
 SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes);
+
+// How many saves this process has made so far: a cheap sign that a file changed.
+uint64_t savesMade();
 
 // Removes the temporary files that saves of `target` left when they were killed: only names of
 // this routine's own pattern, only regular files, only those no running save holds. Returns how
