@@ -3,7 +3,7 @@
 // for its whole read, compare and write, a reader of a file rewritten in place holds it shared,
 // so no reader or writer ever meets another writer half-way. Held by the open folder itself (no
 // lock file, so a read-only folder locks too) and dropped when its holder ends or dies.
-// FolderLockPosix.cpp or FolderLockWindows.cpp, chosen at build time. Any thread; a thread that
+// FolderLockPosix.cpp or FileSystemWindows.cpp, chosen at build time. Any thread; a thread that
 // already holds a folder's lock takes it again for free (a save inside a merge).
 //
 // Invariant: a lock never waits longer than kMaxWait; after that (a stuck or hostile holder) the
