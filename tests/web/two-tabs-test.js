@@ -1,6 +1,7 @@
 // The page open twice on one store (two windows of headless chromium, each in front): whatever
 // order their rounds end and their dialogs are closed in, the store keeps every round in the top
-// ten and the higher record; a tab closed right after its round, with no input, has stored it.
+// ten and the higher record; a tab closed right after its round, with no input, has stored it; a
+// full store is said naming the file it refused.
 //
 //   node tests/web/two-tabs-test.js DIST WORKDIR
 "use strict";
@@ -197,6 +198,23 @@ async function main() {
         const d = await openTab(browser, url);
         check(roundsIn(await stored(d, "top-ten.dat")) === 1, "a tab closed right after its round has stored it");
         await closeTab(d);
+
+        // The store full: the box names the kept round that was not stored, and says why.
+        const e = await openTab(browser, url);
+        await resetStore(e, kHigh);
+        await e.reload();
+        await waitForState(e, (s) => s.running === 1, 20000, "the game again");
+        await e.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "click to play");
+        const o = await origin(e);
+        await e.click(o.x + 320 * o.s, o.y + 240 * o.s);
+        await e.send("Storage.overrideQuotaForOrigin", { origin: new URL(url).origin, quotaSize: 1 });
+        await playRound(e, false);
+        const said = await e.waitFor(`!document.getElementById("error").classList.contains("hidden") &&
+                                      document.getElementById("errorText").textContent`, 5000, "the error box")
+            .catch((x) => String(x));
+        check(/storage is full; data\/(last-round|best-round|top-ten)\.[a-z]+ was not kept/.test(said) && !said.includes("data.dat"),
+              `a full store names the kept round it could not take (${said})`);
+        await closeTab(e);
     } finally {
         await browser.close();
         server.close();
