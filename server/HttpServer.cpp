@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -317,6 +318,7 @@ private:
     void answerAndClose(HttpReply reply)
     {
         keepAlive_ = false;
+        drain_ = true;
         HttpRequest request;
         request.peer = address_;
         request.method = "-";
@@ -349,10 +351,34 @@ private:
         stream_.expires_after(server_->limits.writeTime);
         bhttp::async_write(stream_, *response,
                            [self = shared_from_this(), response](beast::error_code ec, size_t) {
+                               if (!ec && self->drain_)
+                                   return self->drainThenClose();
                                if (ec || !self->keepAlive_)
                                    return self->close();
                                self->read();
                            });
+    }
+
+    // After a refusal the client may still be sending: reading a little of it, briefly, before
+    // closing lets the answer reach it (closing on unread bytes would reset the connection and
+    // could take the answer with it).
+    void drainThenClose()
+    {
+        beast::error_code ignored;
+        stream_.socket().shutdown(Tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(std::chrono::seconds(1));
+        drainSome();
+    }
+    void drainSome()
+    {
+        if (drained_ > (1u << 20))
+            return close();
+        stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](beast::error_code ec, size_t n) {
+            self->drained_ += n;
+            if (ec)
+                return self->close();
+            self->drainSome();
+        });
     }
 
     void close()
@@ -369,6 +395,9 @@ private:
     std::optional<Parser> parser_;
     bool keepAlive_ = false;
     bool head_ = false;
+    bool drain_ = false;
+    size_t drained_ = 0;
+    std::array<char, 16384> scratch_{};
     int requests_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
