@@ -237,8 +237,8 @@ private:
         started_ = std::chrono::steady_clock::now();
         if (ec == bhttp::error::body_limit) {
             server_->refused("body");
-            answerAndClose(errorReply(413, "the body is over " + std::to_string(server_->limits.maxBodyBytes) +
-                                               " bytes"));
+            answerAndClose(
+                errorReply(413, "the body is over " + std::to_string(server_->limits.maxBodyBytes) + " bytes"));
             return;
         }
         if (ec == bhttp::error::header_limit) {
@@ -286,7 +286,8 @@ private:
             bool known = false;
             for (const auto& [key, value] : server_->routes)
                 known = known || key.second == request->path;
-            return answer(*request, known ? errorReply(405, "method not allowed") : errorReply(404, "no such resource"));
+            return answer(*request,
+                          known ? errorReply(405, "method not allowed") : errorReply(404, "no such resource"));
         } else {
             request->route = "file";
         }
@@ -299,8 +300,9 @@ private:
             } catch (const std::exception&) {
                 reply = errorReply(503, "the server cannot answer now, try again");
             }
-            asio::post(self->stream_.get_executor(),
-                       [self, request, reply = std::move(reply)]() mutable { self->answer(*request, std::move(reply)); });
+            asio::post(self->stream_.get_executor(), [self, request, reply = std::move(reply)]() mutable {
+                self->answer(*request, std::move(reply));
+            });
         });
         if (!queued)
             answer(*request, errorReply(503, "the server is busy, try again"));
@@ -309,9 +311,9 @@ private:
     void answer(const HttpRequest& request, HttpReply reply)
     {
         if (server_->logger)
-            server_->logger(request, reply,
-                            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                                  started_));
+            server_->logger(
+                request, reply,
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_));
         send(std::move(reply));
     }
 
@@ -349,14 +351,13 @@ private:
             response->body() = std::move(reply.body);
         response->content_length(length);
         stream_.expires_after(server_->limits.writeTime);
-        bhttp::async_write(stream_, *response,
-                           [self = shared_from_this(), response](beast::error_code ec, size_t) {
-                               if (!ec && self->drain_)
-                                   return self->drainThenClose();
-                               if (ec || !self->keepAlive_)
-                                   return self->close();
-                               self->read();
-                           });
+        bhttp::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code ec, size_t) {
+            if (!ec && self->drain_)
+                return self->drainThenClose();
+            if (ec || !self->keepAlive_)
+                return self->close();
+            self->read();
+        });
     }
 
     // After a refusal the client may still be sending: reading a little of it, briefly, before

@@ -46,9 +46,9 @@ struct HttpRequest {
     std::string path;                         // percent-decoded, without the query
     std::map<std::string, std::string> query; // decoded
     std::string body;
-    std::string peer;          // the connection's address
-    std::string forwardedFor;  // the X-Forwarded-For header, as sent
-    std::string route;         // the route that took it, for the metrics
+    std::string peer;         // the connection's address
+    std::string forwardedFor; // the X-Forwarded-For header, as sent
+    std::string route;        // the route that took it, for the metrics
 
     std::string param(const std::string& name) const
     {

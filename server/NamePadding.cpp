@@ -4,7 +4,7 @@ namespace kobrlin::scores {
 
 namespace {
 
-constexpr std::string_view kSoftHyphen = "\xC2\xAD";  // U+00AD
+constexpr std::string_view kSoftHyphen = "\xC2\xAD";   // U+00AD
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0"; // U+00A0
 
 } // namespace

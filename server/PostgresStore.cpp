@@ -8,9 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -92,10 +92,12 @@ constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WH
                                    "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
 constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE $1::int = $1::int AND hidden = 0 "
                                 "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
-constexpr const char* kBestSeason = "SELECT name, score, played_at FROM rounds WHERE name = $2 AND season = $1::int AND hidden = 0 "
-                                    "ORDER BY score DESC, played_at LIMIT 1";
-constexpr const char* kBestAll = "SELECT name, score, played_at FROM rounds WHERE name = $2 AND $1::int = $1::int AND hidden = 0 "
-                                 "ORDER BY score DESC, played_at LIMIT 1";
+constexpr const char* kBestSeason =
+    "SELECT name, score, played_at FROM rounds WHERE name = $2 AND season = $1::int AND hidden = 0 "
+    "ORDER BY score DESC, played_at LIMIT 1";
+constexpr const char* kBestAll =
+    "SELECT name, score, played_at FROM rounds WHERE name = $2 AND $1::int = $1::int AND hidden = 0 "
+    "ORDER BY score DESC, played_at LIMIT 1";
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -234,8 +236,7 @@ public:
         std::optional<TableEntry> entry;
         {
             Lease lease(*this);
-            Result r =
-                query(lease, season == kAllSeasons ? kBestAll : kBestSeason, 2, values.data(), PGRES_TUPLES_OK);
+            Result r = query(lease, season == kAllSeasons ? kBestAll : kBestSeason, 2, values.data(), PGRES_TUPLES_OK);
             if (PQntuples(r.get()) == 0)
                 return std::nullopt;
             entry = TableEntry{PQgetvalue(r.get(), 0, 0), std::stoi(PQgetvalue(r.get(), 0, 1)),
@@ -372,14 +373,13 @@ private:
 
     // Parameters travel apart from the statement's text (PQsendQueryParams); none is ever spliced
     // in. The last result of the statement(s) is returned.
-    static Result query(Lease& lease, const char* sql, size_t count, const char* const* values,
-                        ExecStatusType expected)
+    static Result query(Lease& lease, const char* sql, size_t count, const char* const* values, ExecStatusType expected)
     {
         PGconn* c = lease.connection;
         try {
-            const bool sent = count == 0 ? PQsendQuery(c, sql)
-                                         : PQsendQueryParams(c, sql, static_cast<int>(count), nullptr, values,
-                                                             nullptr, nullptr, 0);
+            const bool sent =
+                count == 0 ? PQsendQuery(c, sql)
+                           : PQsendQueryParams(c, sql, static_cast<int>(count), nullptr, values, nullptr, nullptr, 0);
             if (!sent)
                 fail(c, "cannot send");
             for (int flushed; (flushed = PQflush(c)) != 0;) {

@@ -29,8 +29,7 @@ bool number(const std::string& text, long long low, long long high, long long& v
 }
 
 // A whole number from low to high, stored through `set`.
-template <typename Set>
-std::function<bool(Settings&, const std::string&)> whole(long long low, long long high, Set set)
+template <typename Set> std::function<bool(Settings&, const std::string&)> whole(long long low, long long high, Set set)
 {
     return [=](Settings& s, const std::string& text) {
         long long n = 0;
@@ -93,8 +92,7 @@ const std::vector<Setting>& table()
         {"db-password-file", "FILE", "$CREDENTIALS_DIRECTORY/db-password when systemd passes one",
          "PostgreSQL's password, read from this file (or use ~/.pgpass)",
          [](Settings& s, const std::string& v) { return s.dbPasswordFile = v, true; }},
-        {"listen", "HOST:PORT", "127.0.0.1:8080", "where to take connections (port 0: any free one)",
-         listenAddress},
+        {"listen", "HOST:PORT", "127.0.0.1:8080", "where to take connections (port 0: any free one)", listenAddress},
         {"web", "DIR", "(none)", "also serve the browser build from this folder",
          [](Settings& s, const std::string& v) { return s.web = v, true; }},
         {"secret-file", "FILE", "$CREDENTIALS_DIRECTORY/secret, else $KOBRLIN_SCORES_SECRET",

@@ -63,9 +63,10 @@ constexpr const char* kCount = "INSERT INTO score_counts (season, score, rounds)
 constexpr const char* kCountRound = "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 "
                                     "FROM rounds WHERE token_id = ?1 AND hidden = ?2 "
                                     "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
-constexpr const char* kCountName = "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 * COUNT(*) "
-                                   "FROM rounds WHERE name = ?1 AND hidden = ?2 GROUP BY season, score "
-                                   "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
+constexpr const char* kCountName =
+    "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 * COUNT(*) "
+    "FROM rounds WHERE name = ?1 AND hidden = ?2 GROUP BY season, score "
+    "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
 constexpr const char* kFlagRound = "UPDATE rounds SET hidden = (hidden | ?2) & ~?3 WHERE token_id = ?1";
 constexpr const char* kFlagName = "UPDATE rounds SET hidden = (hidden | ?2) & ~?3 WHERE name = ?1";
 constexpr const char* kHideName = "INSERT INTO hidden_names (name) VALUES (?1) ON CONFLICT (name) DO NOTHING";
@@ -190,8 +191,9 @@ public:
             try {
                 const int at = version();
                 if (at > kSchemaVersion)
-                    throw GameError(path + " is of schema version " + std::to_string(at) + ", newer than this server's " +
-                                    std::to_string(kSchemaVersion) + ": run a newer kobrlin-scores");
+                    throw GameError(path + " is of schema version " + std::to_string(at) +
+                                    ", newer than this server's " + std::to_string(kSchemaVersion) +
+                                    ": run a newer kobrlin-scores");
                 if (at == kSchemaVersion) {
                     exec("COMMIT");
                     return;
@@ -346,11 +348,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         return inTransaction([&] {
-            // Hiding takes a shown round out of the counts; showing puts back one hidden only by itself.
-            runWith(kCountRound, tokenId, hidden ? 0 : 1, hidden ? -1 : 1);
-            runWith(kFlagRound, tokenId, hidden ? 1 : 0, hidden ? 0 : 1);
-            return sqlite3_changes(db_) > 0 ? 1 : 0;
-        }) > 0;
+                   // Hiding takes a shown round out of the counts; showing puts back one hidden only by itself.
+                   runWith(kCountRound, tokenId, hidden ? 0 : 1, hidden ? -1 : 1);
+                   runWith(kFlagRound, tokenId, hidden ? 1 : 0, hidden ? 0 : 1);
+                   return sqlite3_changes(db_) > 0 ? 1 : 0;
+               }) > 0;
     }
 
     int64_t setNameHidden(const std::string& name, bool hidden) override
@@ -378,8 +380,7 @@ private:
         step(statement.get(), SQLITE_DONE);
     }
 
-    template <typename F>
-    int64_t inTransaction(F body)
+    template <typename F> int64_t inTransaction(F body)
     {
         run(begin_);
         try {
@@ -474,8 +475,7 @@ void backupSqlite(const std::string& path, const std::string& target)
     // A few hundred pages at a time, letting the server write in between; a write restarts the copy
     // from where it changed, so the result is the database as of one moment.
     int result = SQLITE_OK;
-    while ((result = sqlite3_backup_step(backup, 256)) == SQLITE_OK || result == SQLITE_BUSY ||
-           result == SQLITE_LOCKED)
+    while ((result = sqlite3_backup_step(backup, 256)) == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
         sqlite3_sleep(5);
     sqlite3_backup_finish(backup);
     if (result != SQLITE_DONE)

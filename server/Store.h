@@ -75,11 +75,11 @@ public:
 };
 
 struct StoreOptions {
-    int connections = 8;                                 // PostgreSQL's pool
-    std::chrono::milliseconds statementTime{2000};       // a call's time on the database
-    std::chrono::milliseconds poolWait{1000};            // waiting for a free connection
-    std::string password;                                // PostgreSQL's, when not in ~/.pgpass
-    std::function<void(const std::string&)> log;        // the database's own notices
+    int connections = 8;                           // PostgreSQL's pool
+    std::chrono::milliseconds statementTime{2000}; // a call's time on the database
+    std::chrono::milliseconds poolWait{1000};      // waiting for a free connection
+    std::string password;                          // PostgreSQL's, when not in ~/.pgpass
+    std::function<void(const std::string&)> log;   // the database's own notices
 };
 
 // "postgresql://..." or "postgres://..." connects to PostgreSQL with that many connections; anything

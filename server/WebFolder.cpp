@@ -13,11 +13,16 @@ namespace {
 const std::map<std::string, std::string>& types()
 {
     static const std::map<std::string, std::string> byExtension{
-        {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},   {".json", "application/json"},
-        {".wasm", "application/wasm"},         {".png", "image/png"},
-        {".ico", "image/x-icon"},              {".svg", "image/svg+xml"},
-        {".ogg", "audio/ogg"},                 {".txt", "text/plain; charset=utf-8"},
+        {".html", "text/html; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".json", "application/json"},
+        {".wasm", "application/wasm"},
+        {".png", "image/png"},
+        {".ico", "image/x-icon"},
+        {".svg", "image/svg+xml"},
+        {".ogg", "audio/ogg"},
+        {".txt", "text/plain; charset=utf-8"},
         {".webmanifest", "application/manifest+json"},
     };
     return byExtension;

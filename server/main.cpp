@@ -184,8 +184,8 @@ int serve(const Settings& s)
         metrics.stored();
         cache.roundStored();
     };
-    ScoreService service(*store, signer, verifier, s.limits, [] { return static_cast<int64_t>(std::time(nullptr)); },
-                         hooks);
+    ScoreService service(
+        *store, signer, verifier, s.limits, [] { return static_cast<int64_t>(std::time(nullptr)); }, hooks);
 
     HttpLimits limits = s.http;
     limits.maxBodyBytes = s.maxBodyBytes ? s.maxBodyBytes : (s.limits.maxReplayBytes + 2) / 3 * 4 + 4096;
@@ -245,10 +245,8 @@ int serve(const Settings& s)
                 }
             });
     };
-    table("/api/v1/top",
-          [&](const HttpRequest& req) { return service.top(req.param("n"), req.param("season")); });
-    table("/api/v1/rank",
-          [&](const HttpRequest& req) { return service.rank(req.param("name"), req.param("season")); });
+    table("/api/v1/top", [&](const HttpRequest& req) { return service.top(req.param("n"), req.param("season")); });
+    table("/api/v1/rank", [&](const HttpRequest& req) { return service.rank(req.param("name"), req.param("season")); });
     // The page asks this to learn that it is served by the score server.
     auto answerAtOnce = [&](std::function<HttpReply()> make) {
         return [make](const HttpRequest&) -> std::optional<HttpReply> { return make(); };

@@ -123,7 +123,8 @@ TEST(HostileClients, SlowRequestsAreCutAtTheirDeadlineWhileOthersAreServed)
         ASSERT_GE(fd, 0);
         if (i % 2 == 0)
             ASSERT_TRUE(sendText(fd, chunked));
-        slow.push_back(Slow{fd, i % 2 ? headers + std::string(1000, 'a') : std::string(1000, 'x'), 0, Clock::now(), {}});
+        slow.push_back(
+            Slow{fd, i % 2 ? headers + std::string(1000, 'a') : std::string(1000, 'x'), 0, Clock::now(), {}});
     }
     Client genuine(server.port());
     Clock::duration worst{};
@@ -134,7 +135,8 @@ TEST(HostileClients, SlowRequestsAreCutAtTheirDeadlineWhileOthersAreServed)
             if (s.heldFor)
                 continue;
             // A chunk of one byte is "1\r\nx\r\n"; the header's bytes go one by one.
-            const bool sent = s.text[0] == 'x' ? sendText(s.fd, "1\r\nx\r\n") : sendText(s.fd, s.text.substr(s.sent, 1));
+            const bool sent =
+                s.text[0] == 'x' ? sendText(s.fd, "1\r\nx\r\n") : sendText(s.fd, s.text.substr(s.sent, 1));
             ++s.sent;
             if (!sent || closedNow(s.fd))
                 s.heldFor = Clock::now() - s.opened;

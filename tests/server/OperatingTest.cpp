@@ -82,7 +82,8 @@ TEST_P(OperatingTest, AdminHidesAndShowsRoundsAndNamesWithRanksConsistent)
     // The command runs as the servers' user.
     if (GetParam() == Backend::sqlite)
         std::filesystem::permissions(db_, std::filesystem::perms::all & ~std::filesystem::perms::owner_exec &
-                                              ~std::filesystem::perms::group_exec & ~std::filesystem::perms::others_exec);
+                                              ~std::filesystem::perms::group_exec &
+                                              ~std::filesystem::perms::others_exec);
     std::string out;
     ASSERT_EQ(scores(dir_, {"admin", "--db", db_, "list"}, out), 0) << out;
     EXPECT_NE(out.find("t-cheat2"), std::string::npos) << out;
@@ -260,7 +261,9 @@ TEST(ScoreNames, TrimsSpacesAndRefusesPaddingWithTheReason)
         {"\xC2\xA0", "no-break space"},
         {"Jan\xC2\xA0Nov\xC3\xA1k", "no-break space"},
         {"\xC2\xAD", "invisible"},
-        {"Ku\xC2\xAD" "ba", "invisible"},
+        {"Ku\xC2\xAD"
+         "ba",
+         "invisible"},
         {"Jan  Novák", "spaces in a row"},
     };
     for (const Case& c : cases) {

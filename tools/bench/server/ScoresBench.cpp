@@ -22,10 +22,10 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -151,7 +151,8 @@ int load(int port, const fs::path& dir, int seconds, int connections)
     const std::string run = scores::toHex(scores::randomBytes(4));
     std::mutex mutex;
     std::vector<double> latencyMs;
-    std::vector<double> perClient(static_cast<size_t>(connections), 0), firstAnswerMs(static_cast<size_t>(connections), 0);
+    std::vector<double> perClient(static_cast<size_t>(connections), 0),
+        firstAnswerMs(static_cast<size_t>(connections), 0);
     std::map<int, int> statuses;
     const auto start = Clock::now();
     const auto end = start + std::chrono::seconds(seconds);
@@ -195,9 +196,10 @@ int load(int port, const fs::path& dir, int seconds, int connections)
                 percentile(latencyMs, 0.99), percentile(latencyMs, 1.0));
     for (auto [status, n] : statuses)
         std::printf(" %d x%d", status, n);
-    std::printf("\n    each client: slowest %.0f, median %.0f submissions; first answer median %.1f ms, worst %.1f ms\n",
-                percentile(perClient, 0), percentile(perClient, 0.5), percentile(firstAnswerMs, 0.5),
-                percentile(firstAnswerMs, 1.0));
+    std::printf(
+        "\n    each client: slowest %.0f, median %.0f submissions; first answer median %.1f ms, worst %.1f ms\n",
+        percentile(perClient, 0), percentile(perClient, 0.5), percentile(firstAnswerMs, 0.5),
+        percentile(firstAnswerMs, 1.0));
     return statuses.size() == 1 && statuses.count(201) ? 0 : 1;
 }
 
@@ -318,8 +320,8 @@ int hostile(int port, const fs::path& dir, int seconds, int idle, int slow, int 
     std::printf("    held on average: %ld idle, %ld slow (reopened %ld times as the server cut them); server memory "
                 "peak %ld MB\n",
                 heldIdle / n, heldSlow / n, reopened.load(), peakMb.load());
-    auto [chunkedSeconds, chunkedAnswer] = oversized(
-        port, "POST /api/v1/rounds HTTP/1.1\r\nHost: k\r\nTransfer-Encoding: chunked\r\n\r\n", true);
+    auto [chunkedSeconds, chunkedAnswer] =
+        oversized(port, "POST /api/v1/rounds HTTP/1.1\r\nHost: k\r\nTransfer-Encoding: chunked\r\n\r\n", true);
     std::printf("a chunked body of up to 1 GB: \"%s\" after %.3f s; server memory %ld MB\n", chunkedAnswer.c_str(),
                 chunkedSeconds, residentMb(pid));
     auto [lengthSeconds, lengthAnswer] =
