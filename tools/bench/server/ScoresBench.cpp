@@ -6,6 +6,7 @@
 //                       a fresh token signed with KOBRLIN_SCORES_SECRET (as the server's own
 //                       would be); submissions per second and latency percentiles, and each
 //                       client's share (the slowest against the median, the longest first wait)
+//   seeds DIR           the rounds' scores by seed, and what keeping the best of K seeds gains
 //   hostile PORT DIR SECONDS IDLE SLOW PID
 //                       the same with 8 clients while IDLE idle connections and SLOW connections
 //                       sending a byte a second are held open (reopened when the server closes
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -203,6 +205,33 @@ int load(int port, const fs::path& dir, int seconds, int connections)
     return statuses.size() == 1 && statuses.count(201) ? 0 : 1;
 }
 
+// The bot plays every seed alike, so the spread of its scores is the seeds' own. A shopper who
+// may look at K seeds and play the best gets, on average, the largest of K draws.
+int seeds(const fs::path& dir)
+{
+    const Catalogue catalogue;
+    const ReplayChecker checker(catalogue);
+    std::vector<double> scores;
+    for (const auto& [seed, file] : replays(dir))
+        scores.push_back(checker.verify(readReplay(file)).score);
+    if (scores.empty())
+        return 2;
+    std::sort(scores.begin(), scores.end());
+    const double n = static_cast<double>(scores.size());
+    auto bestOf = [&](int k) {
+        double expected = 0;
+        for (size_t i = 0; i < scores.size(); ++i)
+            expected += scores[i] * (std::pow((i + 1) / n, k) - std::pow(i / n, k));
+        return expected;
+    };
+    std::printf("%zu seeds played by the bot: scores min %.0f, median %.0f, max %.0f\n", scores.size(), scores.front(),
+                percentile(scores, 0.5), scores.back());
+    for (int k : {1, 2, 3, 10, 60, 3600})
+        std::printf("    best of %d seeds: %.0f on average (+%.1f %% over one)\n", k, bestOf(k),
+                    100 * (bestOf(k) / bestOf(1) - 1));
+    return 0;
+}
+
 long residentMb(int pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -342,6 +371,8 @@ int main(int argc, char** argv)
         return verify(argv[2]);
     if (mode == "load" && argc == 6)
         return load(std::atoi(argv[2]), argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+    if (mode == "seeds" && argc == 3)
+        return seeds(argv[2]);
     if (mode == "hostile" && argc == 8)
         return hostile(std::atoi(argv[2]), argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                        std::atoi(argv[7]));
