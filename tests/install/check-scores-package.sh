@@ -7,6 +7,7 @@
 # Usage: check-scores-package.sh DEB VERSION WORK_DIR
 set -uo pipefail
 deb=$(readlink -f "$1") version=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 rm -rf -- "$work"
@@ -32,15 +33,8 @@ grep -v '^[-d]rw[-x]r-[-x]r-[-x] root/root ' contents.txt && fail "files not roo
 # Installed into a throwaway root whose package database lists the dependencies as this system has them.
 root=$work/root
 admin=$root/var/lib/dpkg
-mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
-: >"$admin/status"
-: >"$admin/available"
-for name in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'); do
-    if dpkg-query -s "$name" >>"$admin/status" 2>/dev/null; then
-        echo >>"$admin/status"
-        : >"$admin/info/$(dpkg-query -W -f='${binary:Package}' "$name").list"
-    fi
-done
+source "$here/throwaway-root.sh"
+throwawayRoot "$root" "$deb"
 dpkg --root="$root" --force-not-root --force-script-chrootless --log="$work/dpkg.log" -i "$deb" >dpkg-install.txt 2>&1 ||
     { cat dpkg-install.txt; fail "dpkg -i"; }
 for f in usr/bin/kobrlin-scores lib/systemd/system/kobrlin-scores.service etc/kobrlin-scores/scores.conf \
