@@ -326,7 +326,8 @@ private:
         request.method = "-";
         request.path = "-";
         request.route = "refused";
-        if (parser_ && parser_->is_header_done()) {
+        // The request line comes first, so it is known even when a header ended the read.
+        if (parser_ && parser_->got_some() && !parser_->get().target().empty()) {
             const auto& header = parser_->get();
             request.method = std::string(header.method_string());
             splitTarget(header.target(), request);

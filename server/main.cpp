@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -188,6 +189,20 @@ int serve(const Settings& s)
         *store, signer, verifier, s.limits, [] { return static_cast<int64_t>(std::time(nullptr)); }, hooks);
 
     HttpLimits limits = s.http;
+    // Every connection is a descriptor: out of them, the server could take no connection at all,
+    // so the cap stays under what the process may open.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        const rlim_t spare = 64 + static_cast<rlim_t>(s.store.connections);
+        if (files.rlim_cur != RLIM_INFINITY && static_cast<rlim_t>(limits.maxConnections) + spare > files.rlim_cur) {
+            limits.maxConnections = static_cast<int>(files.rlim_cur > spare ? files.rlim_cur - spare : 1);
+            logLine("max-connections lowered to " + std::to_string(limits.maxConnections) + " (the process may open " +
+                    std::to_string(files.rlim_cur) + " files)");
+        }
+    }
     limits.maxBodyBytes = s.maxBodyBytes ? s.maxBodyBytes : (s.limits.maxReplayBytes + 2) / 3 * 4 + 4096;
     HttpServer http(limits);
 
