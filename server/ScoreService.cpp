@@ -20,6 +20,7 @@ using Json = nlohmann::json;
 
 constexpr int kDefaultTopCount = 10;
 constexpr int kMaxTopCount = 100;
+constexpr int64_t kRoundTimeSlackSeconds = 5;
 
 std::string dump(const Json& json)
 {
@@ -157,6 +158,12 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
         throw ApiError(422, "the replay is not of the round this token started");
     if (replay.endAt > limits_.maxRoundUs)
         throw ApiError(422, "the round is longer than the server plays");
+    // The game's clock runs no faster than the wall's: a round made up and sent at once, to be
+    // dealt the next seed, costs its whole length in waiting. (A few seconds for the clocks'
+    // whole seconds and the network.)
+    if (limits_.roundTimeCheck &&
+        replay.endAt > (now - (token.expires - limits_.tokenSeconds) + kRoundTimeSlackSeconds) * 1000000)
+        throw ApiError(422, "the round lasted longer than its token has existed");
     if (const std::optional<std::string> why = whyNotARoundStart(replay))
         throw ApiError(422, *why);
 

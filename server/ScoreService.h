@@ -22,7 +22,8 @@ struct ServiceLimits {
     Micros maxRoundUs = 30LL * 60 * 1000000; // the round's length on its own clock
     int roundsPerMinute = 30;                // per address; 0 for none
     int tokensPerMinute = 60;
-    int openTokens = 2; // per address before the oldest is given again; 0 for none
+    int openTokens = 2;         // per address before the oldest is given again; 0 for none
+    bool roundTimeCheck = true; // a round may not last longer than its token has existed
 };
 
 // What the metrics count; each may be empty. Called on the request's thread.

@@ -283,7 +283,9 @@ void ScoresServer::start()
     std::filesystem::remove(portFile_);
     std::vector<std::string> argv{
         KOBRLIN_SCORES_BINARY, "--db", db_, "--listen", "127.0.0.1:" + std::to_string(port_), "--port-file", portFile_,
-        "--verify-threads",    "2"};
+        "--verify-threads", "2",
+        // The bot plays a round in far less than its length; the test that the check holds says yes.
+        "--round-time-check", "no"};
     argv.insert(argv.end(), options_.begin(), options_.end());
     pid_ = spawn(argv, logFile_, {{"KOBRLIN_SCORES_SECRET", kTestSecret}});
     // Starting takes the catalogue's decoding, tens of milliseconds; a sanitizer build more.

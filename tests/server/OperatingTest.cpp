@@ -315,6 +315,26 @@ TEST(ScoreTokens, AnAddressHoldingItsOpenTokensGetsTheOldestAgain)
     EXPECT_EQ(client.token(), second);
 }
 
+// A script answering each unwanted seed with a made-up round at once, to be dealt the next: the
+// round is refused, as no one plays a round faster than it lasts.
+TEST(ScoreTokens, ARoundSentSoonerThanItLastedIsRefused)
+{
+    ScratchDir dir;
+    ScoresServer server(dir, dir.path() + "/s.sqlite", {"--round-time-check", "yes"});
+    Client client(server.port());
+    const Json token = client.token();
+    const Response r =
+        client.post("/api/v1/rounds", roundBody(token["token"], "Spěch", genuineRound(token["seed"]).file));
+    EXPECT_EQ(r.status, 422) << r.body.dump();
+    EXPECT_EQ(r.body["error"], "the round lasted longer than its token has existed");
+    // The same round under a token given out its length ago is taken.
+    const GenuineRound& round = genuineRound(4242);
+    const int64_t issuedAgo = 10 * 60;
+    const std::string old =
+        signedToken(kTestSecret, std::string(24, 'e') + "00004242", 4242, std::time(nullptr) - issuedAgo + 2 * 60 * 60);
+    EXPECT_EQ(client.post("/api/v1/rounds", roundBody(old, "Trpělivý", round.file)).status, 201);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OperatingTest, testing::Values(Backend::sqlite, Backend::postgres), backendName);
 
 } // namespace
