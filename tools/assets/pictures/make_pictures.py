@@ -63,6 +63,21 @@ LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychl
             "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2", "Image28"]
 
 
+# The two full-window scenes are painted, soft-edged but for their banner: a coarser luma keeps every
+# JPEG of both languages together within the budget below, the bytes they took before their chroma
+# was quantised finely (the page sends them all and stays under 3 MB).
+SCENE_QUALITY = (72, 92)
+JPEG_BUDGET = 650_000
+
+
+def write_picture(img, name, lang, tmp):
+    kind = TABLE[name][1]
+    if kind == "bmp":
+        write_bmp(img, path_of(name, lang), tmp)
+    else:
+        write_jpeg(img, path_of(name, lang), tmp, *([SCENE_QUALITY] if name in ("Image1", "Image12") else []))
+
+
 def make_all(lang="cs"):
     p = {}
     w = words(lang)
@@ -120,6 +135,9 @@ def check_written(problems, english):
             greenish = sum(1 for r, g, b in rgb.getdata() if (r, g, b) != key and g > 200 and r < 70 and b < 70)
             if greenish:
                 problems.append(f"{name}: {greenish} green-looking opaque pixels")
+    jpeg_bytes = sum(os.path.getsize(path) for _, path in files if path.endswith(".jpg"))
+    if jpeg_bytes > JPEG_BUDGET:
+        problems.append(f"the JPEGs take {jpeg_bytes} bytes, over the budget of {JPEG_BUDGET}")
     # the menu buttons lie on the white card: their ground must be the card's white
     card = Image.open(path_of("Image12")).convert("RGB")
     for name, x, y in (("Image13", 135, 168), ("Image15", 135, 208), ("Image16", 135, 248),
@@ -138,7 +156,7 @@ def main():
         p = make_all()
         for name, (size, kind, _) in TABLE.items():
             assert p[name].size == size, (name, p[name].size)
-            (write_bmp if kind == "bmp" else write_jpeg)(p[name], path_of(name), tmp)
+            write_picture(p[name], name, "cs", tmp)
 
         # English twins, only where the words differ
         p_en = make_all("en")
@@ -147,8 +165,7 @@ def main():
             if os.path.splitext(name)[0] not in english:
                 os.remove(os.path.join(PICTURES_EN, name))
         for name in english:
-            kind = TABLE[name][1]
-            (write_bmp if kind == "bmp" else write_jpeg)(p_en[name], path_of(name, "en"), tmp)
+            write_picture(p_en[name], name, "en", tmp)
 
         # program icon: 24-bit colour with a 1-bit mask, plus PNG renderings
         ico32 = icons.icon(32)
