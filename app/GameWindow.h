@@ -92,7 +92,7 @@ public:
     uint64_t layersRevision() const;
     FramePlan framePlan() const
     {
-        return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replayPurpose() == ReplayPurpose::demo);
+        return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replaying());
     }
     // The frame as it stands (plan, layers, the playfield's last frame) and what changed since
     // the last call.

@@ -194,7 +194,7 @@ void RoundArchive::enter(Pending round, const std::string& name)
     TopTenRound entry{name, round.score, round.date, std::move(round.replay)};
     // No name (an empty box, none typed yet): the last one typed, else the default.
     if (entry.name.empty())
-        entry.name = lastName_.empty() ? defaultName_ : lastName_;
+        entry.name = unnamedName();
     if (!table.add(std::move(entry)))
         return;
     save(paths_.topTen, table.write());

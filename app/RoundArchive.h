@@ -51,6 +51,8 @@ public:
     // The last name typed, as remembered from an earlier run; empty: none yet.
     void setLastName(std::string name) { lastName_ = std::move(name); }
     const std::string& lastName() const { return lastName_; }
+    // The name a round nobody names is kept under: the last one typed, else the default.
+    const std::string& unnamedName() const { return lastName_.empty() ? defaultName_ : lastName_; }
 
     // The player's round ended: its replay becomes the last round, and the best round when it
     // scores more than the kept one (or none is kept). Throws GameError when a file cannot be

@@ -26,9 +26,9 @@ constexpr int kNewsCentreX = 228;
 constexpr int kNewsTopY = 374;
 
 // The plan for the controls as they stand. A paused round's sign dims the whole playfield; a
-// demo's sign lies over the playfield's top.
+// demo's or a replay's sign lies over the playfield's top.
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false,
-                    bool demo = false);
+                    bool replaySign = false);
 
 class WindowLayers {
 public:
