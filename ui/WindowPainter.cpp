@@ -43,7 +43,8 @@ struct TableColumn {
     int left, right;
     bool alignRight;
 };
-constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 89, false}, {91, 121, true}, {125, 169, true}};
+// The date names its month ("24 Dec 26"), so it takes what an ellipsis lets the name give up.
+constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 82, false}, {84, 113, true}, {116, 169, true}};
 
 void ensureSize(Image& image, int w, int h)
 {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kobrlin::ui {
 namespace {
 
@@ -54,8 +56,33 @@ TEST(PlayfieldSigns, ReplaySignSaysWhatItIs)
     EXPECT_NE(i18n::tr("ZÁZNAM"), i18n::tr("DEMO"));
     i18n::setLanguage(i18n::Language::en);
     EXPECT_EQ(i18n::tr("ZÁZNAM"), "REPLAY");
-    EXPECT_EQ(i18n::tr("klávesa: zpět do menu"), "any key: back to the menu");
+    EXPECT_EQ(i18n::tr("klávesa: zpět do menu"), "a key: back to the menu");
     i18n::setLanguage(i18n::Language::cs);
+}
+
+TEST(PlayfieldSigns, TheMissSignStandsOnAPlateOfItsOwn)
+{
+    // The rules draw it at most at 200/255: between and inside its letters only its own plate
+    // may show through, never the cobbles.
+    for (i18n::Language language : {i18n::Language::cs, i18n::Language::en}) {
+        const Catalogue catalogue(language);
+        const Image& sign = catalogue.sprite(SpriteId::missSign).image;
+        int left = sign.width, right = -1, top = sign.height, bottom = -1;
+        for (int y = 0; y < sign.height; ++y)
+            for (int x = 0; x < sign.width; ++x)
+                if (sign.at(x, y) != kKeyGreen) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        int seeThrough = 0;
+        for (int y = top + 3; y <= bottom - 3; ++y)
+            for (int x = left + 3; x <= right - 3; ++x)
+                seeThrough += sign.at(x, y) == kKeyGreen;
+        EXPECT_EQ(seeThrough, 0);
+        EXPECT_GE(right - left, 70);
+    }
 }
 
 TEST(KeysCard, TheCardLeavesTheTurnKeysSlotBlankInBothLanguages)

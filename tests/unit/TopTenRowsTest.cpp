@@ -59,19 +59,19 @@ protected:
     ScreenRect row;
 };
 
-TEST_F(TopTenRows, FieldsLieInTheirColumnsAndALongNameIsCutAtItsOwn)
+TEST_F(TopTenRows, FieldsLieInTheirColumnsAndALongNameEndsAtItsOwn)
 {
     const std::vector<int> xs = inked(paint(), kBlue);
     const auto ink = [&](int x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); };
     // "1." right-aligned at 13 (its last glyph ends 2 px short: the gap after it), then a gap.
     EXPECT_TRUE(ink(10));
     EXPECT_FALSE(ink(11) || ink(12) || ink(13) || ink(14) || ink(15) || ink(16));
-    // The name from 17 on, its 15 letters would reach 137: eight of them and the ellipsis fill
-    // the column to 89; the score right-aligned at 121, the date at 169.
-    EXPECT_TRUE(ink(17) && ink(86)); // the ellipsis, whole, at the column's end
-    EXPECT_FALSE(ink(89) || ink(90) || ink(96));
-    EXPECT_TRUE(ink(121 - 3 * BlockText::kAdvancePx) && ink(121 - 3));
-    EXPECT_FALSE(ink(121 - 2));
+    // The name from 17 on, its 15 letters would reach 137: seven of them and the ellipsis fill
+    // the column to 82; the score right-aligned at 113, the date at 169.
+    EXPECT_TRUE(ink(17) && ink(78)); // the ellipsis, whole, at the column's end
+    EXPECT_FALSE(ink(80) || ink(81) || ink(82) || ink(83));
+    EXPECT_TRUE(ink(113 - 3 * BlockText::kAdvancePx) && ink(113 - 3));
+    EXPECT_FALSE(ink(113 - 2));
     EXPECT_EQ(xs.back(), 169 - 3);
 }
 
@@ -81,12 +81,12 @@ TEST_F(TopTenRows, ALongNameEndsInAnEllipsisAtALetterBoundary)
         const char* name;
         const char* shown;
     };
-    // The column holds nine blocks: a name of nine fits whole, a longer one keeps eight letters
+    // The column holds eight blocks: a name of eight fits whole, a longer one keeps seven letters
     // (two-byte ones whole), and a space before the ellipsis goes.
-    const Case cases[] = {{"Abcdefghijklmno", "Abcdefgh\u2026"},
-                          {"\u017dofie \u0160\u0165astn\u00e1", "\u017dofie \u0160\u0165\u2026"},
-                          {"Abcdefg hijk", "Abcdefg\u2026"},
-                          {"Abcdefghi", "Abcdefghi"}};
+    const Case cases[] = {{"Abcdefghijklmno", "Abcdefg\u2026"},
+                          {"\u017dofie \u0160\u0165astn\u00e1", "\u017dofie \u0160\u2026"},
+                          {"Abcdef ghijk", "Abcdef\u2026"},
+                          {"Abcdefgh", "Abcdefgh"}};
     for (const Case& c : cases) {
         tree.setText(ControlId::topTenRow1, std::string("1.\t") + c.name + "\t184\t24.XII.26");
         text.drawn.clear();
@@ -94,7 +94,7 @@ TEST_F(TopTenRows, ALongNameEndsInAnEllipsisAtALetterBoundary)
         EXPECT_NE(std::find(text.drawn.begin(), text.drawn.end(), c.shown), text.drawn.end()) << c.name;
         // Nothing of the name past its column: the gap before the score stays clear.
         const std::vector<int> xs = inked(over, kBlue);
-        EXPECT_EQ(std::count_if(xs.begin(), xs.end(), [](int x) { return x >= 87 && x < 121 - 24; }), 0) << c.name;
+        EXPECT_EQ(std::count_if(xs.begin(), xs.end(), [](int x) { return x >= 80 && x < 113 - 24; }), 0) << c.name;
     }
 }
 
