@@ -218,7 +218,8 @@ void WindowPainter::paintTableRow(const Control& c, int x, int y, Clip inner, Im
         fields = tab == std::string_view::npos ? std::string_view() : fields.substr(tab + 1);
         if (field.empty())
             continue;
-        const Image img = text_.render(c.font, column.alignRight ? field : fitted(c.font, field, column.right - column.left), colour);
+        const Image img =
+            text_.render(c.font, column.alignRight ? field : fitted(c.font, field, column.right - column.left), colour);
         const int tx = column.alignRight ? x + column.right - img.width : x + column.left;
         const int ty = y + (c.height - img.height) / 2;
         blit(target, img, tx, ty, std::max(inner.x0, x + column.left), inner.y0, std::min(inner.x1, x + column.right),

@@ -107,10 +107,7 @@ protected:
         return out.str();
     }
     static std::string today() { return localDate(); }
-    static std::string shortToday()
-    {
-        return topTenDate(localDate());
-    }
+    static std::string shortToday() { return topTenDate(localDate()); }
     static std::map<std::string, fs::file_time_type> folderStamps()
     {
         std::map<std::string, fs::file_time_type> out;

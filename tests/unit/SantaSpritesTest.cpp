@@ -90,8 +90,8 @@ TEST_F(SantaSprites, EveryKicksBootMeetsTheGiftAtTheHeightItIsCaught)
         SpriteId kick;
         int fromX, toX;
     };
-    for (const Case& c : {Case{SpriteId::kickLeft1, 0, 24}, Case{SpriteId::kickRight1, 56, 80},
-                          Case{SpriteId::kickUp1, 0, 24}}) {
+    for (const Case& c :
+         {Case{SpriteId::kickLeft1, 0, 24}, Case{SpriteId::kickRight1, 56, 80}, Case{SpriteId::kickUp1, 0, 24}}) {
         SCOPED_TRACE(spriteName(c.kick));
         const Image& image = catalogue_->sprite(c.kick).image;
         int boot = 0;
