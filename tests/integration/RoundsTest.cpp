@@ -157,15 +157,17 @@ TEST_F(RoundsTest, FirstRoundOutsideTheRecordTakesTheDefaultName)
 
 TEST_F(RoundsTest, TheGreyedNameBoxShowsTheNameTheRoundIsKeptUnder)
 {
-    playRound(20000, "Rudolf");
-    run("click 150 180\nuntil lives == 0 130000\nwait 300\n"); // no kick: no record
+    // A name typed in an earlier run (the settings give it back), and a round that is no record.
+    std::ofstream("data/data.dat", std::ios::binary) << "99999\r\nSanta\r\n";
+    window().setLastName("Rudolf");
+    run("click 150 180\nuntil lives == 0 130000\nwait 300\n");
     ASSERT_TRUE(window().controls().isShown(ControlId::gameOverDialog));
     EXPECT_FALSE(window().controls()[ControlId::nameBox].enabled);
     EXPECT_EQ(window().controls()[ControlId::nameBox].text, "Rudolf");
     window().keyDown(vk::enter);
     openHighScorePanel();
-    ASSERT_EQ(shownRows().size(), 2u);
-    EXPECT_TRUE(shownRows()[1].starts_with("2.\tRudolf\t")) << shownRows()[1];
+    ASSERT_EQ(shownRows().size(), 1u);
+    EXPECT_TRUE(shownRows()[0].starts_with("1.\tRudolf\t")) << shownRows()[0];
 }
 
 TEST_F(RoundsTest, AWatchedRoundHasItsSignsCornerBlendedOverThePlayfield)
