@@ -12,6 +12,7 @@ from .lettering import fit_word, place, word_layers
 from .words import words
 
 WHITE = (255, 255, 255)
+NOTE_BLUE = "#003a60"
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 
 
@@ -114,9 +115,10 @@ def image10(lang="cs"):
 
 
 def image9(lang="cs"):
+    # The dialog's blue darkened for small text: 4.5:1 on the white, on whole-pixel baselines.
     first, second = words(lang)["save_note"]
-    body = text(100, 12.5, first, 10, BLUE)
-    body += text(100, 26, second, 10, BLUE)
+    body = text(100, 12, first, 11, NOTE_BLUE)
+    body += text(100, 26, second, 11, NOTE_BLUE)
     return on_ground(render_body(200, 30, body), WHITE)
 
 
