@@ -683,9 +683,8 @@ void GameWindow::closeDialogToMenu()
     showControl(ControlId::gameOverDialog, false);
     controls_.setVisible(ControlId::menuScreen, true);
     screens_.reset(menuScreen_);
-    // The twin the keys lit before the round (START) goes out with the dialog's highlight: what
-    // shows lit is where the next Down starts from.
-    keys_.restore(std::nullopt);
+    // The twin lit before the round (START) still shows: the keys go on from it.
+    keys_.adoptShownTwin();
 }
 
 // --- layers -----------------------------------------------------------------------------------

@@ -80,7 +80,7 @@ TEST_F(KeysTest, ControllerDPadDrivesTheMenuAndStartPauses)
     EXPECT_FALSE(window.paused());
 }
 
-TEST_F(KeysTest, AfterTheDialogsOkNothingStaysLitAndTheFirstDownLightsStart)
+TEST_F(KeysTest, AfterTheDialogsOkTheFirstDownGoesOnFromTheLitStart)
 {
     GameWindow& window = runner.window();
     window.keyDown(vk::down); // START lit by the keys
@@ -90,10 +90,9 @@ TEST_F(KeysTest, AfterTheDialogsOkNothingStaysLitAndTheFirstDownLightsStart)
     ASSERT_TRUE(window.controls().isShown(ui::ControlId::gameOverDialog));
     window.keyDown(vk::enter); // OK, the record saved
     ASSERT_TRUE(window.controls().isShown(ui::ControlId::menuScreen));
-    EXPECT_FALSE(window.controls().isShown(ui::ControlId::startButtonLit));
-    window.keyDown(vk::down);
-    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::startButtonLit));
+    // START still shows lit, and the highlight is on it: the first Down moves on to HELP.
     EXPECT_TRUE(window.controls().isShown(ui::ControlId::startButtonLit));
+    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::startButtonLit));
     window.keyDown(vk::down);
     EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::helpButtonLit));
     EXPECT_FALSE(window.controls().isShown(ui::ControlId::startButtonLit));
