@@ -200,7 +200,9 @@ def main():
             pair = [(f"{name} cs", written[name], key), (f"{name} en", written_en[name], key)]
             (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
         write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, "contact-english.png"), tmp)
-        write_png(sheets.keys_sheet(written, written_en), os.path.join(DOCS, "keys-card.png"), tmp)
+        # The game draws the turn keys into the card's slot; the sheet shows the arrows it draws by default.
+        cards = [dict(w, Image25=pc.with_turn_keys(w["Image25"])) for w in (written, written_en)]
+        write_png(sheets.keys_sheet(*cards), os.path.join(DOCS, "keys-card.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         sys.exit(1)

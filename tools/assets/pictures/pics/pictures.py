@@ -316,6 +316,16 @@ def keys_card(lang="cs"):
     return on_ground(render_body(170, 270, body), WHITE)
 
 
+def with_turn_keys(card):
+    """The card as the game shows it by default: the two arrow keys in the turn keys' slot."""
+    x, y = TURN_KEYS_SLOT[:2]
+    left, w = key_cap(x, y, "<")
+    right, _ = key_cap(x + w + 3, y, ">")
+    out = card.convert("RGBA")
+    out.alpha_composite(render_body(card.width, card.height, left + right))
+    return out.convert("RGB")
+
+
 def keys_pairs(lang="cs"):
     """The help panel's page buttons, to the keys card and back, both in one size of OK's lettering."""
     w = words(lang)
