@@ -71,12 +71,12 @@ void paintTurnKeys(Image& target, TextRasterizer& text, int cardX, int cardY, co
     const bool crowded = capWidth(text, keys.left) + kCapGapPx + capWidth(text, keys.right) > kTurnKeysSlot.w;
     int x = cardX + kTurnKeysSlot.x;
     const int y = cardY + kTurnKeysSlot.y;
-    for (const auto& [key, direction] : {std::pair{keys.left, -1}, std::pair{keys.right, 1}}) {
+    for (const int key : {keys.left, keys.right}) {
         const int w = crowded ? (kTurnKeysSlot.w - kCapGapPx) / 2 : capWidth(text, key);
         paintCap(target, x, y, w);
         const std::string label = keyCapLabel(key);
         if (label.empty()) {
-            paintArrow(target, x + w / 2, y + 5, direction);
+            paintArrow(target, x + w / 2, y + 5, key == vk::left ? -1 : 1);
         } else {
             const Image letters = text.render(kCapFont, label, kNightBlue);
             blendImage(target, letters, x + (w - letters.width) / 2, y + (13 - letters.height) / 2);
