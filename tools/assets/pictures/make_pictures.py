@@ -101,6 +101,19 @@ def make_all(lang="cs"):
     return p
 
 
+def round_length():
+    """The longest round as the help states it, from the round's own constants: the clock's ticks
+    and the one after them that ends the round, 1.1 s each ("2\u00a0min\u00a013\u00a0s")."""
+    def constant(header, name):
+        with open(os.path.join(ROOT, "game", header), encoding="utf-8") as fh:
+            for line in fh:
+                if f" {name} = " in line:
+                    return int(line.split("=")[1].strip().rstrip(";"))
+        raise KeyError(name)
+    seconds = round((constant("Round.h", "kRoundTicks") + 1) * constant("Timers.h", "kClockTickUs") / 1e6)
+    return f"{seconds // 60}\u00a0min\u00a0{seconds % 60}\u00a0s"
+
+
 def path_of(name, lang="cs"):
     return os.path.join(PICTURES if lang == "cs" else PICTURES_EN, f"{name}.{TABLE[name][1]}")
 
@@ -180,6 +193,10 @@ def main():
 
         problems = []
         check_written(problems, english)
+        for lang in ("cs", "en"):
+            for key in ("help", "help_touch"):
+                if round_length() not in words(lang)[key]:
+                    problems.append(f"the {lang} {key} text does not give the round's length, {round_length()}")
 
         # sheets from the files as written, so they show what the game will show
         written = {name: Image.open(path_of(name)).convert("RGB") for name in TABLE}
