@@ -41,14 +41,9 @@ bool SettingsPanel::key(int virtualKey)
 
 ui::SettingsView SettingsPanel::view(int highlightedPlace) const
 {
-    return {settings_.musicVolume,
-            settings_.effectsVolume,
-            keyCap(settings_.turnLeftKey),
-            keyCap(settings_.turnRightKey),
-            highlightedPlace,
-            choosing_ ? static_cast<int>(*choosing_) : -1,
-            settings_.turnLeftKey != PlayerSettings{}.turnLeftKey ||
-                settings_.turnRightKey != PlayerSettings{}.turnRightKey};
+    const int choosing = choosing_ ? static_cast<int>(*choosing_) : -1;
+    return {settings_.musicVolume,          settings_.effectsVolume, keyCap(settings_.turnLeftKey),
+            keyCap(settings_.turnRightKey), highlightedPlace,        choosing};
 }
 
 std::string keyCap(int virtualKey)

@@ -6,7 +6,7 @@
 
 namespace kobrlin {
 
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused, bool demo)
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused, bool replaySign)
 {
     FramePlan plan;
     if (controls.isShown(ui::ControlId::menuScreen)) {
@@ -19,7 +19,7 @@ FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPla
         plan.overWhole = true;
     else if (controls.isShown(ui::ControlId::gameOverDialog))
         plan.overPart = controls.screenRect(ui::ControlId::gameOverDialog);
-    else if (demo)
+    else if (replaySign)
         plan.overPart = ui::demoSignRect(controls.screenRect(ui::ControlId::playfield));
     return plan;
 }
@@ -50,14 +50,8 @@ const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overl
         }
         if (shared && controls.isShown(ControlId::recordPanel))
             ui::blendImage(over_, ui::sharedTableCard(text_, *shared), ui::kSharedTableRect.x, ui::kSharedTableRect.y);
-        if (settings) {
+        if (settings)
             ui::blendImage(over_, ui::settingsCard(text_, *settings), ui::kSettingsCardRect.x, ui::kSettingsCardRect.y);
-            if (settings->ownTurnKeys && controls.isShown(ControlId::keysCard)) {
-                const ui::ScreenRect card = controls.screenRect(ControlId::keysCard);
-                ui::blendImage(over_, ui::turnKeyCaps(text_, *settings), card.x + ui::kKeysCardTurnKeys.x,
-                               card.y + ui::kKeysCardTurnKeys.y);
-            }
-        }
     }
     return over_;
 }

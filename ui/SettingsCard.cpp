@@ -78,19 +78,4 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
     return card;
 }
 
-Image turnKeyCaps(TextRasterizer& text, const SettingsView& view)
-{
-    constexpr uint32_t kCapFace = 0xFFE4ECF7u; // the card's key caps: pale blue in a night-blue rim
-    const ScreenRect r = kKeysCardTurnKeys;
-    Image caps = roundedBox(r.w, r.h, 2, 0, 0xFFFFFFFFu, 0xFFFFFFFFu);
-    const int capW = r.w / 2 - 1;
-    const FontSpec font{FontFace::thorazin, 11, true};
-    for (int i = 0; i < 2; ++i) {
-        const ScreenRect cap{i * (capW + 2), 0, capW, r.h};
-        blendImage(caps, roundedBox(cap.w, cap.h, 3, 1, kCapFace, kNightBlue), cap.x, cap.y);
-        centred(caps, text.render(font, i == 0 ? view.turnLeft : view.turnRight, kNightBlue), cap);
-    }
-    return caps;
-}
-
 } // namespace kobrlin::ui

@@ -41,19 +41,12 @@ struct SettingsView {
     int effectsVolume = 10;
     std::string turnLeft; // the key caps' texts
     std::string turnRight;
-    int highlighted = -1;     // a SettingsPlace, or -1
-    int choosing = -1;        // SettingsPlace::turnLeft or turnRight while its new key is awaited, or -1
-    bool ownTurnKeys = false; // the turn keys are not the arrows
+    int highlighted = -1; // a SettingsPlace, or -1
+    int choosing = -1;    // SettingsPlace::turnLeft or turnRight while its new key is awaited, or -1
     bool operator==(const SettingsView&) const = default;
 };
 
-// Where the keys card (Image25) pictures the turn keys, the two arrow caps of its first row,
-// within the card: the player's own keys are drawn there instead.
-constexpr ScreenRect kKeysCardTurnKeys{5, 40, 36, 19};
-
 // The finished card, kSettingsCardRect's size.
 Image settingsCard(TextRasterizer& text, const SettingsView& view);
-// The player's two turn keys as the keys card's caps, kKeysCardTurnKeys's size.
-Image turnKeyCaps(TextRasterizer& text, const SettingsView& view);
 
 } // namespace kobrlin::ui

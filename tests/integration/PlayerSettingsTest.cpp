@@ -1,8 +1,11 @@
 // The settings card beside the help, driven in-process: its effects volume is what the mixer
-// plays at, and the pad reaches its places and chooses a turn key.
+// plays at, the pad reaches its places and chooses a turn key, and the keys card shows the keys
+// chosen.
 #include "audio/AudioOutput.h"
 #include "audio/AudioSystem.h"
 #include "tools/scenario/Scenario.h"
+#include "ui/FrameCompositor.h"
+#include "ui/KeysCard.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,31 @@ TEST_F(PlayerSettingsTest, ThePadReachesTheCardAndChoosesATurnKey)
     EXPECT_EQ(runner.state().pose, 8);
     window.padKey(vk::right);
     EXPECT_EQ(runner.state().pose, 1);
+}
+
+TEST_F(PlayerSettingsTest, TheKeysCardShowsTheTurnKeysChosenOnTheCard)
+{
+    GameWindow& window = runner.window();
+    const auto slot = [&] {
+        const Image shown = ui::composeImage(window.takeFrame());
+        const ui::ScreenRect card = window.controls().screenRect(ui::ControlId::keysCard);
+        std::vector<uint32_t> out;
+        for (int y = 0; y < ui::kTurnKeysSlot.h; ++y)
+            for (int x = 0; x < ui::kTurnKeysSlot.w; ++x)
+                out.push_back(shown.at(card.x + ui::kTurnKeysSlot.x + x, card.y + ui::kTurnKeysSlot.y + y));
+        return out;
+    };
+    runner.execute("click 190 225"); // HELP
+    runner.execute("click 400 386"); // its keys card; the settings card stays beside it
+    ASSERT_TRUE(window.controls().isShown(ui::ControlId::keysCard));
+    const std::vector<uint32_t> arrows = slot();
+    runner.execute("click 117 441"); // the left turn's cap, then A
+    runner.execute("key a");
+    ASSERT_EQ(window.playerSettings().turnLeftKey, 'A');
+    EXPECT_NE(slot(), arrows);
+    runner.execute("click 117 441"); // the left arrow again: the card's arrows as before
+    runner.execute("key left");
+    EXPECT_EQ(slot(), arrows);
 }
 
 } // namespace

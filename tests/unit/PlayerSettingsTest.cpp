@@ -80,7 +80,6 @@ TEST(SettingsPanel, VolumesStepBetweenOffAndFullAndAKeyCapWaitsForTheNextKey)
     EXPECT_EQ(view.turnLeft, "←");
     EXPECT_EQ(view.turnRight, "L");
     EXPECT_EQ(view.highlighted, 2);
-    EXPECT_TRUE(view.ownTurnKeys);
     // The card going away gives up a key being chosen.
     panel.act(ui::Action::chooseTurnLeft);
     panel.hidden();
