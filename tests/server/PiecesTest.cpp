@@ -59,7 +59,7 @@ TEST(Tokens, RefusesForgedTamperedAndExpiredOnes)
     const TokenSigner signer(kSecret);
     const TokenClaims claims = signer.issue(kNow, 60);
     const std::string good = signer.sign(claims);
-    std::string otherSeed = signer.sign(TokenClaims{claims.id, claims.seed + 1, claims.expires});
+    std::string otherSeed = signer.sign(TokenClaims{claims.id, claims.seed + 1, claims.expires, {}});
     otherSeed = otherSeed.substr(0, otherSeed.rfind('.')) + good.substr(good.rfind('.'));
     std::string flipped = good;
     flipped.back() = flipped.back() == '0' ? '1' : '0';
