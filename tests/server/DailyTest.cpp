@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <set>
 
 namespace kobrlin::scores::test {
 namespace {
@@ -113,14 +115,34 @@ TEST_P(DailyTest, TwoPlayersShareTheDaysSeedAndEachHasOneRankedRound)
     ASSERT_EQ(board.status, 200) << board.body.dump();
     EXPECT_EQ(board.body["date"], "2027-01-03");
     ASSERT_EQ(board.body["rounds"].size(), 2u) << board.body.dump();
-    EXPECT_EQ(board.body["rounds"][0]["id"], first.body["id"]);
-    EXPECT_EQ(board.body["rounds"][1]["id"], second.body["id"]);
+    // A tie in the same second: both first, in the order of their ids.
+    const std::set<std::string> ids{board.body["rounds"][0]["id"], board.body["rounds"][1]["id"]};
+    EXPECT_EQ(ids, (std::set<std::string>{first.body["id"], second.body["id"]}));
+    EXPECT_EQ(board.body["rounds"][0]["rank"], 1);
     EXPECT_EQ(board.body["rounds"][1]["rank"], 1);
     EXPECT_EQ(board.body["player"]["id"], second.body["id"]);
     EXPECT_EQ(board.body["player"]["score"], round.score);
     EXPECT_EQ(client_->get("/api/v1/daily?date=2027-01-03&name=Nikdo").body["player"], nullptr);
     // The seasons' tables stay the ordinary rounds'.
     EXPECT_EQ(client_->get("/api/v1/top?season=all").body.size(), 0u);
+}
+
+TEST_P(DailyTest, TwoRoundsOfOneNameSentAtOnceRankOnlyOne)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::string name = "Dvojče " + std::to_string(attempt);
+        const Json a = dailyToken(*client_), b = dailyToken(*client_);
+        genuineRound(a["seed"]); // played before the race
+        auto sendAlone = [&](const Json& token) {
+            Client own(server_->port());
+            return send(own, token, name).status;
+        };
+        auto first = std::async(std::launch::async, sendAlone, a);
+        auto second = std::async(std::launch::async, sendAlone, b);
+        const std::multiset<int> statuses{first.get(), second.get()};
+        EXPECT_EQ(statuses, (std::multiset<int>{201, 409})) << attempt;
+    }
+    EXPECT_EQ(client_->get("/api/v1/daily").body["rounds"].size(), 5u);
 }
 
 TEST_P(DailyTest, RefusesARoundOfAnotherDaysSeed)
