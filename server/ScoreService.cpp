@@ -350,13 +350,11 @@ Reply ScoreService::replay(std::string_view id, std::string_view ifNoneMatch)
         if (!file)
             throw ApiError(404, "no such round");
         const std::string tag = "\"" + toHex(sha256(*file)).substr(0, 32) + "\"";
-        Reply reply{200,
-                    *file,
-                    "replay",
-                    "application/octet-stream",
-                    {{"ETag", tag},
-                     {"Cache-Control", kReplayCacheControl},
-                     {"Content-Disposition", "attachment; filename=\"kobrlin-" + std::string(id) + ".replay\""}}};
+        Reply reply{200, *file, "replay"};
+        reply.contentType = "application/octet-stream";
+        reply.headers = {{"ETag", tag},
+                         {"Cache-Control", kReplayCacheControl},
+                         {"Content-Disposition", "attachment; filename=\"kobrlin-" + std::string(id) + ".replay\""}};
         if (!ifNoneMatch.empty() && matchesTag(ifNoneMatch, tag)) {
             reply.status = 304;
             reply.body.clear();

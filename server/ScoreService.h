@@ -35,6 +35,10 @@ struct ServiceHooks {
 };
 
 struct Reply {
+    Reply() = default;
+    Reply(int status, std::string body, std::string note) : status(status), body(std::move(body)), note(std::move(note))
+    {
+    }
     int status = 200;
     std::string body;                                         // JSON unless contentType says otherwise
     std::string note;                                         // for the log line
