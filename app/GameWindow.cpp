@@ -651,6 +651,7 @@ void GameWindow::touchSeen()
 {
     if (std::exchange(touchSeen_, true))
         return;
+    ++pauseRevision_; // a pause sign up now names the touch button
     if (panels_.isOpen(MenuPanel::help) && !controls_[ControlId::keysCard].visible)
         showHelpPage(false);
 }
@@ -700,6 +701,7 @@ const Image& GameWindow::overLayer()
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
+    overlay.touch = touchSeen_;
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.highlightedRow = highlightedRow();
     return layers_.over(controls_, overlay, layersRevision(), shared_.news(),

@@ -102,6 +102,12 @@ public:
     const TimerEngine& timers() const { return timers_; }
     bool renderTickEnabled() const { return renderTickEnabled_; }
     const ui::ControlTree& controls() const { return controls_; }
+    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
+    bool underSharedCard(int x, int y) const
+    {
+        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
+               ui::kSharedTableRect.contains(x, y);
+    }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
@@ -179,13 +185,6 @@ private:
     // A key of the player's while a replay plays.
     void replayKey(int virtualKey);
     void dispatchKey(int virtualKey);
-    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
-    bool underSharedCard(int x, int y) const
-    {
-        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
-               ui::kSharedTableRect.contains(x, y);
-    }
-
     void guarded(const std::function<void()>& handler);
     void fire(TimerId id);
     void runAction(ui::Action action);

@@ -274,13 +274,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
         kept->refresh();
 }
 
-void loadStorage(std::function<void(bool stored)> ready)
+void loadStorage(const std::vector<std::string>& paths, std::function<void(bool stored)> ready)
 {
     storage().ready = std::move(ready);
-    // Every file the game keeps: the record and the kept rounds.
-    std::string names = keptName(data::kHighScorePath);
-    for (const char* kept : {data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath})
-        names += "/" + keptName(kept);
+    std::string names;
+    for (const std::string& kept : paths)
+        names += (names.empty() ? "" : "/") + keptName(kept);
     kobrlin_store_open(names.c_str(), kStoreWaitMs, static_cast<int>(kMaxKeptBytes));
 }
 

@@ -17,10 +17,10 @@
 
 namespace kobrlin::platform::web {
 
-// Opens the store and reads the kept files, then calls ready (from a later browser task). A
-// browser without storage, or whose storage never answers, still starts the game: ready(false),
-// with the shipped files.
-void loadStorage(std::function<void(bool stored)> ready);
+// Opens the store and reads the kept copies of `paths`, then calls ready (from a later browser
+// task). A browser without storage, or whose storage never answers, still starts the game:
+// ready(false), with the shipped files.
+void loadStorage(const std::vector<std::string>& paths, std::function<void(bool stored)> ready);
 
 // The files under data/ that the game may write, copied to and from /persist.
 class KeptFiles {

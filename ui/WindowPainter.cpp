@@ -242,7 +242,7 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
     if (overlay.demo)
         paintDemoSign(over, text_, tree.screenRect(ControlId::playfield));
     if (overlay.paused)
-        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield));
+        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield), overlay.touch);
     if (!overlay.hintText.empty()) {
         const Image card = hintCard(text_, overlay.hintText);
         const HintPlace place = placeHint(overlay.hintX, overlay.hintY, card.width, card.height);
