@@ -1,7 +1,8 @@
 // The page's side of the shared table: on by itself when the page's own host is a kobrlin-scores
-// (the game's files carry X-Kobrlin-Scores, and GET api/v1/info says so), none on any other host. The page's fetch()
-// does the network; the window polls what came back, once a turn, and never waits. A token is fetched ahead; a round
-// whose answer was lost goes again as it was (the server answers a repeat with its first answer), three tries in all.
+// (the game's files carry X-Kobrlin-Scores, and GET api/v1/info says so), none on any other
+// host. The page's fetch() does the network; the window polls what came back, once a turn, and
+// never waits. A token is fetched ahead; a round whose answer was lost goes again as it was (the
+// server answers a repeat with its first answer), three tries in all.
 #include "platform/ScoreServer.h"
 
 #include <emscripten.h>
