@@ -21,6 +21,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { check, runChecks } = require("./checks");
 const { serve } = require("./serve");
 const { state, waitForState, canvasRect, tap, tapGame, tapElement, playByTouch } = require("./touch");
 const { readBmp, canvasPicture, unmatched } = require("./pictures");
@@ -30,11 +31,6 @@ const repo = path.resolve(__dirname, "../..");
 const kSeed = 2027;
 const kPhone = { width: 844, height: 390 };
 
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-    if (!ok) failures++;
-}
 
 // --- the page on a phone -------------------------------------------------------------------------
 
@@ -364,10 +360,13 @@ async function touchRound(browser, url) {
     check(await page.evaluate(shown("nameField")), "the game-over dialog offers the page's name field");
     const field = await page.evaluate(`(() => { const r = document.getElementById("nameField").getBoundingClientRect();
                                                 return { top: r.top, bottom: r.bottom, h: r.height }; })()`);
-    const dialogRect = await canvasRect(page);
-    const noSaveTop = dialogRect.y + (112 + 167) * dialogRect.s, scoreBottom = dialogRect.y + (112 + 96 + 33) * dialogRect.s;
-    check(field.bottom <= noSaveTop + 0.01 && field.top >= scoreBottom - 0.01,
-          `the name field (${field.h.toFixed(1)} px tall) stays between the score line and DON'T SAVE (${field.top.toFixed(1)}..${field.bottom.toFixed(1)}, DON'T SAVE at ${noSaveTop.toFixed(1)})`);
+    // Where the dialog shows: on a phone the page's card (the dialog larger), else the canvas.
+    const card = await page.evaluate("kobrlinCard()");
+    const view = card ? { y: card.top - 112 * card.s, s: card.s } : await canvasRect(page);
+    const noSaveTop = view.y + (112 + 167) * view.s, scoreBottom = view.y + (112 + 96 + 33) * view.s;
+    check(field.bottom <= noSaveTop + 0.01 && field.top >= scoreBottom - 0.01 && (!card || field.h >= 44 - 0.01),
+          `the name field (${field.h.toFixed(1)} px tall${card ? ", on the card" : ""}) stays between the score line and DON'T SAVE ` +
+          `(${field.top.toFixed(1)}..${field.bottom.toFixed(1)}, DON'T SAVE at ${noSaveTop.toFixed(1)})`);
     await tapElement(page, "nameField");
     const focused = await page.waitFor(`document.activeElement === document.getElementById("nameField")`, 2000, "the field's focus")
         .catch(() => false);
@@ -601,10 +600,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.log(`FAIL ${e.stack || e}`);
-    process.exit(1);
-});
+runChecks(main);

@@ -12,16 +12,12 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { check, runChecks } = require("./checks");
 const { state, waitForState } = require("./game-state");
 const { serve } = require("./serve");
 
 const [dist, scores, work] = process.argv.slice(2).map((p) => path.resolve(p));
 
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-    if (!ok) failures++;
-}
 
 async function origin(page) {
     return page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
@@ -139,10 +135,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.log(`FAIL ${e.stack || e}`);
-    process.exit(1);
-});
+runChecks(main);

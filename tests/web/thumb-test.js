@@ -10,6 +10,7 @@
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { check, runChecks } = require("./checks");
 const { serve } = require("./serve");
 const { state, waitForState, tap, tapGame } = require("./touch");
 
@@ -25,11 +26,6 @@ async function shoot(page, file) {
     fs.writeFileSync(path.join(work, file), Buffer.from(shot.data, "base64"));
 }
 
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-    if (!ok) failures++;
-}
 
 async function openPhone(browser, url, { width, height }, languages = "cs-CZ,cs") {
     const page = await browser.newPage();
@@ -173,10 +169,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.log(`FAIL ${e.stack || e}`);
-    process.exit(1);
-});
+runChecks(main);
