@@ -121,7 +121,7 @@ async function main() {
             const g = results.game[0].first;
             const before = [...g.files.values()].filter((f) => g.shown !== null && f.at <= g.shown + 1);
             const bytesBefore = before.reduce((a, f) => a + f.bytes, 0);
-            const music = [...g.files].find(([u]) => /music\.ogg$/.test(u));
+            const music = [...g.files].find(([u]) => /music\.ogg(\.gz)?$/.test(u));
             const bareBytes = [...results.bare[0].first.files.values()].reduce((a, f) => a + f.bytes, 0);
             const visits = (kind) => ["first", "repeat", "offline"].map((v) => of(kind, v));
             rows.push({ profile: profile.name, game: visits("game"), bare: visits("bare"), bytesBefore, bareBytes,
