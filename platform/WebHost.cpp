@@ -4,6 +4,7 @@
 #include "app/GameLoop.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
+#include "base/SafeSave.h"
 #include "base/VirtualKeys.h"
 #include "game/Gifts.h"
 #include "game/Round.h"
@@ -23,14 +24,6 @@
 namespace kobrlin::platform {
 
 namespace {
-
-// Every file the game writes and a reload must find again: the record, the kept rounds, the
-// settings (the music switch, the last name typed).
-std::vector<std::string> keptPaths()
-{
-    return {data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath,
-            data::kPageSettingsPath};
-}
 
 class WebHost final : public SdlHost {
 public:
@@ -57,7 +50,15 @@ public:
         audio_->decodeMusicSlice();
         web::pumpAudio();
     }
-    void keepFiles() override { kept_.keepChanges(); }
+    // Every frame, so that a round ending on a timer (no input) is stored at once: cheap, since
+    // the files are looked at only after a save.
+    void keepFiles() override
+    {
+        if (const uint64_t saves = savesMade(); saves != keptAfter_) {
+            keptAfter_ = saves;
+            kept_.keepChanges();
+        }
+    }
     bool nextEvent(HostEvent& event, Micros waitUs) override
     {
         bool got = false;
@@ -164,8 +165,9 @@ private:
     std::string inputLog_;
     bool textInputOn_ = false;
 
-    web::KeptFiles kept_{keptPaths(),
-                         [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
+    uint64_t keptAfter_ = 0; // savesMade() when the files were last looked at
+    web::KeptFiles kept_{web::keptFilePaths(),
+                         [this](const std::string& message) { showError(errorBoxText(message)); }};
 };
 
 // The page's one game; it lives as long as the page.
@@ -185,7 +187,9 @@ void postTap(int x, int y)
 
 void browserFrame()
 {
-    if (gHost->loop().step(false))
+    const bool running = gHost->loop().step(false);
+    gHost->keepFiles();
+    if (running)
         return;
     emscripten_cancel_main_loop();
     gHost->shutdown();
@@ -376,7 +380,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
 
 int runGame(i18n::Language language, const Replay* /*replay*/)
 {
-    web::loadStorage(keptPaths(), [language](bool stored) {
+    web::loadStorage([language](bool stored) {
         gHost = new WebHost;
         gHost->restoreFiles(stored);
         if (!gHost->start(language)) {
