@@ -16,8 +16,9 @@ const { state, waitForState, tap, tapGame } = require("./touch");
 
 const [dist, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const kThumbPx = 44;
-// The smallest lettering the game shows, the help text, the keys card and the dialog's note, has a
-// lowercase x of 5 window pixels (4.0 page pixels on a phone that shows the window 0.81 times).
+// The lettering of the help text, the keys card and the dialog's note has a lowercase x of 5
+// window pixels at the smallest (4.0 page pixels on a phone that shows the window 0.81 times): a
+// lower bound for what a scale shows.
 const kSmallestXHeight = 5;
 const kReadableXHeightPx = 6;
 
