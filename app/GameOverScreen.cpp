@@ -27,7 +27,7 @@ void GameOverScreen::act(ui::Action action)
     w.playSound(SoundId::click);
     const std::string name = w.nameBox_.text();
     if (action == Action::gameOverOk)
-        w.highScores_.saveIfNewBest(w.state_.score, w.state_.bestScore, name);
+        w.highScores_.saveIfNewBest(w.state().score, w.state().bestScore, name);
     w.closeDialogToMenu();
     if (action == Action::gameOverOk)
         w.guarded([&] { w.recordNamed(name); });

@@ -3,8 +3,10 @@
 #include "app/RoundScreens.h"
 #include "app/Settings.h"
 #include "base/DataPaths.h"
+#include "base/Decimal.h"
 #include "base/GameError.h"
 #include "base/VirtualKeys.h"
+#include "game/ReplayCheck.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,30 +17,11 @@ namespace kobrlin {
 
 using ui::ControlId;
 
-namespace {
-
-// A replay steps the timers in steps shorter than the stall limit, so that none is dropped
-// where the recorded round dropped none.
-constexpr Micros kReplayStepUs = 100000;
-static_assert(kReplayStepUs < kStallLimitUs);
-// The last frame of a replayed round stands this long before the window goes back.
-constexpr Micros kReplayHoldUs = 2000000;
-
-// Keys that are the window's, not the round's: a replay neither keeps nor plays them.
-bool windowKey(int key)
-{
-    return key == vk::f10 || key == vk::f11 || key == vk::m;
-}
-
-} // namespace
-
 GameWindow::GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text,
                        audio::AudioSystem* audio, uint32_t seed)
-    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed), layers_(&catalogue, text)
+    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), engine_(seed, *this),
+      layers_(&catalogue, text)
 {
-    // The stored layout: the render tick, the catch zone and the clock run from creation on.
-    timers_.enable(TimerId::catchZone);
-    timers_.enable(TimerId::roundClock);
 }
 
 GameWindow::~GameWindow() = default;
@@ -63,8 +46,7 @@ void GameWindow::create()
         // Opened for this process only: nothing is installed into the user's fonts.
         text_.loadThorazin(data::kFontPath);
         controls_.touch();
-        initBeforeSeed(state_);
-        initAfterSeed(state_);
+        engine_.setUp();
         nameBox_.takeControlText();
         archive_.setDefaultName(nameBox_.text());
     });
@@ -104,7 +86,7 @@ void GameWindow::close()
         audio_->teardown();
 }
 
-// --- RoundHost --------------------------------------------------------------------------------
+// --- RoundListener ----------------------------------------------------------------------------
 
 void GameWindow::playSound(SoundId sound)
 {
@@ -113,26 +95,22 @@ void GameWindow::playSound(SoundId sound)
         audio_->playSound(indexOf(sound));
 }
 
-void GameWindow::enableTimer(TimerId id)
+void GameWindow::renderTickChanged(bool running)
 {
-    timers_.enable(id);
-}
-void GameWindow::disableTimer(TimerId id)
-{
-    timers_.disable(id);
+    services_.allowScreenSaver(!running);
 }
 
-void GameWindow::setRenderTick(bool enabled)
+void GameWindow::otherTimerDue(TimerId id)
 {
-    renderTickEnabled_ = enabled;
-    services_.allowScreenSaver(!enabled);
+    if (id == TimerId::hint)
+        hover_.hintDue();
 }
 
-void GameWindow::report(RoundEvent event)
+void GameWindow::happened(RoundEvent event)
 {
     if (playback_ && event == RoundEvent::ended) {
         // The replayed round's last frame stands; no dialog, no record.
-        playback_->endedAt = timers_.now();
+        playback_->endedAt = engine_.now();
         return;
     }
     for (const ControlChange& change : controlChangesFor(event))
@@ -144,16 +122,16 @@ void GameWindow::report(RoundEvent event)
             if (const std::optional<uint32_t> seed = shared_.roundStarting())
                 nextRoundSeed_ = seed;
             if (nextRoundSeed_) {
-                random_.reseed(*nextRoundSeed_, 0);
+                engine_.reseed(*nextRoundSeed_, 0);
                 nextRoundSeed_.reset();
             }
             Recording r;
-            r.origin = timers_.now();
-            r.replay.seed = random_.seed();
-            r.replay.draws = random_.taken();
-            r.replay.start = state_;
-            for (TimerId id : kRoundTimers)
-                r.replay.timers[static_cast<size_t>(id)] = timers_.phase(id, r.origin);
+            r.origin = engine_.now();
+            const RoundStartPoint start = engine_.startPoint(r.origin);
+            r.replay.seed = start.seed;
+            r.replay.draws = start.draws;
+            r.replay.start = start.state;
+            r.replay.timers = start.timers;
             recording_ = std::move(r);
             if (pointerX_ >= 0)
                 record(ReplayInputKind::pointer, pointerX_, pointerY_);
@@ -169,9 +147,9 @@ void GameWindow::report(RoundEvent event)
     case RoundEvent::ended:
         if (recording_) {
             Replay replay = std::move(recording_->replay);
-            replay.endAt = timers_.now() - recording_->origin;
-            replay.score = state_.score;
-            replay.lives = state_.lives;
+            replay.endAt = engine_.now() - recording_->origin;
+            replay.score = state().score;
+            replay.lives = state().lives;
             recording_.reset();
             roundFinished(replay);
         }
@@ -181,7 +159,7 @@ void GameWindow::report(RoundEvent event)
     }
 }
 
-void GameWindow::livesChanged(int32_t lives)
+void GameWindow::lifeLost(int32_t lives)
 {
     if (lives >= 0 && static_cast<size_t>(lives) < kLifeIcons.size())
         showControl(kLifeIcons[static_cast<size_t>(lives)], false);
@@ -196,11 +174,6 @@ void GameWindow::showControl(ControlId control, bool shown)
     }
 }
 
-int32_t GameWindow::drawGiftType()
-{
-    return random_.drawType();
-}
-
 void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
@@ -210,9 +183,9 @@ void GameWindow::roundFinished(const Replay& replay)
 
 void GameWindow::openGameOverDialog()
 {
-    controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
+    controls_.setText(kFinalScoreLabel, decimal(state().score));
     try {
-        state_.bestScore = highScores_.readBest();
+        engine_.setBestScore(highScores_.readBest());
         if (const std::optional<std::string> problem = highScores_.takeProblem())
             services_.showError(errorBoxText(*problem));
     } catch (const std::exception& e) {
@@ -224,7 +197,7 @@ void GameWindow::openGameOverDialog()
         guarded([&] { archive_.recordCompared(false); });
         return;
     }
-    const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
+    const bool newBest = HighScores::isNewBest(state().score, state().bestScore);
     controls_.setVisible(ControlId::noSaveButton, newBest);
     nameBox_.setEnabled(newBest);
     keys_.dialogOpened(newBest);
@@ -235,12 +208,12 @@ void GameWindow::openGameOverDialog()
 
 void GameWindow::showScore(int32_t score)
 {
-    controls_.setText(kScoreLabel, render::decimal(score));
+    controls_.setText(kScoreLabel, decimal(score));
 }
 
 void GameWindow::showTimeLeft(int32_t clockTicks)
 {
-    controls_.setText(kTimeLeftLabel, render::decimal(clockTicks));
+    controls_.setText(kTimeLeftLabel, decimal(clockTicks));
 }
 
 void GameWindow::presentFrame()
@@ -253,23 +226,6 @@ void GameWindow::presentFrame()
 
 // --- time -------------------------------------------------------------------------------------
 
-void GameWindow::fire(TimerId id)
-{
-    guarded([&] {
-        switch (id) {
-        case TimerId::catchZone: checkCatchZone(state_, *this); break;
-        case TimerId::roundClock: tickRoundClock(state_, *this); break;
-        case TimerId::giftMotion: moveGift(state_, *this); break;
-        case TimerId::giftDraw: drawNextGift(state_, *this); break;
-        case TimerId::kickLock: releaseKickLock(state_, *this); break;
-        case TimerId::popupFade: fadePopup(state_, *this); break;
-        case TimerId::missFade: fadeMissSign(state_, *this); break;
-        case TimerId::hint: hover_.hintDue(); break;
-        case TimerId::count: break;
-        }
-    });
-}
-
 void GameWindow::advanceTo(Micros now)
 {
     shared_.poll(now);
@@ -278,14 +234,14 @@ void GameWindow::advanceTo(Micros now)
         return;
     }
     // A jump this long drops ticks: the replay must jump the same way.
-    if (recording_ && now - timers_.now() > kStallLimitUs) {
+    if (recording_ && now - engine_.now() > kStallLimitUs) {
         ReplayInput jump;
         jump.kind = ReplayInputKind::jump;
-        jump.from = timers_.now() - recording_->origin;
+        jump.from = engine_.now() - recording_->origin;
         jump.at = now - recording_->origin;
         recording_->replay.inputs.push_back(jump);
     }
-    timers_.advance(now, [this](TimerId id) { fire(id); });
+    engine_.advance(now);
     startDemoIfDue(now);
 }
 
@@ -295,7 +251,7 @@ bool GameWindow::deliverNextTick(Micros now)
         feedReplay(now);
         return true;
     }
-    return timers_.advanceOne(now, [this](TimerId id) { fire(id); }) || startDemoIfDue(now);
+    return engine_.advanceOne(now) || startDemoIfDue(now);
 }
 
 // --- replays ----------------------------------------------------------------------------------
@@ -305,7 +261,7 @@ void GameWindow::record(ReplayInputKind kind, int32_t a, int32_t b, const std::s
     if (!recording_ || recording_->replay.inputs.size() >= kMaxReplayInputs)
         return;
     ReplayInput input;
-    input.at = timers_.now() - recording_->origin;
+    input.at = engine_.now() - recording_->origin;
     input.kind = kind;
     input.a = a;
     input.b = b;
@@ -320,13 +276,9 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
     Playback p;
     p.replay = replay;
     p.purpose = purpose;
-    p.state = state_;
-    p.seed = random_.seed();
-    p.draws = random_.taken();
+    p.before = engine_.startPoint(engine_.now());
     p.scoreText = controls_[kScoreLabel].text;
     p.clockText = controls_[kTimeLeftLabel].text;
-    for (TimerId id : kRoundTimers)
-        p.timers[static_cast<size_t>(id)] = timers_.phase(id, timers_.now());
     p.keysPage = controls_[ControlId::keysCard].visible;
     p.highlight = keys_.highlighted();
     for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
@@ -337,16 +289,12 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
     recording_.reset();
     playback_ = std::move(p);
     guarded([&] {
-        startRound(state_, *this);
         // The round as the recording started it.
         Playback& started = *playback_;
-        started.origin = timers_.now();
-        state_ = started.replay.start;
-        random_.reseed(started.replay.seed, started.replay.draws);
-        for (TimerId id : kRoundTimers)
-            timers_.setPhase(id, started.replay.timers[static_cast<size_t>(id)], started.origin);
-        for (int32_t life = state_.lives; life < static_cast<int32_t>(kLifeIcons.size()); ++life)
-            livesChanged(life);
+        engine_.startFrom(started.replay);
+        started.origin = engine_.now();
+        for (int32_t life = state().lives; life < static_cast<int32_t>(kLifeIcons.size()); ++life)
+            lifeLost(life);
     });
 }
 
@@ -370,15 +318,12 @@ void GameWindow::stopReplay()
         return;
     Playback p = std::move(*playback_);
     playback_.reset();
-    if (pause_.paused()) {
-        pause_.resume(timers_);
+    if (engine_.paused()) {
+        engine_.resume();
         ++pauseRevision_;
     }
-    guarded([&] { returnToMenu(state_, *this); });
-    state_ = p.state;
-    random_.reseed(p.seed, p.draws);
-    for (TimerId id : kRoundTimers)
-        timers_.setPhase(id, p.timers[static_cast<size_t>(id)], timers_.now());
+    guarded([&] { engine_.backToMenu(); });
+    engine_.restore(p.before, engine_.now());
     controls_.setText(kScoreLabel, p.scoreText);
     controls_.setText(kTimeLeftLabel, p.clockText);
     if (p.panel)
@@ -390,8 +335,8 @@ void GameWindow::stopReplay()
 
 void GameWindow::walkTimersTo(Micros until)
 {
-    while (playback_ && timers_.now() < until) {
-        timers_.advance(std::min(until, timers_.now() + kReplayStepUs), [this](TimerId id) { fire(id); });
+    while (playback_ && engine_.now() < until) {
+        engine_.advance(std::min(until, engine_.now() + kReplayStepUs));
         if (playback_ && playback_->endedAt)
             break;
     }
@@ -412,7 +357,7 @@ void GameWindow::feedReplay(Micros now)
             break;
         ++p.next;
         if (input.kind == ReplayInputKind::jump)
-            timers_.advance(p.origin + input.at, [this](TimerId id) { fire(id); });
+            engine_.advance(p.origin + input.at);
         else
             deliverRecorded(input);
     }
@@ -423,8 +368,8 @@ void GameWindow::feedReplay(Micros now)
         return;
     }
     // Held, or over: the window's own timers (the hint, the fades) go on.
-    if (timers_.now() < now)
-        timers_.advance(now, [this](TimerId id) { fire(id); });
+    if (engine_.now() < now)
+        engine_.advance(now);
     if (playback_->endedAt && now - *playback_->endedAt >= kReplayHoldUs)
         stopReplay();
 }
@@ -434,11 +379,11 @@ void GameWindow::deliverRecorded(const ReplayInput& input)
     feeding_ = true;
     switch (input.kind) {
     case ReplayInputKind::key:
-        if (!windowKey(input.a))
+        if (!isWindowKey(input.a))
             keyDown(input.a);
         break;
     case ReplayInputKind::padKey:
-        if (!windowKey(input.a))
+        if (!isWindowKey(input.a))
             padKey(input.a);
         break;
     case ReplayInputKind::pointer:
@@ -468,24 +413,24 @@ void GameWindow::replayKey(int virtualKey)
         return;
     if (p.heldAt >= 0) {
         // The recording goes on from where it was held: its clock moves on by the hold.
-        p.origin += timers_.now() - p.heldAt;
+        p.origin += engine_.now() - p.heldAt;
         p.heldAt = -1;
-        pause_.resume(timers_);
+        engine_.resume();
         screens_.close(ScreenId::pause);
-    } else if (!pause_.paused()) {
-        p.heldAt = timers_.now();
-        pause_.pause(timers_);
+    } else if (!engine_.paused()) {
+        p.heldAt = engine_.now();
+        engine_.pause();
         screens_.push(pauseScreen_);
     } else {
         return; // the recorded round stands paused already
     }
-    services_.allowScreenSaver(pause_.paused());
+    services_.allowScreenSaver(engine_.paused());
     ++pauseRevision_;
 }
 
 void GameWindow::renderFrame()
 {
-    guarded([&] { render::composeFrame(state_, catalogue_, surface_.get(), *this); });
+    guarded([&] { render::composeFrame(state(), catalogue_, surface_.get(), *this); });
 }
 
 // --- input ------------------------------------------------------------------------------------
@@ -561,7 +506,7 @@ void GameWindow::keyDown(int virtualKey)
         guarded([&] { replayKey(virtualKey); });
         return;
     }
-    if (!windowKey(virtualKey))
+    if (!isWindowKey(virtualKey))
         record(ReplayInputKind::key, virtualKey);
     dispatchKey(virtualKey);
 }
@@ -589,7 +534,7 @@ void GameWindow::padKey(int virtualKey)
         guarded([&] { replayKey(virtualKey); });
         return;
     }
-    if (!windowKey(virtualKey))
+    if (!isWindowKey(virtualKey))
         record(ReplayInputKind::padKey, virtualKey);
     if (screens_.topId() == ScreenId::gameOver && nameBox_.padKey(virtualKey))
         return;
@@ -598,16 +543,16 @@ void GameWindow::padKey(int virtualKey)
 
 void GameWindow::togglePause()
 {
-    if (pause_.paused()) {
-        pause_.resume(timers_);
+    if (engine_.paused()) {
+        engine_.resume();
         screens_.close(ScreenId::pause);
     } else if (roundRunning()) {
-        pause_.pause(timers_);
+        engine_.pause();
         screens_.push(pauseScreen_);
     } else {
         return; // outside a round, and in the game-over dialog, there is nothing to pause
     }
-    services_.allowScreenSaver(pause_.paused());
+    services_.allowScreenSaver(engine_.paused());
     ++pauseRevision_;
 }
 
@@ -699,7 +644,7 @@ const Image& GameWindow::overLayer()
     overlay.focusedEdit = nameBox_.focused() ? ui::indexOf(ControlId::nameBox) : -1;
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
-    overlay.paused = pause_.paused();
+    overlay.paused = engine_.paused();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.highlightedRow = highlightedRow();
     return layers_.over(controls_, overlay, layersRevision(), shared_.news(),

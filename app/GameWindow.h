@@ -23,10 +23,8 @@
 #include "audio/AudioSystem.h"
 #include "base/VirtualKeys.h"
 #include "game/GameState.h"
-#include "game/GiftRandom.h"
-#include "game/Pause.h"
 #include "game/Replay.h"
-#include "game/Round.h"
+#include "game/RoundEngine.h"
 #include "game/Timers.h"
 #include "render/Composer.h"
 #include "render/Surface.h"
@@ -48,7 +46,7 @@ enum class ReplayPurpose { viewer, demo, topTen };
 // the timers' phases) with each input that reaches the window during it, on the timer clock;
 // a replay feeds those inputs back at their times, stepping the timers in steps short enough
 // that none is dropped except where the recording says the clock jumped.
-class GameWindow : private RoundHost, private render::FrameHost {
+class GameWindow : private RoundListener, private render::FrameHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
     GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
@@ -82,7 +80,7 @@ public:
     bool deliverNextTick(Micros now);
     std::optional<Micros> nextTimerDue() const;
     // One frame is wanted per display refresh while this holds; a paused round's frame stands.
-    bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
+    bool renderTickRunning() const { return engine_.renderTick() && active_ && !engine_.paused(); }
     // The render tick, composeFrame.
     void renderFrame();
 
@@ -98,17 +96,17 @@ public:
     // the last call.
     ui::FrameSnapshot takeFrame();
 
-    const GameState& state() const { return state_; }
-    const TimerEngine& timers() const { return timers_; }
-    bool renderTickEnabled() const { return renderTickEnabled_; }
+    const GameState& state() const { return engine_.state(); }
+    const TimerEngine& timers() const { return engine_.timers(); }
+    bool renderTickEnabled() const { return engine_.renderTick(); }
     const ui::ControlTree& controls() const { return controls_; }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
     ScreenId screenInFront() const { return screens_.topId(); }
     // A round is being played: the game screen with no game-over dialog and the render tick on.
-    bool roundRunning() const { return screens_.topId() == ScreenId::round && renderTickEnabled_; }
-    bool paused() const { return pause_.paused(); }
+    bool roundRunning() const { return screens_.topId() == ScreenId::round && engine_.renderTick(); }
+    bool paused() const { return engine_.paused(); }
     // The control the keys' highlight is on, -1 for none.
     int highlighted() const { return keys_.highlighted().value_or(-1); }
     // The music switch as remembered from an earlier run; before the first activation.
@@ -157,14 +155,13 @@ public:
     RoundArchive& archive() { return archive_; }
 
 private:
-    // RoundHost
+    // RoundListener
     void playSound(SoundId sound) override;
-    void enableTimer(TimerId id) override;
-    void disableTimer(TimerId id) override;
-    void setRenderTick(bool enabled) override;
-    void report(RoundEvent event) override;
-    void livesChanged(int32_t lives) override;
-    int32_t drawGiftType() override;
+    void renderTickChanged(bool running) override;
+    void happened(RoundEvent event) override;
+    void lifeLost(int32_t lives) override;
+    void otherTimerDue(TimerId id) override;
+    void runTick(const std::function<void()>& rule) override { guarded(rule); }
     // FrameHost
     void showScore(int32_t score) override;
     void showTimeLeft(int32_t clockTicks) override;
@@ -187,7 +184,6 @@ private:
     }
 
     void guarded(const std::function<void()>& handler);
-    void fire(TimerId id);
     void runAction(ui::Action action);
     void showControl(ui::ControlId control, bool shown);
     void openGameOverDialog();
@@ -210,7 +206,7 @@ private:
     bool demoCanStart() const;
     // Starts the demo when it is due at `now`; true when it did.
     bool startDemoIfDue(Micros now);
-    void inputArrived() { demo_.input(std::max(timers_.now(), inputClock_)); }
+    void inputArrived() { demo_.input(std::max(engine_.now(), inputClock_)); }
     int highlightedRow() const;
 
     friend class MenuScreen;
@@ -223,12 +219,10 @@ private:
     Services& services_;
     ui::TextRasterizer& text_;
     audio::AudioSystem* audio_;
-    GiftRandom random_;
 
-    GameState state_;
-    TimerEngine timers_;
+    RoundEngine engine_;
     ui::ControlTree controls_;
-    HoverTwins hover_{controls_, timers_};
+    HoverTwins hover_{controls_, engine_.timers()};
     NameBox nameBox_{controls_, services_};
     SharedRound shared_{nameBox_};
     MenuPanels panels_{controls_};
@@ -238,7 +232,6 @@ private:
                         {[this] { playSound(SoundId::hover); },
                          [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); },
                          [this] { return screens_.topId() == ScreenId::gameOver; }}};
-    RoundPause pause_;
     uint64_t pauseRevision_ = 0;
     HighScores highScores_;
     WindowLayers layers_;
@@ -273,10 +266,7 @@ private:
         std::optional<Micros> endedAt;
         bool leftRound = false; // the recording left its round for the menu
         // The window before the replay.
-        GameState state;
-        uint32_t seed = 0;
-        uint64_t draws = 0;
-        std::array<TimerPhase, kTimerCount> timers{};
+        RoundStartPoint before;
         std::optional<MenuPanel> panel;
         bool keysPage = false;            // the help panel showed the keys card
         std::optional<int> highlight;     // the keys' highlight
@@ -290,7 +280,6 @@ private:
     std::optional<uint32_t> nextRoundSeed_;
     int pointerX_ = -1, pointerY_ = -1;
 
-    bool renderTickEnabled_ = true; // the render tick runs from window creation
     bool active_ = false;
     bool activatedOnce_ = false;
     bool shownOnce_ = false;

@@ -1,7 +1,7 @@
 #include "app/HighScores.h"
 
+#include "base/Decimal.h"
 #include "i18n/Messages.h"
-#include "render/Composer.h"
 
 #include <limits>
 
@@ -26,7 +26,7 @@ void HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& n
 {
     if (!bestRead_ || !isNewBest(score, best))
         return;
-    body_.setLine(0, render::decimal(score));
+    body_.setLine(0, decimal(score));
     body_.setLineText(1, name);
     body_.saveToFile(path_);
 }

@@ -14,7 +14,7 @@ void MenuScreen::key(int virtualKey)
 {
     // Keys the highlight does not take reach the rules: the arrows turn Santa on the menu too.
     if (!window_.keys_.menuKey(virtualKey))
-        turnSanta(window_.state_, virtualKey);
+        window_.engine_.turn(virtualKey);
 }
 
 std::span<const ui::Action> MenuScreen::actions() const
@@ -27,7 +27,7 @@ void MenuScreen::act(ui::Action action)
     GameWindow& w = window_;
     w.playSound(SoundId::click);
     switch (action) {
-    case Action::start: startRound(w.state_, w); break;
+    case Action::start: w.engine_.start(); break;
     case Action::help: w.togglePanel(MenuPanel::help); break;
     case Action::links: w.togglePanel(MenuPanel::links); break;
     case Action::highScore:

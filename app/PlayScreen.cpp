@@ -10,12 +10,12 @@ constexpr Action kPlayActions[] = {Action::toMenu, Action::slow, Action::fast, A
 void PlayScreen::key(int virtualKey)
 {
     GameWindow& w = window_;
-    if (virtualKey == vk::p || virtualKey == vk::pause || virtualKey == vk::escape)
-        w.togglePause();
-    else if (virtualKey == vk::m)
+    if (virtualKey == vk::m)
         w.toggleMusicSwitch(); // the switch is in reach on the game screen
+    else if (roundKey(virtualKey, false) == RoundKey::togglePause)
+        w.togglePause();
     else
-        turnSanta(w.state_, virtualKey);
+        w.engine_.turn(virtualKey);
 }
 
 std::span<const ui::Action> PlayScreen::actions() const
@@ -29,15 +29,15 @@ void PlayScreen::act(ui::Action action)
     w.playSound(SoundId::click);
     switch (action) {
     case Action::toMenu:
-        if (w.pause_.paused()) {
+        if (w.engine_.paused()) {
             // Leaving a paused round leaves it as leaving a running one does.
-            w.pause_.resume(w.timers_);
+            w.engine_.resume();
             ++w.pauseRevision_;
         }
-        returnToMenu(w.state_, w);
+        w.engine_.backToMenu();
         break;
-    case Action::slow: chooseSpeed(w.state_, Speed::slow); break;
-    case Action::fast: chooseSpeed(w.state_, Speed::fast); break;
+    case Action::slow: w.engine_.chooseSpeed(Speed::slow); break;
+    case Action::fast: w.engine_.chooseSpeed(Speed::fast); break;
     case Action::musicOff: w.music_.turnOff(); break;
     case Action::musicOn: w.music_.turnOn(); break;
     default: break;

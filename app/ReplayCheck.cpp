@@ -48,14 +48,14 @@ std::string readReplayFile(const std::string& path)
     throw GameError("cannot read " + path);
 }
 
-ReplayResult ReplayChecker::verify(const Replay& replay) const
+ReplayResult playInWindow(const Catalogue& catalogue, const Replay& replay)
 {
     if (const std::optional<std::string> why = whyNotARoundStart(replay))
         throw GameError(*why);
     QuietServices services;
     ui::NullTextRasterizer text;
     // No create(): the round needs no cursor, font or record, and no frame is composed.
-    GameWindow window(catalogue_, services, text, nullptr, replay.seed);
+    GameWindow window(catalogue, services, text, nullptr, replay.seed);
     window.playReplay(replay, ReplayPurpose::viewer);
     if (!window.replaying())
         throw GameError("the replay could not be started");

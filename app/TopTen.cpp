@@ -2,7 +2,7 @@
 
 #include "base/Crc32.h"
 #include "base/GameError.h"
-#include "ui/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <charconv>
@@ -24,8 +24,8 @@ bool validName(std::string_view name)
     if (name.empty() || name.size() > kMaxTopTenNameBytes)
         return false;
     for (size_t pos = 0; pos < name.size();) {
-        const char32_t cp = ui::decodeUtf8(name, pos);
-        if (cp == ui::kInvalidCodePoint || cp < 0x20 || cp == 0x7F)
+        const char32_t cp = decodeUtf8(name, pos);
+        if (cp == kInvalidCodePoint || cp < 0x20 || cp == 0x7F)
             return false;
     }
     return true;

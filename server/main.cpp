@@ -2,8 +2,8 @@
 // back as replay files, plays each one with the game's own rules and stores the score it
 // computed; serves the table and, with --web, the browser build's folder. See the README,
 // "Score server".
-#include "app/ReplayCheck.h"
 #include "base/GameError.h"
+#include "game/ReplayCheck.h"
 #include "server/ScoreService.h"
 
 #include <httplib.h>
@@ -152,15 +152,12 @@ int run(const Options& o)
     if (geteuid() == 0)
         logLine(nowText() + " warning: running as root; the server needs no privileges");
 
-    // Decoded once; every checker reads it.
-    const Catalogue catalogue;
     std::unique_ptr<ScoreStore> store = openStore(o.db, o.dbConnections);
     const int verifyThreads =
         o.verifyThreads > 0 ? o.verifyThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     Verifier verifier(
-        [&catalogue]() -> CheckFunction {
-            auto checker = std::make_shared<ReplayChecker>(catalogue);
-            return [checker](const Replay& replay) { return checker->verify(replay); };
+        []() -> CheckFunction {
+            return [checker = ReplayChecker()](const Replay& replay) { return checker.verify(replay); };
         },
         verifyThreads, o.queueLimit, std::chrono::milliseconds(o.verifyMs));
     ScoreService service(*store, signer, verifier, o.limits, [] { return static_cast<int64_t>(std::time(nullptr)); });

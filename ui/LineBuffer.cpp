@@ -1,9 +1,9 @@
 #include "ui/LineBuffer.h"
 
 #include "assets/DataFile.h"
+#include "base/Cp1250.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
-#include "ui/Cp1250.h"
 
 namespace kobrlin::ui {
 

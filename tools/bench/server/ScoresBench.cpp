@@ -5,9 +5,9 @@
 //                       that many clients submitting the rounds as fast as answered, each with
 //                       a fresh token signed with KOBRLIN_SCORES_SECRET (as the server's own
 //                       would be); submissions per second and latency percentiles
-#include "app/ReplayCheck.h"
 #include "assets/Catalogue.h"
 #include "game/Replay.h"
+#include "game/ReplayCheck.h"
 #include "server/Crypto.h"
 #include "server/Tokens.h"
 #include "tools/bot/Bot.h"
@@ -93,10 +93,7 @@ int record(const fs::path& dir, int count)
 
 int verify(const fs::path& dir)
 {
-    const auto startUp = Clock::now();
-    const Catalogue catalogue;
-    const double catalogueMs = std::chrono::duration<double, std::milli>(Clock::now() - startUp).count();
-    const ReplayChecker checker(catalogue);
+    const ReplayChecker checker; // nothing to load: the round engine alone
     std::vector<double> readUs, verifyUs;
     size_t bytes = 0;
     const auto files = replays(dir);
@@ -114,7 +111,6 @@ int verify(const fs::path& dir)
     double total = 0;
     for (double v : verifyUs)
         total += v;
-    std::printf("catalogue decoded once: %.1f ms\n", catalogueMs);
     std::printf("%zu verifications of %zu two-minute rounds, %.1f KB a replay on average\n", verifyUs.size(),
                 files.size(), bytes / 1024.0 / verifyUs.size());
     std::printf("read: median %.0f us CPU; verify: mean %.0f us, median %.0f us, p99 %.0f us, max %.0f us CPU\n",
