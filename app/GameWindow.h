@@ -161,7 +161,10 @@ private:
     void happened(RoundEvent event) override;
     void lifeLost(int32_t lives) override;
     void otherTimerDue(TimerId id) override;
-    void runTick(const std::function<void()>& rule) override { guarded(rule); }
+    void tickFailed(std::exception_ptr error) override
+    {
+        guarded([&] { std::rethrow_exception(error); });
+    }
     // FrameHost
     void showScore(int32_t score) override;
     void showTimeLeft(int32_t clockTicks) override;

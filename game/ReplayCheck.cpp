@@ -114,13 +114,16 @@ private:
         if (event == RoundEvent::backToMenu)
             leftRound_ = true;
     }
-    void runTick(const std::function<void()>& rule) override
+    void tickFailed(std::exception_ptr failure) override
     {
         try {
-            rule();
+            std::rethrow_exception(failure);
         } catch (const std::exception& e) {
             if (error_.empty())
                 error_ = e.what();
+        } catch (...) {
+            if (error_.empty())
+                error_ = "Unknown exception";
         }
     }
 

@@ -47,29 +47,40 @@ void RoundEngine::setRenderTick(bool enabled)
 
 void RoundEngine::fire(TimerId id)
 {
-    listener_.runTick([this, id] {
-        switch (id) {
-        case TimerId::catchZone: checkCatchZone(state_, *this); break;
-        case TimerId::roundClock: tickRoundClock(state_, *this); break;
-        case TimerId::giftMotion: moveGift(state_, *this); break;
-        case TimerId::giftDraw: drawNextGift(state_, *this); break;
-        case TimerId::kickLock: releaseKickLock(state_, *this); break;
-        case TimerId::popupFade: fadePopup(state_, *this); break;
-        case TimerId::missFade: fadeMissSign(state_, *this); break;
-        case TimerId::hint:
-        case TimerId::count: listener_.otherTimerDue(id); break;
-        }
-    });
+    switch (id) {
+    case TimerId::catchZone: checkCatchZone(state_, *this); break;
+    case TimerId::roundClock: tickRoundClock(state_, *this); break;
+    case TimerId::giftMotion: moveGift(state_, *this); break;
+    case TimerId::giftDraw: drawNextGift(state_, *this); break;
+    case TimerId::kickLock: releaseKickLock(state_, *this); break;
+    case TimerId::popupFade: fadePopup(state_, *this); break;
+    case TimerId::missFade: fadeMissSign(state_, *this); break;
+    case TimerId::hint:
+    case TimerId::count: listener_.otherTimerDue(id); break;
+    }
 }
 
 void RoundEngine::advance(Micros now)
 {
-    timers_.advance(now, [this](TimerId id) { fire(id); });
+    // A tick that throws has been taken off its timer already: the ticks after it come as due.
+    for (;;) {
+        try {
+            timers_.advance(now, [this](TimerId id) { fire(id); });
+            return;
+        } catch (...) {
+            listener_.tickFailed(std::current_exception());
+        }
+    }
 }
 
 bool RoundEngine::advanceOne(Micros now)
 {
-    return timers_.advanceOne(now, [this](TimerId id) { fire(id); });
+    try {
+        return timers_.advanceOne(now, [this](TimerId id) { fire(id); });
+    } catch (...) {
+        listener_.tickFailed(std::current_exception());
+        return true;
+    }
 }
 
 RoundStartPoint RoundEngine::startPoint(Micros origin) const

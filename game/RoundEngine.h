@@ -18,7 +18,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <exception>
 #include <optional>
 
 namespace kobrlin {
@@ -34,8 +34,9 @@ public:
     virtual void lifeLost(int32_t /*livesLeft*/) {}
     // A tick of a timer that is not the round's (TimerId::hint).
     virtual void otherTimerDue(TimerId /*id*/) {}
-    // Every tick's rule runs through here: the window's error boundary, or nothing.
-    virtual void runTick(const std::function<void()>& rule) { rule(); }
+    // A tick's rule threw: the rest of that tick is skipped, the next ones come as due. The
+    // window's error boundary takes it from here.
+    virtual void tickFailed(std::exception_ptr error) { std::rethrow_exception(error); }
 };
 
 // Where a round stands, for a replay to start from or for the window to go back to.
