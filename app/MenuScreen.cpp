@@ -1,13 +1,21 @@
 #include "app/GameWindow.h"
 #include "app/Settings.h"
 
+#include <array>
+
 namespace kobrlin {
 
 namespace {
 using ui::Action;
-// The logo's link is the menu's; the links panel opens the same page from its own logo.
-constexpr Action kMenuActions[] = {Action::start, Action::help, Action::highScore,
-                                   Action::links, Action::exit, Action::firstLink};
+// The menu buttons' actions, and the logo's link (the links panel opens the same page from its
+// own logo).
+constexpr auto kMenuActions = [] {
+    std::array<Action, ui::kMenuButtonCount + 1> actions{};
+    for (size_t i = 0; i < ui::kMenuButtonCount; ++i)
+        actions[i] = ui::kMenuButtons[i].action;
+    actions.back() = Action::firstLink;
+    return actions;
+}();
 } // namespace
 
 void MenuScreen::key(int virtualKey)
