@@ -1,4 +1,8 @@
-#include "app/GameWindow.h"
+#include "app/HighScores.h"
+#include "app/KeyNavigation.h"
+#include "app/NameBox.h"
+#include "app/Screens.h"
+#include "game/RoundEngine.h"
 
 namespace kobrlin {
 
@@ -9,7 +13,7 @@ constexpr Action kDialogActions[] = {Action::gameOverOk, Action::noSave, Action:
 
 void GameOverScreen::key(int virtualKey)
 {
-    window_.keys_.dialogKey(virtualKey);
+    window_.keys().dialogKey(virtualKey);
 }
 
 std::span<const ui::Action> GameOverScreen::actions() const
@@ -19,15 +23,15 @@ std::span<const ui::Action> GameOverScreen::actions() const
 
 void GameOverScreen::act(ui::Action action)
 {
-    GameWindow& w = window_;
+    ScreenContext& w = window_;
     if (action == Action::focusEdit) {
-        w.nameBox_.setFocus(true);
+        w.nameBox().setFocus(true);
         return;
     }
     w.playSound(SoundId::click);
-    const std::string name = w.nameBox_.text();
+    const std::string name = w.nameBox().text();
     if (action == Action::gameOverOk)
-        w.highScores_.saveIfNewBest(w.state().score, w.state().bestScore, name);
+        w.highScores().saveIfNewBest(w.round().state().score, w.round().state().bestScore, name);
     w.closeDialogToMenu();
     if (action == Action::gameOverOk)
         w.guarded([&] { w.recordNamed(name); });

@@ -556,6 +556,16 @@ void GameWindow::togglePause()
     ++pauseRevision_;
 }
 
+void GameWindow::leaveRound()
+{
+    if (engine_.paused()) {
+        // Leaving a paused round leaves it as leaving a running one does.
+        engine_.resume();
+        ++pauseRevision_;
+    }
+    engine_.backToMenu();
+}
+
 void GameWindow::textInput(const std::string& utf8)
 {
     inputArrived();

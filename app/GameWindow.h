@@ -46,7 +46,7 @@ enum class ReplayPurpose { viewer, demo, topTen };
 // the timers' phases) with each input that reaches the window during it, on the timer clock;
 // a replay feeds those inputs back at their times, stepping the timers in steps short enough
 // that none is dropped except where the recording says the clock jumped.
-class GameWindow : private RoundListener, private render::FrameHost {
+class GameWindow : private RoundListener, private ScreenContext, private render::FrameHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
     GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
@@ -113,7 +113,7 @@ public:
     void setMusicSwitch(bool on) { music_.setRemembered(on); }
     bool musicSwitchOn() const { return music_.on(); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
-    void toggleMusicSwitch();
+    void toggleMusicSwitch() override;
     // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
     void touchSeen();
 
@@ -186,37 +186,41 @@ private:
                ui::kSharedTableRect.contains(x, y);
     }
 
-    void guarded(const std::function<void()>& handler);
-    void runAction(ui::Action action);
+    // ScreenContext
+    RoundEngine& round() override { return engine_; }
+    Services& services() override { return services_; }
+    KeyNavigation& keys() override { return keys_; }
+    NameBox& nameBox() override { return nameBox_; }
+    HighScores& highScores() override { return highScores_; }
+    MusicSwitch& music() override { return music_; }
+    void guarded(const std::function<void()>& handler) override;
+    void runAction(ui::Action action) override;
+    void leaveRound() override;
+    void menuKey(int virtualKey) override { menuScreen_.key(virtualKey); }
+    void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
     void openGameOverDialog();
-    void togglePause();
+    void togglePause() override;
 
-    void togglePanel(MenuPanel panel);
+    void togglePanel(MenuPanel panel) override;
     // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
     // as the other page's button under the pointer.
-    void showHelpPage(bool keys);
-    void closePanel(MenuPanel panel);
+    void showHelpPage(bool keys) override;
+    void closePanel(MenuPanel panel) override;
     // The panel screens follow the panels: at most one, on the menu.
     void panelsChanged();
-    void closeDialogToMenu();
+    void closeDialogToMenu() override;
 
     // The kept rounds (app/GameWindowRounds.cpp).
     void keepRound(const Replay& replay);
-    void recordNamed(const std::string& name);
+    void recordNamed(const std::string& name) override;
     void showTopTen();
-    void playTopTenRound(size_t rank);
+    void playTopTenRound(size_t rank) override;
     bool demoCanStart() const;
     // Starts the demo when it is due at `now`; true when it did.
     bool startDemoIfDue(Micros now);
     void inputArrived() { demo_.input(std::max(engine_.now(), inputClock_)); }
     int highlightedRow() const;
-
-    friend class MenuScreen;
-    friend class PanelScreen;
-    friend class PlayScreen;
-    friend class PauseScreen;
-    friend class GameOverScreen;
 
     const Catalogue& catalogue_;
     Services& services_;

@@ -42,6 +42,14 @@ void GameWindow::recordNamed(const std::string& name)
         services_.nameTyped(name);
 }
 
+void GameWindow::showHighScores()
+{
+    showTopTen();
+    highScores_.read();
+    controls_.setText(ui::ControlId::recordScore, highScores_.recordScore());
+    controls_.setText(ui::ControlId::recordName, highScores_.recordName());
+}
+
 void GameWindow::showTopTen()
 {
     const TopTen& table = archive_.topTen();

@@ -1,5 +1,8 @@
-#include "app/GameWindow.h"
+#include "app/KeyNavigation.h"
+#include "app/Ports.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
+#include "game/RoundEngine.h"
 
 #include <array>
 
@@ -21,8 +24,8 @@ constexpr auto kMenuActions = [] {
 void MenuScreen::key(int virtualKey)
 {
     // Keys the highlight does not take reach the rules: the arrows turn Santa on the menu too.
-    if (!window_.keys_.menuKey(virtualKey))
-        window_.engine_.turn(virtualKey);
+    if (!window_.keys().menuKey(virtualKey))
+        window_.round().turn(virtualKey);
 }
 
 std::span<const ui::Action> MenuScreen::actions() const
@@ -32,21 +35,18 @@ std::span<const ui::Action> MenuScreen::actions() const
 
 void MenuScreen::act(ui::Action action)
 {
-    GameWindow& w = window_;
+    ScreenContext& w = window_;
     w.playSound(SoundId::click);
     switch (action) {
-    case Action::start: w.engine_.start(); break;
+    case Action::start: w.round().start(); break;
     case Action::help: w.togglePanel(MenuPanel::help); break;
     case Action::links: w.togglePanel(MenuPanel::links); break;
     case Action::highScore:
         w.togglePanel(MenuPanel::highScore);
-        w.showTopTen();
-        w.highScores_.read();
-        w.controls_.setText(ui::ControlId::recordScore, w.highScores_.recordScore());
-        w.controls_.setText(ui::ControlId::recordName, w.highScores_.recordName());
+        w.showHighScores();
         break;
-    case Action::exit: w.services_.requestClose(); break;
-    case Action::firstLink: w.services_.openUrl(settings::kPublisherHomePage); break;
+    case Action::exit: w.services().requestClose(); break;
+    case Action::firstLink: w.services().openUrl(settings::kPublisherHomePage); break;
     default: break;
     }
 }

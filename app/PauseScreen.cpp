@@ -1,10 +1,12 @@
-#include "app/GameWindow.h"
+#include "app/Screens.h"
+#include "base/VirtualKeys.h"
+#include "game/RoundEngine.h"
 
 namespace kobrlin {
 
 void PauseScreen::key(int virtualKey)
 {
-    GameWindow& w = window_;
+    ScreenContext& w = window_;
     if (virtualKey == vk::m)
         w.toggleMusicSwitch();
     else if (roundKey(virtualKey, true) == RoundKey::togglePause)
