@@ -110,7 +110,7 @@ void GameWindow::happened(RoundEvent event)
 {
     if (playback_ && event == RoundEvent::ended) {
         // The replayed round's last frame stands; no dialog, no record.
-        playback_->endedAt = engine_.now();
+        playback_->roundEnded(engine_.now());
         return;
     }
     for (const ControlChange& change : controlChangesFor(event))
@@ -125,34 +125,21 @@ void GameWindow::happened(RoundEvent event)
                 engine_.reseed(*nextRoundSeed_, 0);
                 nextRoundSeed_.reset();
             }
-            Recording r;
-            r.origin = engine_.now();
-            const RoundStartPoint start = engine_.startPoint(r.origin);
-            r.replay.seed = start.seed;
-            r.replay.draws = start.draws;
-            r.replay.start = start.state;
-            r.replay.timers = start.timers;
-            recording_ = std::move(r);
+            recorder_.begin(engine_);
             if (pointerX_ >= 0)
                 record(ReplayInputKind::pointer, pointerX_, pointerY_);
         }
         break;
     case RoundEvent::backToMenu:
         screens_.reset(menuScreen_);
-        recording_.reset(); // a round left unfinished is no replay
+        recorder_.cancel();
         shared_.dialogLeft();
         if (playback_)
-            playback_->leftRound = true;
+            playback_->roundLeft();
         break;
     case RoundEvent::ended:
-        if (recording_) {
-            Replay replay = std::move(recording_->replay);
-            replay.endAt = engine_.now() - recording_->origin;
-            replay.score = state().score;
-            replay.lives = state().lives;
-            recording_.reset();
-            roundFinished(replay);
-        }
+        if (const std::optional<Replay> replay = recorder_.finish(engine_))
+            roundFinished(*replay);
         screens_.push(gameOverScreen_);
         openGameOverDialog();
         break;
@@ -233,14 +220,7 @@ void GameWindow::advanceTo(Micros now)
         feedReplay(now);
         return;
     }
-    // A jump this long drops ticks: the replay must jump the same way.
-    if (recording_ && now - engine_.now() > kStallLimitUs) {
-        ReplayInput jump;
-        jump.kind = ReplayInputKind::jump;
-        jump.from = engine_.now() - recording_->origin;
-        jump.at = now - recording_->origin;
-        recording_->replay.inputs.push_back(jump);
-    }
+    recorder_.clockStep(engine_.now(), now);
     engine_.advance(now);
     startDemoIfDue(now);
 }
@@ -258,41 +238,31 @@ bool GameWindow::deliverNextTick(Micros now)
 
 void GameWindow::record(ReplayInputKind kind, int32_t a, int32_t b, const std::string& text)
 {
-    if (!recording_ || recording_->replay.inputs.size() >= kMaxReplayInputs)
-        return;
-    ReplayInput input;
-    input.at = engine_.now() - recording_->origin;
-    input.kind = kind;
-    input.a = a;
-    input.b = b;
-    input.text = text.substr(0, 64);
-    recording_->replay.inputs.push_back(std::move(input));
+    recorder_.input(engine_.now(), kind, a, b, text);
 }
 
 void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
 {
     if (playback_ || closed_ || screens_.bottomId() != ScreenId::menu)
         return;
-    Playback p;
-    p.replay = replay;
-    p.purpose = purpose;
-    p.before = engine_.startPoint(engine_.now());
-    p.scoreText = controls_[kScoreLabel].text;
-    p.clockText = controls_[kTimeLeftLabel].text;
-    p.keysPage = controls_[ControlId::keysCard].visible;
-    p.highlight = keys_.highlighted();
+    BeforeReplay& b = beforeReplay_;
+    b.round = engine_.startPoint(engine_.now());
+    b.scoreText = controls_[kScoreLabel].text;
+    b.clockText = controls_[kTimeLeftLabel].text;
+    b.keysPage = controls_[ControlId::keysCard].visible;
+    b.highlight = keys_.highlighted();
+    b.panel.reset();
     for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
         if (panels_.isOpen(panel)) {
-            p.panel = panel;
+            b.panel = panel;
             closePanel(panel);
         }
-    recording_.reset();
-    playback_ = std::move(p);
+    recorder_.cancel();
+    playback_.emplace(replay, purpose);
     guarded([&] {
         // The round as the recording started it.
-        Playback& started = *playback_;
-        engine_.startFrom(started.replay);
-        started.origin = engine_.now();
+        engine_.startFrom(playback_->replay());
+        playback_->started(engine_.now());
         for (int32_t life = state().lives; life < static_cast<int32_t>(kLifeIcons.size()); ++life)
             lifeLost(life);
     });
@@ -302,75 +272,50 @@ std::optional<ReplayPurpose> GameWindow::replayPurpose() const
 {
     if (!playback_)
         return std::nullopt;
-    return playback_->purpose;
+    return playback_->purpose();
 }
 
 std::optional<Micros> GameWindow::replayEndedAt() const
 {
     if (!playback_)
         return std::nullopt;
-    return playback_->endedAt;
+    return playback_->endedAt();
 }
 
 void GameWindow::stopReplay()
 {
     if (!playback_)
         return;
-    Playback p = std::move(*playback_);
     playback_.reset();
     if (engine_.paused()) {
         engine_.resume();
         ++pauseRevision_;
     }
     guarded([&] { engine_.backToMenu(); });
-    engine_.restore(p.before, engine_.now());
-    controls_.setText(kScoreLabel, p.scoreText);
-    controls_.setText(kTimeLeftLabel, p.clockText);
-    if (p.panel)
-        togglePanel(*p.panel);
-    if (p.panel == MenuPanel::help)
-        showHelpPage(p.keysPage);
-    keys_.restore(p.highlight);
-}
-
-void GameWindow::walkTimersTo(Micros until)
-{
-    while (playback_ && engine_.now() < until) {
-        engine_.advance(std::min(until, engine_.now() + kReplayStepUs));
-        if (playback_ && playback_->endedAt)
-            break;
-    }
+    const BeforeReplay& b = beforeReplay_;
+    engine_.restore(b.round, engine_.now());
+    controls_.setText(kScoreLabel, b.scoreText);
+    controls_.setText(kTimeLeftLabel, b.clockText);
+    if (b.panel)
+        togglePanel(*b.panel);
+    if (b.panel == MenuPanel::help)
+        showHelpPage(b.keysPage);
+    keys_.restore(b.highlight);
 }
 
 void GameWindow::feedReplay(Micros now)
 {
-    while (playback_ && playback_->heldAt < 0 && !playback_->endedAt && !playback_->leftRound) {
-        Playback& p = *playback_;
-        if (p.next >= p.replay.inputs.size()) {
-            walkTimersTo(now); // the round plays on to its end
-            break;
-        }
-        const ReplayInput& input = p.replay.inputs[p.next];
-        const Micros due = p.origin + (input.kind == ReplayInputKind::jump ? input.from : input.at);
-        walkTimersTo(std::min(due, now));
-        if (!playback_ || due > now || playback_->endedAt)
-            break;
-        ++p.next;
-        if (input.kind == ReplayInputKind::jump)
-            engine_.advance(p.origin + input.at);
-        else
-            deliverRecorded(input);
-    }
+    playback_->feed(now, engine_, [this](const ReplayInput& input) { deliverRecorded(input); });
     if (!playback_)
         return;
-    if (playback_->leftRound) {
+    if (playback_->leftRound()) {
         stopReplay();
         return;
     }
     // Held, or over: the window's own timers (the hint, the fades) go on.
     if (engine_.now() < now)
         engine_.advance(now);
-    if (playback_->endedAt && now - *playback_->endedAt >= kReplayHoldUs)
+    if (playback_->over(now))
         stopReplay();
 }
 
@@ -403,22 +348,20 @@ void GameWindow::deliverRecorded(const ReplayInput& input)
 
 void GameWindow::replayKey(int virtualKey)
 {
-    Playback& p = *playback_;
+    ReplayPlayback& p = *playback_;
     const bool pauseKey = virtualKey == vk::p || virtualKey == vk::pause;
-    if (!pauseKey || p.purpose == ReplayPurpose::demo) {
+    if (!pauseKey || p.purpose() == ReplayPurpose::demo) {
         stopReplay();
         return;
     }
-    if (p.endedAt)
+    if (p.endedAt())
         return;
-    if (p.heldAt >= 0) {
-        // The recording goes on from where it was held: its clock moves on by the hold.
-        p.origin += engine_.now() - p.heldAt;
-        p.heldAt = -1;
+    if (p.held()) {
+        p.release(engine_.now());
         engine_.resume();
         screens_.close(ScreenId::pause);
     } else if (!engine_.paused()) {
-        p.heldAt = engine_.now();
+        p.hold(engine_.now());
         engine_.pause();
         screens_.push(pauseScreen_);
     } else {

@@ -15,7 +15,9 @@
 #include "app/MusicSwitch.h"
 #include "app/NameBox.h"
 #include "app/Ports.h"
+#include "app/ReplayPlayback.h"
 #include "app/RoundArchive.h"
+#include "app/RoundRecorder.h"
 #include "app/Screens.h"
 #include "app/SharedRound.h"
 #include "app/WindowLayers.h"
@@ -37,10 +39,6 @@
 #include <optional>
 
 namespace kobrlin {
-
-// Who watches a replay: a player who asked for it (pause works, any other key ends it), the
-// menu's demo (any key, click or button ends it), a row of the top ten (as the player's).
-enum class ReplayPurpose { viewer, demo, topTen };
 
 // Every round the player plays is recorded from its start (the generator, the round variables,
 // the timers' phases) with each input that reaches the window during it, on the timer clock;
@@ -174,7 +172,6 @@ private:
     void roundFinished(const Replay& replay);
     void record(ReplayInputKind kind, int32_t a, int32_t b = 0, const std::string& text = {});
     void feedReplay(Micros now);
-    void walkTimersTo(Micros until);
     void deliverRecorded(const ReplayInput& input);
     // A key of the player's while a replay plays.
     void replayKey(int virtualKey);
@@ -260,28 +257,17 @@ private:
     // The window opens on the menu.
     ScreenStack screens_{menuScreen_};
 
-    struct Recording {
-        Replay replay;
-        Micros origin = 0; // the round's start on the timer clock
-    };
-    struct Playback {
-        Replay replay;
-        ReplayPurpose purpose = ReplayPurpose::viewer;
-        size_t next = 0;    // the next input to feed
-        Micros origin = 0;  // the recording's start on this window's timer clock
-        Micros heldAt = -1; // the watcher's pause began, -1 when not held
-        std::optional<Micros> endedAt;
-        bool leftRound = false; // the recording left its round for the menu
-        // The window before the replay.
-        RoundStartPoint before;
+    RoundRecorder recorder_;
+    std::optional<ReplayPlayback> playback_;
+    // The window as it stood before the replay, to go back to.
+    struct BeforeReplay {
+        RoundStartPoint round;
         std::optional<MenuPanel> panel;
         bool keysPage = false;            // the help panel showed the keys card
         std::optional<int> highlight;     // the keys' highlight
         std::string scoreText, clockText; // the game screen's numbers, behind the menu
-    };
-    std::optional<Recording> recording_;
+    } beforeReplay_;
     std::optional<Replay> lastRound_;
-    std::optional<Playback> playback_;
     bool feeding_ = false;        // a recorded input is being delivered
     bool swallowMouseUp_ = false; // the press that stopped a replay
     std::optional<uint32_t> nextRoundSeed_;
