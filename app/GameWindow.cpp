@@ -249,7 +249,7 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
     b.round = engine_.startPoint(engine_.now());
     b.scoreText = controls_[kScoreLabel].text;
     b.clockText = controls_[kTimeLeftLabel].text;
-    b.keysPage = controls_[ControlId::keysCard].visible;
+    b.keysPage = panels_.keysPageShown();
     b.highlight = keys_.highlighted();
     b.panel.reset();
     for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
@@ -299,7 +299,7 @@ void GameWindow::stopReplay()
     if (b.panel)
         togglePanel(*b.panel);
     if (b.panel == MenuPanel::help)
-        showHelpPage(b.keysPage);
+        panels_.showHelpPage(b.keysPage);
     keys_.restore(b.highlight);
 }
 
@@ -528,29 +528,7 @@ void GameWindow::toggleMusicSwitch()
 void GameWindow::togglePanel(MenuPanel panel)
 {
     panels_.toggle(panel);
-    if (panel == MenuPanel::help && panels_.isOpen(panel))
-        showHelpPage(false); // help opens on its text
     panelsChanged();
-}
-
-void GameWindow::showHelpPage(bool keys)
-{
-    const bool lit = controls_[ControlId::keysButtonLit].visible || controls_[ControlId::backButtonLit].visible;
-    controls_.setVisible(ControlId::helpText, !keys && !touchSeen_);
-    controls_.setVisible(ControlId::helpTextTouch, !keys && touchSeen_);
-    controls_.setVisible(ControlId::keysCard, keys);
-    controls_.setVisible(ControlId::keysButton, !keys);
-    controls_.setVisible(ControlId::backButton, keys);
-    controls_.setVisible(ControlId::keysButtonLit, !keys && lit);
-    controls_.setVisible(ControlId::backButtonLit, keys && lit);
-}
-
-void GameWindow::touchSeen()
-{
-    if (std::exchange(touchSeen_, true))
-        return;
-    if (panels_.isOpen(MenuPanel::help) && !controls_[ControlId::keysCard].visible)
-        showHelpPage(false);
 }
 
 void GameWindow::closePanel(MenuPanel panel)

@@ -113,7 +113,7 @@ public:
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch() override;
     // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
-    void touchSeen();
+    void touchSeen() { panels_.touchSeen(); }
 
     // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
     // nothing happens). The player's input does not reach the round; at its end (after a short
@@ -202,7 +202,7 @@ private:
     void togglePanel(MenuPanel panel) override;
     // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
     // as the other page's button under the pointer.
-    void showHelpPage(bool keys) override;
+    void showHelpPage(bool keys) override { panels_.showHelpPage(keys); }
     void closePanel(MenuPanel panel) override;
     // The panel screens follow the panels: at most one, on the menu.
     void panelsChanged();
@@ -277,7 +277,6 @@ private:
     bool activatedOnce_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
-    bool touchSeen_ = false;
     int pressedControl_ = -1;
 };
 
