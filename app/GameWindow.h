@@ -1,5 +1,5 @@
 #pragma once
-// The game's one window object: owns the round variables, the timers and the control tree,
+// The game's one window object: owns the round engine, the control tree and the screen stack,
 // and routes every event to the unit that handles it; reaches the platform only through
 // Services, the text rasterizer and the audio system. The game and the scenario runner drive
 // the same object. Window thread only.

@@ -200,20 +200,27 @@ ReplayResult ReplayChecker::verify(const Replay& replay) const
     if (const std::optional<std::string> why = whyNotARoundStart(replay))
         throw GameError(*why);
     Playback playback(replay);
-    const std::optional<Micros> ended = playback.play();
-    if (!playback.error().empty())
-        throw GameError("the replayed round failed: " + playback.error());
+    std::optional<Micros> ended = playback.play();
     // A round that ended more than the last frame's hold before the replay's end is over by then.
-    if (!ended || replay.endAt - *ended >= kReplayHoldUs)
+    if (ended && replay.endAt - *ended >= kReplayHoldUs)
+        ended.reset();
+    return checkReplayEnd(replay, ended, playback.error(), playback.state());
+}
+
+ReplayResult checkReplayEnd(const Replay& replay, std::optional<Micros> endedAfter, const std::string& failure,
+                            const GameState& end)
+{
+    if (!failure.empty())
+        throw GameError("the replayed round failed: " + failure);
+    if (!endedAfter)
         throw GameError("the replayed round does not end where the replay says");
-    if (*ended != replay.endAt)
-        throw GameError("the replayed round ends " + std::to_string(*ended / 1000) + " ms after its start, not " +
+    if (*endedAfter != replay.endAt)
+        throw GameError("the replayed round ends " + std::to_string(*endedAfter / 1000) + " ms after its start, not " +
                         std::to_string(replay.endAt / 1000));
-    const GameState& s = playback.state();
-    if (s.score != replay.score || s.lives != replay.lives)
-        throw GameError("the replayed round ends with " + result(s.score, s.lives) + ", the replay says " +
+    if (end.score != replay.score || end.lives != replay.lives)
+        throw GameError("the replayed round ends with " + result(end.score, end.lives) + ", the replay says " +
                         result(replay.score, replay.lives));
-    return {s.score, s.lives, replay.seed, replay.draws};
+    return {end.score, end.lives, replay.seed, replay.draws};
 }
 
 } // namespace kobrlin

@@ -6,6 +6,8 @@
 #include "game/Replay.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kobrlin {
@@ -23,6 +25,13 @@ constexpr Micros kReplayStepUs = 100000;
 static_assert(kReplayStepUs < kStallLimitUs);
 // The last frame of a replayed round stands this long before the replay is over.
 constexpr Micros kReplayHoldUs = 2000000;
+
+// The result of a replayed round, checked against what its replay says: `endedAfter` is when the
+// round ended after its start (nothing: it had not ended, or its replay was over), `failure` what
+// went wrong meanwhile (empty: nothing), `end` the round at the end. Throws GameError with the
+// reason it does not verify.
+ReplayResult checkReplayEnd(const Replay& replay, std::optional<Micros> endedAfter, const std::string& failure,
+                            const GameState& end);
 
 class ReplayChecker {
 public:
