@@ -141,7 +141,7 @@ void GameWindow::happened(RoundEvent event)
         if (const std::optional<Replay> replay = recorder_.finish(engine_))
             roundFinished(*replay);
         screens_.push(gameOverScreen_);
-        openGameOverDialog();
+        gameOverScreen_.opened();
         break;
     }
 }
@@ -166,29 +166,6 @@ void GameWindow::roundFinished(const Replay& replay)
     lastRound_ = replay;
     keepRound(replay);
     shared_.roundFinished(replay);
-}
-
-void GameWindow::openGameOverDialog()
-{
-    controls_.setText(kFinalScoreLabel, decimal(state().score));
-    try {
-        engine_.setBestScore(highScores_.readBest());
-        if (const std::optional<std::string> problem = highScores_.takeProblem())
-            services_.showError(errorBoxText(*problem));
-    } catch (const std::exception& e) {
-        // No record to compare with (out of memory included): the score is shown, nothing can
-        // be saved, the player leaves with OK, and the round end goes on to stop the catch zone.
-        controls_.setVisible(ControlId::noSaveButton, false);
-        nameBox_.setEnabled(false);
-        services_.showError(errorBoxText(e.what()));
-        guarded([&] { archive_.recordCompared(false); });
-        return;
-    }
-    const bool newBest = HighScores::isNewBest(state().score, state().bestScore);
-    controls_.setVisible(ControlId::noSaveButton, newBest);
-    nameBox_.setEnabled(newBest);
-    keys_.dialogOpened(newBest);
-    guarded([&] { archive_.recordCompared(newBest); });
 }
 
 // --- FrameHost --------------------------------------------------------------------------------

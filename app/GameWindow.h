@@ -23,6 +23,7 @@
 #include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "base/GameError.h"
 #include "base/VirtualKeys.h"
 #include "game/GameState.h"
 #include "game/Replay.h"
@@ -150,7 +151,7 @@ public:
     // them, and may have stood still meanwhile (nothing due, a tab behind another), so an
     // input's time for the demo's half minute is the later of the two.
     void setInputClock(Micros now) { inputClock_ = now; }
-    RoundArchive& archive() { return archive_; }
+    RoundArchive& archive() override { return archive_; }
 
 private:
     // RoundListener
@@ -190,13 +191,14 @@ private:
     NameBox& nameBox() override { return nameBox_; }
     HighScores& highScores() override { return highScores_; }
     MusicSwitch& music() override { return music_; }
+    ui::ControlTree& controlTree() override { return controls_; }
+    void showError(const std::string& text) override { services_.showError(errorBoxText(text)); }
     void guarded(const std::function<void()>& handler) override;
     void runAction(ui::Action action) override;
     void leaveRound() override;
     void menuKey(int virtualKey) override { menuScreen_.key(virtualKey); }
     void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
-    void openGameOverDialog();
     void togglePause() override;
 
     void togglePanel(MenuPanel panel) override;

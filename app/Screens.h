@@ -22,6 +22,7 @@ class HighScores;
 class KeyNavigation;
 class MusicSwitch;
 class NameBox;
+class RoundArchive;
 class RoundEngine;
 class Services;
 
@@ -35,9 +36,12 @@ public:
     virtual NameBox& nameBox() = 0;
     virtual HighScores& highScores() = 0;
     virtual MusicSwitch& music() = 0;
+    virtual RoundArchive& archive() = 0;
+    virtual ui::ControlTree& controlTree() = 0;
     virtual void playSound(SoundId sound) = 0;
-    // Runs `handler` inside the window's error boundary.
+    // Runs `handler` inside the window's error boundary; shows an error's text as it would.
     virtual void guarded(const std::function<void()>& handler) = 0;
+    virtual void showError(const std::string& text) = 0;
     // A button's action, as a click on it.
     virtual void runAction(ui::Action action) = 0;
     virtual void togglePause() = 0;
@@ -150,6 +154,8 @@ public:
     void key(int virtualKey) override;
     std::span<const ui::Action> actions() const override;
     void act(ui::Action action) override;
+    // The round has ended: the final score, and whether it may be saved as a new record.
+    void opened();
 };
 
 } // namespace kobrlin

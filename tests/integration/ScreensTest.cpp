@@ -91,6 +91,9 @@ public:
     NameBox& nameBox() override { throw GameError("no name box"); }
     HighScores& highScores() override { throw GameError("no high scores"); }
     MusicSwitch& music() override { throw GameError("no music"); }
+    RoundArchive& archive() override { throw GameError("no archive"); }
+    ui::ControlTree& controlTree() override { throw GameError("no controls"); }
+    void showError(const std::string&) override {}
     void playSound(SoundId) override {}
     void guarded(const std::function<void()>&) override {}
     void runAction(ui::Action) override {}
