@@ -45,7 +45,8 @@ void RoundEngine::setRenderTick(bool enabled)
     listener_.renderTickChanged(enabled);
 }
 
-void RoundEngine::fire(TimerId id)
+// Inlined into the tick loop: a call per tick costs as much as the rules of most ticks.
+[[gnu::always_inline]] inline void RoundEngine::fire(TimerId id)
 {
     switch (id) {
     case TimerId::catchZone: checkCatchZone(state_, *this); break;
