@@ -34,6 +34,8 @@ void GameOverScreen::opened()
     }
     const bool newBest = HighScores::isNewBest(round.score, round.bestScore);
     w.controlTree().setVisible(ui::ControlId::noSaveButton, newBest);
+    if (!newBest)
+        w.nameBox().show(w.archive().unnamedName()); // what the top ten will call this round
     w.nameBox().setEnabled(newBest);
     w.keys().dialogOpened(newBest);
     w.guarded([&] { w.archive().recordCompared(newBest); });

@@ -422,6 +422,12 @@ void GameWindow::runAction(ui::Action action)
 void GameWindow::keyDown(int virtualKey)
 {
     inputArrived();
+    if (vk::isModifier(virtualKey)) {
+        // Shift, Ctrl or Alt alone ends the demo as any key does; elsewhere it is no key of the game's.
+        if (playback_ && !feeding_ && playback_->purpose() == ReplayPurpose::demo)
+            guarded([&] { stopReplay(); });
+        return;
+    }
     if (playback_ && !feeding_ && virtualKey != vk::f10 && virtualKey != vk::f11) {
         guarded([&] { replayKey(virtualKey); });
         return;
@@ -528,6 +534,8 @@ void GameWindow::closeDialogToMenu()
     showControl(ControlId::gameOverDialog, false);
     controls_.setVisible(ControlId::menuScreen, true);
     screens_.reset(menuScreen_);
+    // The twin lit before the round (START) still shows: the keys go on from it.
+    keys_.adoptShownTwin();
 }
 
 // --- layers -----------------------------------------------------------------------------------
@@ -554,6 +562,7 @@ const Image& GameWindow::overLayer()
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = engine_.paused();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
+    overlay.replay = replaying() && !overlay.demo;
     overlay.highlightedRow = highlightedRow();
     return layers_.over(controls_, overlay, layersRevision(), shared_.news(),
                         shared_.connected() ? &shared_.table() : nullptr);
