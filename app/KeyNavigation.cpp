@@ -1,6 +1,7 @@
 #include "app/KeyNavigation.h"
 
 #include "base/VirtualKeys.h"
+#include "ui/Buttons.h"
 #include "ui/SettingsCard.h"
 
 namespace kobrlin {
@@ -18,8 +19,6 @@ struct PanelKeys {
 constexpr PanelKeys kPanels[] = {{MenuPanel::help, ControlId::helpOkLit, ControlId::helpButtonLit},
                                  {MenuPanel::highScore, ControlId::recordOkLit, ControlId::scoreButtonLit},
                                  {MenuPanel::links, ControlId::linksOkLit, ControlId::linksButtonLit}};
-constexpr ControlId kMenuStops[] = {ControlId::startButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit,
-                                    ControlId::linksButtonLit, ControlId::exitButtonLit};
 
 } // namespace
 
@@ -33,8 +32,8 @@ std::vector<int> KeyNavigation::stops() const
         if (controls_[ControlId::noSaveButton].visible)
             out.push_back(indexOf(ControlId::noSaveButtonLit));
     } else {
-        for (ControlId id : kMenuStops)
-            out.push_back(indexOf(id));
+        for (const ui::MenuButton& button : ui::kMenuButtons)
+            out.push_back(indexOf(button.twin));
         // The settings card under the menu's buttons while the help is open, place by place.
         if (controls_[ControlId::settingsCard].visible)
             for (ControlId place : ui::kSettingsPlaceControls)

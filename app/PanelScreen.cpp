@@ -1,5 +1,7 @@
-#include "app/GameWindow.h"
+#include "app/Ports.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
+#include "app/SettingsPanel.h"
 
 namespace kobrlin {
 
@@ -28,13 +30,15 @@ ScreenId PanelScreen::id() const
 void PanelScreen::key(int virtualKey)
 {
     // The settings card beside the help awaits a turn key: this is it.
-    if (panel_ == MenuPanel::help && window_.settingsPanel_.choosing()) {
-        window_.settingsKey(virtualKey);
+    SettingsPanel& card = window_.settingsCard();
+    if (panel_ == MenuPanel::help && card.choosing()) {
+        if (card.key(virtualKey))
+            window_.playerSettingsChanged();
         return;
     }
     // The menu's buttons stay in reach beside the panel: its keys are the menu's, the highlight
     // going through both.
-    window_.menuScreen_.key(virtualKey);
+    window_.menuKey(virtualKey);
 }
 
 std::span<const ui::Action> PanelScreen::actions() const
@@ -54,10 +58,11 @@ void PanelScreen::act(ui::Action action)
         window_.playTopTenRound(*rank);
         return;
     }
-    if (action >= Action::musicLess && action <= Action::chooseTurnRight)
-        window_.settingsAction(action);
-    else if (action == Action::secondLink)
-        window_.services_.openUrl(settings::kSecondPage);
+    if (action >= Action::musicLess && action <= Action::chooseTurnRight) {
+        if (window_.settingsCard().act(action))
+            window_.playerSettingsChanged();
+    } else if (action == Action::secondLink)
+        window_.services().openUrl(settings::kSecondPage);
     else if (action == Action::keysPage || action == Action::textPage)
         window_.showHelpPage(action == Action::keysPage);
     else

@@ -11,6 +11,7 @@ using ui::SettingsPlace;
 
 bool SettingsPanel::act(Action action)
 {
+    ++revision_;
     choosing_.reset();
     auto step = [](int& volume, int by) {
         const int was = volume;
@@ -31,6 +32,7 @@ bool SettingsPanel::act(Action action)
 bool SettingsPanel::key(int virtualKey)
 {
     const std::optional<SettingsPlace> place = choosing_;
+    ++revision_;
     choosing_.reset();
     if (!place || virtualKey == vk::escape)
         return false;

@@ -7,6 +7,7 @@
 #include "ui/Buttons.h"
 #include "ui/SettingsCard.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace kobrlin {
@@ -14,7 +15,11 @@ namespace kobrlin {
 class SettingsPanel {
 public:
     const PlayerSettings& settings() const { return settings_; }
-    void set(const PlayerSettings& settings) { settings_ = settings; }
+    void set(const PlayerSettings& settings)
+    {
+        settings_ = settings;
+        ++revision_;
+    }
 
     // A place of the card was clicked (its action); true when the settings changed.
     bool act(ui::Action action);
@@ -23,13 +28,21 @@ public:
     // The key pressed while choosing; true when the settings changed. Ends the choosing.
     bool key(int virtualKey);
     // The card went away: no key is awaited any more.
-    void hidden() { choosing_.reset(); }
+    void hidden()
+    {
+        if (choosing_)
+            ++revision_;
+        choosing_.reset();
+    }
+    // Goes up with every change the card shows (a volume, a key, a cap awaiting its key).
+    uint64_t revision() const { return revision_; }
 
     ui::SettingsView view(int highlightedPlace) const;
 
 private:
     PlayerSettings settings_;
     std::optional<ui::SettingsPlace> choosing_;
+    uint64_t revision_ = 0;
 };
 
 // The key cap's text: an arrow, a letter or a digit.

@@ -3,8 +3,8 @@
 #include "assets/CatalogueTables.h"
 #include "assets/CursorFile.h"
 #include "assets/Decoders.h"
-#include "assets/Embedded.h"
 #include "assets/SoundTakes.h"
+#include "base/Embedded.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
@@ -53,6 +53,8 @@ std::string_view fileFor(std::string_view name, std::string_view file, i18n::Lan
     return file;
 }
 
+constexpr size_t kCodecSlackBytes = 256;
+
 Image decodeIcon()
 {
     std::optional<CursorImage> icon = readCursor(fileBytes(kIconFile), kIconSize);
@@ -95,13 +97,25 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
         d.sprites.push_back(std::move(sprite));
     }
 
+    // The browser's effects come as Ogg Vorbis under the WAV's name, decoded here once into the
+    // WAV's format and length: the mixer gets what it gets from the WAV.
     auto decodeSound = [](const SoundEntry& entry) {
-        Wave wave = decodeFile(entry.file, decodeWav);
+        DecodedWave wave;
+        if (isOggStream(fileBytes(entry.file))) {
+            wave = decodeFile(entry.file, [&](auto bytes) { return decodeVorbis(bytes, entry.bitsPerSample); });
+            // A codec may round the last frame: a few samples' difference is evened out in silence.
+            const size_t want = entry.dataBytes, got = wave.data.size();
+            if (got != want && (got > want ? got - want : want - got) <= kCodecSlackBytes)
+                wave.data.resize(want, entry.bitsPerSample == 8 ? 0x80 : 0);
+        } else {
+            const Wave pcm = decodeFile(entry.file, decodeWav);
+            wave = {pcm.format, {pcm.data.begin(), pcm.data.end()}};
+        }
         if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
             wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
             throw GameError(i18n::tr("Embedded file %s has not the catalogue's format", entry.file));
         }
-        return SoundTake{wave.format, {wave.data.begin(), wave.data.end()}};
+        return SoundTake{wave.format, std::move(wave.data)};
     };
     d.sounds.reserve(kSoundTable.size());
     for (const SoundEntry& entry : kSoundTable) {
@@ -109,9 +123,8 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
         d.sounds.push_back(
             Sound{std::string(entry.name()), first.format, std::move(first.data), {}, ducksMusic(entry.id)});
     }
-    if constexpr (kEmbedsSoundTakes)
-        for (const SoundEntry& entry : kSoundTakeTable)
-            d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
+    for (const SoundEntry& entry : kSoundTakeTable)
+        d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
 
     d.pictures.reserve(kPictureTable.size());
     std::unordered_map<std::string_view, size_t> byControl;

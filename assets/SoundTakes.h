@@ -1,18 +1,11 @@
 #pragma once
 // Further takes of the rewards, heard in turn with the sound table's own (the mixer plays an
-// effect's takes in turn), so that a round does not repeat one clip. The browser's page leaves
-// them out while its effects travel as WAV files: they would take its download past its 3 MB
-// (cmake/EmbedAssets.cmake embeds this table's files only where kEmbedsSoundTakes holds).
-// Compile-time constants, any thread.
+// effect's takes in turn), so that a round does not repeat one clip. The browser's page has
+// them too, as Ogg Vorbis like its other effects (cmake/EmbedAssets.cmake embeds this table's
+// files with the catalogue's). Compile-time constants, any thread.
 #include "assets/CatalogueTables.h"
 
 namespace kobrlin {
-
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kEmbedsSoundTakes = false;
-#else
-inline constexpr bool kEmbedsSoundTakes = true;
-#endif
 
 // clang-format off
 inline constexpr std::array<SoundEntry, 6> kSoundTakeTable{{

@@ -4,10 +4,10 @@
 
 namespace kobrlin::platform {
 
-// The page keeps what the game writes under data/ in the browser's storage (platform/WebPage.h).
+// Kept in the browser's storage with the record (platform/WebHost.cpp), so a reload remembers it.
 std::filesystem::path settingsPath()
 {
-    return data::kWebSettingsPath;
+    return data::kPageSettingsPath;
 }
 
 } // namespace kobrlin::platform

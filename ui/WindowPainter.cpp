@@ -1,11 +1,11 @@
 #include "ui/WindowPainter.h"
 
+#include "base/Utf8.h"
 #include "render/Surface.h"
 #include "ui/HintBox.h"
 #include "ui/KeysCard.h"
 #include "ui/Lettering.h"
 #include "ui/PauseSign.h"
-#include "ui/Utf8.h"
 
 #include <algorithm>
 
@@ -271,7 +271,7 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
     else if (overlay.replay)
         paintReplaySign(over, text_, tree.screenRect(ControlId::playfield));
     if (overlay.paused)
-        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield));
+        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield), overlay.touch);
     if (!overlay.hintText.empty()) {
         const Image card = hintCard(text_, overlay.hintText);
         const HintPlace place = placeHint(overlay.hintX, overlay.hintY, card.width, card.height);

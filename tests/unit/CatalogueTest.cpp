@@ -4,8 +4,8 @@
 #include "assets/Catalogue.h"
 #include "assets/CatalogueTables.h"
 #include "assets/Decoders.h"
-#include "assets/Embedded.h"
 #include "assets/SoundTakes.h"
+#include "base/Embedded.h"
 #include "base/GameError.h"
 #include "game/Gifts.h"
 
