@@ -175,7 +175,10 @@ void GameWindow::report(RoundEvent event)
             recording_.reset();
             roundFinished(replay);
         }
-        screens_.push(gameOverScreen_);
+        // The round that runs from start-up ends unseen under the menu: its dialog reads the
+        // record but is never up, so it takes no keys and hands no comparison on.
+        if (screens_.bottomId() == ScreenId::round)
+            screens_.push(gameOverScreen_);
         openGameOverDialog();
         break;
     }
@@ -221,9 +224,12 @@ void GameWindow::openGameOverDialog()
         controls_.setVisible(ControlId::noSaveButton, false);
         nameBox_.setEnabled(false);
         services_.showError(errorBoxText(e.what()));
-        guarded([&] { archive_.recordCompared(false); });
+        if (screens_.has(ScreenId::gameOver))
+            guarded([&] { archive_.recordCompared(false); });
         return;
     }
+    if (!screens_.has(ScreenId::gameOver))
+        return;
     const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
     controls_.setVisible(ControlId::noSaveButton, newBest);
     nameBox_.setEnabled(newBest);
@@ -399,6 +405,7 @@ void GameWindow::walkTimersTo(Micros until)
 
 void GameWindow::feedReplay(Micros now)
 {
+    bool inStall = false;
     while (playback_ && playback_->heldAt < 0 && !playback_->endedAt && !playback_->leftRound) {
         Playback& p = *playback_;
         if (p.next >= p.replay.inputs.size()) {
@@ -409,6 +416,11 @@ void GameWindow::feedReplay(Micros now)
         const Micros due = p.origin + (input.kind == ReplayInputKind::jump ? input.from : input.at);
         walkTimersTo(std::min(due, now));
         if (!playback_ || due > now || playback_->endedAt)
+            break;
+        // A recorded stall (a pause, say) stands still until its end comes, then jumps in one
+        // step: the timer clock is never ahead of the window's, which a stop would hand on.
+        inStall = input.kind == ReplayInputKind::jump && p.origin + input.at > now;
+        if (inStall)
             break;
         ++p.next;
         if (input.kind == ReplayInputKind::jump)
@@ -423,7 +435,7 @@ void GameWindow::feedReplay(Micros now)
         return;
     }
     // Held, or over: the window's own timers (the hint, the fades) go on.
-    if (timers_.now() < now)
+    if (!inStall && timers_.now() < now)
         timers_.advance(now, [this](TimerId id) { fire(id); });
     if (playback_->endedAt && now - *playback_->endedAt >= kReplayHoldUs)
         stopReplay();
@@ -616,6 +628,8 @@ void GameWindow::textInput(const std::string& utf8)
     inputArrived();
     if (playback_ && !feeding_)
         return;
+    if (utf8.empty())
+        return; // nothing typed: nothing for a replay to read
     record(ReplayInputKind::text, 0, 0, utf8);
     nameBox_.textInput(utf8);
 }
