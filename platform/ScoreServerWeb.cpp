@@ -20,7 +20,7 @@ namespace {
 // clang-format off
 EM_JS(void, kobrlin_scores_open, (), {
     if (Module["kobrlinScores"]) return;
-    var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "" };
+    var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "", tableRevision: 0 };
     var kRetryMs = 30000;
     s.fetchTicket = function () {
         if (!s.on || s.ticket || s.fetching) return;
@@ -36,9 +36,10 @@ EM_JS(void, kobrlin_scores_open, (), {
         fetch("api/v1/top?n=10").then(function (r) { return r.ok ? r.json() : null; }).then(function (rows) {
             if (!Array.isArray(rows)) return;
             // One row a line, tab-separated: names hold no control characters.
-            s.table = rows.filter(function (e) { return e && typeof e.name === "string" && typeof e.score === "number"; })
+            var table = rows.filter(function (e) { return e && typeof e.name === "string" && typeof e.score === "number"; })
                           .map(function (e) { return [e.rank | 0, e.score | 0, e.name, String(e.date || "")].join("\t"); })
                           .join("\n");
+            if (table !== s.table) { s.table = table; s.tableRevision++; }
         }, function () {});
     };
     s.submit = function (body) {
@@ -76,6 +77,8 @@ EM_JS(void, kobrlin_scores_open, (), {
         if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); }
     }, function () {});
 });
+
+EM_JS(int, kobrlin_scores_table_revision, (), { return Module["kobrlinScores"].tableRevision; });
 
 // A copy the caller frees, or null.
 EM_JS(char*, kobrlin_scores_take, (int what), {
@@ -169,6 +172,7 @@ public:
         }
         return report;
     }
+    uint64_t tableRevision() const override { return static_cast<uint64_t>(kobrlin_scores_table_revision()); }
     std::vector<SharedTableEntry> table() const override
     {
         std::vector<SharedTableEntry> rows;
