@@ -42,6 +42,10 @@ for b in deb windows web; do
 done
 started=$(date +%s)
 umask 022
+# A compiler cache may hand back objects made with the sources named another way (its base
+# folder), which changes the debug information and with it the program's build ID: a release
+# compiles everything itself.
+export CCACHE_DISABLE=1
 parts=" ${KOBRLIN_RELEASE_PARTS:-deb windows web} "
 artefacts=()
 
