@@ -362,6 +362,24 @@ std::string refusalReasonOf(std::string_view answer)
     return reason && printableAscii(*reason) ? *reason : std::string();
 }
 
+std::optional<SharedScoreReport> roundReportOf(int status, std::string_view body, bool tooLarge)
+{
+    SharedScoreReport report;
+    if (tooLarge || status == 200 || status == 201) {
+        if (!tooLarge)
+            if (std::optional<SharedScoreReport> accepted = acceptedRoundOf(body))
+                return accepted;
+        report.news = SharedScoreNews::badAnswer;
+        report.reason = tooLarge ? "an answer too large" : "an answer not of its form";
+        return report;
+    }
+    if (status == 0 || status >= 500)
+        return std::nullopt;
+    report.news = SharedScoreNews::refused;
+    report.reason = refusalReasonOf(body);
+    return report;
+}
+
 std::string base64(std::string_view bytes)
 {
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

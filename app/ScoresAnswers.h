@@ -32,6 +32,12 @@ std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer);
 // there is none.
 std::string refusalReasonOf(std::string_view answer);
 
+// What one answer to POST /api/v1/rounds makes of the round: accepted (a good 200/201), a
+// refused answer (a 200/201 not of its form, or too large), refused by the server (another
+// status below 500, its reason for the log), or nothing yet: no answer or the server busy, the
+// same body goes again.
+std::optional<SharedScoreReport> roundReportOf(int status, std::string_view body, bool tooLarge);
+
 // The body of POST /api/v1/rounds.
 std::string roundBody(const RoundTicket& ticket, const std::string& name, std::string_view replayFile);
 std::string base64(std::string_view bytes);

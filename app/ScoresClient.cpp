@@ -241,28 +241,15 @@ void ScoresClient::send(std::unique_lock<std::mutex>& lock, const std::string& b
         lock.unlock();
         const HttpAnswer answer = rounds_->send("POST", "/api/v1/rounds", body, kMaxRoundAnswerBytes);
         lock.lock();
-        if (answer.status == 200 || answer.status == 201) {
-            if (std::optional<SharedScoreReport> accepted = acceptedRoundOf(answer.body)) {
-                report = std::move(*accepted);
+        if (std::optional<SharedScoreReport> settled = roundReportOf(answer.status, answer.body, answer.tooLarge)) {
+            report = std::move(*settled);
+            if (report.news == SharedScoreNews::accepted) {
                 tableWanted_ = true;
                 wake_.notify_all();
-            } else {
-                report.news = SharedScoreNews::badAnswer;
-                report.reason = refusedAnswer(answer);
             }
             break;
         }
-        if (answer.tooLarge) {
-            report.news = SharedScoreNews::badAnswer;
-            report.reason = refusedAnswer(answer);
-            break;
-        }
         // No answer, or the server busy: the same body again later (a repeat is safe).
-        if (answer.status != 0 && answer.status < 500) {
-            report.news = SharedScoreNews::refused;
-            report.reason = refusalReasonOf(answer.body);
-            break;
-        }
         report.news = SharedScoreNews::unreachable;
         report.reason = answer.status ? "status " + std::to_string(answer.status) : "no answer";
         if (attempt >= timing_.tries || !pause(lock, delay))
