@@ -1,6 +1,7 @@
 #include "app/ScoresAnswers.h"
 
 #include "ui/EditBox.h"
+#include "ui/Utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -164,24 +165,6 @@ private:
         }
         return true;
     }
-    static void utf8(std::string& out, uint32_t cp)
-    {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
     // The string's bytes are kept as sent; whether they are good UTF-8 is the field's check.
     bool string(std::string& out)
     {
@@ -222,7 +205,7 @@ private:
                 } else if (cp >= 0xDC00 && cp < 0xE000) {
                     return false;
                 }
-                utf8(out, cp);
+                ui::appendUtf8(out, cp);
                 break;
             }
             default: return false;
