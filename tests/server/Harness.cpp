@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -309,7 +310,20 @@ void ScoresServer::start()
 void ScoresServer::kill(int signal)
 {
     ::kill(pid_, signal);
-    waitFor(pid_);
+    // A stop signal that comes between the port file and the listening is taken but stops
+    // nothing (the server then listens on): a server not gone after a while is killed outright,
+    // so that a test never hangs on it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "kobrlin-scores did not stop on signal %d: killed\n", signal);
+            ::kill(pid_, SIGKILL);
+            waitFor(pid_);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     pid_ = -1;
 }
 
