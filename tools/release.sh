@@ -2,13 +2,14 @@
 # Makes every artefact of a release from the checked-out commit (HEAD, exported: whatever the work
 # tree holds, a record saved by ./play in data/ or an edit not committed, is not shipped):
 #   DIST/kobrlin_VERSION_ARCH.deb             the Debian package (tools/deb.sh)
+#   DIST/kobrlin-scores_VERSION_ARCH.deb      the score server's (KOBRLIN_DEB_PART=scores tools/deb.sh)
 #   DIST/kobrlin-VERSION-windows-x64.zip      the Windows folder (tools/cross/windows.sh)
 #   DIST/kobrlin-VERSION-web.zip              the browser folder (tools/cross/web.sh)
 #   DIST/SHA256SUMS
 #
 #   tools/release.sh [DIST]    default: dist
 #
-# KOBRLIN_RELEASE_PARTS="deb web" makes only those (of deb, windows, web), say on a machine
+# KOBRLIN_RELEASE_PARTS="deb web" makes only those (of deb, scores, windows, web), say on a machine
 # without the cross compilers.
 # Reproducible: every date inside is the commit's (SOURCE_DATE_EPOCH), files go in sorted order
 # with fixed modes and owners, so two runs on the same commit give the same bytes. The builds
@@ -46,7 +47,7 @@ umask 022
 # folder), which changes the debug information and with it the program's build ID: a release
 # compiles everything itself.
 export CCACHE_DISABLE=1
-parts=" ${KOBRLIN_RELEASE_PARTS:-deb windows web} "
+parts=" ${KOBRLIN_RELEASE_PARTS:-deb scores windows web} "
 artefacts=()
 
 stage=$builds/stage
@@ -64,6 +65,13 @@ zipFolder() {
 if [[ $parts == *" deb "* ]]; then
     echo "== Debian package" >&2
     deb=$("$source/tools/deb.sh" "$builds/deb" "$stage")
+    artefacts+=("$(basename "$deb")")
+fi
+
+if [[ $parts == *" scores "* ]]; then
+    echo "== the score server's Debian package" >&2
+    # The same build folder as the game's: the same flags, the shared code built once.
+    deb=$(KOBRLIN_DEB_PART=scores "$source/tools/deb.sh" "$builds/deb" "$stage")
     artefacts+=("$(basename "$deb")")
 fi
 
