@@ -1,7 +1,7 @@
 #include "app/ScoresAnswers.h"
 
+#include "base/Utf8.h"
 #include "ui/EditBox.h"
-#include "ui/Utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -205,7 +205,7 @@ private:
                 } else if (cp >= 0xDC00 && cp < 0xE000) {
                     return false;
                 }
-                ui::appendUtf8(out, cp);
+                appendUtf8(out, cp);
                 break;
             }
             default: return false;
