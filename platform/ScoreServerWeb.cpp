@@ -1,9 +1,9 @@
 // The page's side of the shared table: on by itself when the page's own host is a kobrlin-scores
-// (its files carry X-Kobrlin-Scores, and GET api/v1/info says so), off on any other host. The page's fetch() does
-// the network, each answer capped in bytes and within a deadline; the window polls what came back,
-// once a turn, never waits, and reads every answer with the desktop client's checks. A token is
-// fetched ahead; a round whose answer was lost goes again as it was (the server answers a repeat
-// with its first answer), three tries in all.
+// (the game's files carry X-Kobrlin-Scores, and GET api/v1/info says so), none on any other
+// host. The page's fetch() does the network, each answer capped in bytes and within a deadline;
+// the window polls what came back, once a turn, never waits, and reads every answer with the
+// desktop client's checks. A token is fetched ahead; a round whose answer was lost goes again as
+// it was (the server answers a repeat with its first answer), three tries in all.
 #include "platform/ScoreServer.h"
 
 #include "app/ScoresAnswers.h"
@@ -89,17 +89,19 @@ EM_JS(void, kobrlin_scores_open, (), {
         };
         attempt();
     };
-    // The page as its host sends it: kobrlin-scores marks its files, and only then is api/v1/info
-    // asked (elsewhere it would be a 404 in the console).
-    fetch(location.href, { cache: "no-store" }).then(function (r) {
-        if (r.headers.get("X-Kobrlin-Scores") !== "1") return null;
-        return fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; });
-    }).then(function (j) {
+    // Only asked where the page's files came marked by kobrlin-scores (elsewhere a 404 in the console).
+    fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; }).then(function (j) {
         if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); }
     }, function () {});
 });
 
 EM_JS(int, kobrlin_scores_table_revision, (), { return Module["kobrlinScores"].tableRevision; });
+
+// Whether the page's own files carried X-Kobrlin-Scores (the page saw it on the game's files).
+EM_JS(int, kobrlin_scores_host, (), {
+    var page = Module["kobrlin"];
+    return page && page.scoresHost && page.scoresHost() ? 1 : 0;
+});
 
 // A copy the caller frees, or null.
 EM_JS(char*, kobrlin_scores_take, (int what), {
@@ -242,9 +244,11 @@ private:
 
 } // namespace
 
-// The page decides by its host, not by a setting.
+// The page decides by its host, not by a setting: on any other host there is no shared table.
 std::unique_ptr<SharedScores> openScoreServer(const std::string& /*scoresUrl*/)
 {
+    if (!kobrlin_scores_host())
+        return nullptr;
     return std::make_unique<PageScores>();
 }
 
