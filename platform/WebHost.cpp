@@ -229,6 +229,11 @@ std::string stateLine(const GameWindow& form)
     add("lives", s.lives);
     add("drawing", form.timers().enabled(TimerId::giftDraw));
     add("sharedNews", !form.sharedScoreNews().empty());
+    const PlayerSettings& player = form.playerSettings();
+    add("musicVolume", player.musicVolume);
+    add("effectsVolume", player.effectsVolume);
+    add("turnLeftKey", player.turnLeftKey);
+    add("turnRightKey", player.turnRightKey);
     if (s.giftType >= 0 && s.giftType < kGiftTypeCount)
         for (KickDirection d : {KickDirection::left, KickDirection::right, KickDirection::up})
             add(d == KickDirection::left    ? "awardLeft"
