@@ -1,9 +1,13 @@
-// Which language the player gets from what the system says.
+// Which language the player gets from what the system says, and the language table every
+// place reads.
 #include "i18n/Language.h"
+#include "assets/Embedded.h"
+#include "i18n/MoFile.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace kobrlin::i18n {
@@ -58,7 +62,7 @@ TEST(Language, ReadsBrowserAndWindowsStyleTags)
     EXPECT_EQ(languageFromList(""), Language::cs);
 }
 
-TEST(Language, OptionTakesOnlyTheTwoCodes)
+TEST(Language, OptionTakesOnlyALanguageCode)
 {
     EXPECT_EQ(parseLanguageCode("cs"), Language::cs);
     EXPECT_EQ(parseLanguageCode("en"), Language::en);
@@ -67,6 +71,56 @@ TEST(Language, OptionTakesOnlyTheTwoCodes)
     EXPECT_EQ(parseLanguageCode(""), std::nullopt);
     EXPECT_EQ(languageCode(Language::en), "en");
     EXPECT_EQ(languageCode(Language::cs), "cs");
+}
+
+TEST(Language, WindowsUiLanguageFindsItsRowElseEnglish)
+{
+    EXPECT_EQ(languageFromWindowsId(0x05), Language::cs); // LANG_CZECH
+    EXPECT_EQ(languageFromWindowsId(0x09), Language::en); // LANG_ENGLISH
+    EXPECT_EQ(languageFromWindowsId(0x07), Language::en); // LANG_GERMAN
+    EXPECT_EQ(languageFromWindowsId(0x00), Language::en); // LANG_NEUTRAL
+}
+
+std::set<std::string_view> twinNames(std::span<const PictureTwin> twins)
+{
+    std::set<std::string_view> names;
+    for (const PictureTwin& twin : twins)
+        names.insert(twin.name);
+    return names;
+}
+
+// A language is its row, its catalogue and its pictures: each row names what the build embeds,
+// and a twin for every lettered picture (the English ones are the list of those).
+TEST(LanguageTable, EveryLanguageHasItsCatalogueAndATwinOfEveryLetteredPicture)
+{
+    std::set<std::string_view> codes;
+    std::set<uint16_t> windowsIds;
+    std::set<std::string_view> catalogues;
+    for (size_t i = 0; i < kLanguages.size(); ++i) {
+        const LanguageRow& row = kLanguages[i];
+        SCOPED_TRACE(row.code);
+        EXPECT_TRUE(codes.insert(row.code).second);
+        EXPECT_TRUE(windowsIds.insert(row.windowsLanguage).second);
+        EXPECT_EQ(parseLanguageCode(row.code), Language(i));
+        EXPECT_EQ(languageFromList(std::string(row.code) + "-XX"), Language(i));
+        EXPECT_EQ(languageFromWindowsId(row.windowsLanguage), Language(i));
+        if (Language(i) == Language::cs) {
+            EXPECT_TRUE(row.catalogue.empty() && row.spriteTwins.empty() && row.pictureTwins.empty());
+            continue;
+        }
+        catalogues.insert(row.catalogue);
+        ASSERT_FALSE(embeddedAsset(row.catalogue).empty()) << row.catalogue;
+        EXPECT_GT(MoFile(embeddedAsset(row.catalogue)).size(), 0u);
+        EXPECT_EQ(twinNames(row.spriteTwins), twinNames(Language::en.row().spriteTwins));
+        EXPECT_EQ(twinNames(row.pictureTwins), twinNames(Language::en.row().pictureTwins));
+        for (const auto twins : {row.spriteTwins, row.pictureTwins})
+            for (const PictureTwin& twin : twins)
+                EXPECT_FALSE(embeddedAsset(twin.file).empty()) << twin.file;
+    }
+    // Every compiled po/<code>.po belongs to a row.
+    for (const std::string_view path : embeddedAssetPaths())
+        if (path.starts_with("messages/"))
+            EXPECT_EQ(catalogues.count(path), 1u) << path;
 }
 
 } // namespace
