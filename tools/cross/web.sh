@@ -55,7 +55,8 @@ cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS
 # The page's languages and texts come from the game's own table and catalogues.
 {
     printf '  var languages = '
-    node "$build/kobrlin-page-languages.js"
+    # Debian's emscripten fetches its .wasm where node has fetch, which takes no file paths.
+    node --no-experimental-fetch "$build/kobrlin-page-languages.js"
     printf ';\n'
     cat web/language.js
 } >"$build/page-languages.js"
