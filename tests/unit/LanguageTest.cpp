@@ -13,6 +13,8 @@
 namespace kobrlin::i18n {
 namespace {
 
+// The languages the game does not have are Japanese and Korean here, far from the ones it may
+// gain next.
 struct EnvironmentCase {
     std::map<std::string, std::string> variables;
     Language expected;
@@ -27,14 +29,14 @@ TEST(Language, FollowsTheLocaleVariablesInGettextOrder)
         {{{"LANG", "C.UTF-8"}}, Language::cs},                                       //
         {{{"LANG", "cs_CZ.UTF-8"}}, Language::cs},                                   //
         {{{"LANG", "en_GB.UTF-8"}}, Language::en},                                   //
-        {{{"LANG", "de_DE.UTF-8"}}, Language::en},                                   // any other language
+        {{{"LANG", "ja_JP.UTF-8"}}, Language::en},                                   // any other language
         {{{"LANG", "cs_CZ.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, Language::en},   // LC_MESSAGES before LANG
         {{{"LC_MESSAGES", "en_US.UTF-8"}, {"LC_ALL", "cs_CZ.UTF-8"}}, Language::cs}, // LC_ALL before both
         {{{"LC_ALL", "C"}, {"LANG", "en_US.UTF-8"}}, Language::cs},                  // LC_ALL=C says C
         {{{"LANG", ""}, {"LC_MESSAGES", ""}}, Language::cs},                         // set but empty: unset
         {{{"LANGUAGE", "en"}, {"LC_ALL", "cs_CZ.UTF-8"}}, Language::en},             // LANGUAGE first
-        {{{"LANGUAGE", "de:cs:en"}, {"LANG", "de_DE.UTF-8"}}, Language::cs},         // the first we have
-        {{{"LANGUAGE", "fr:de"}, {"LANG", "cs_CZ.UTF-8"}}, Language::en},            // none we have
+        {{{"LANGUAGE", "ja:cs:en"}, {"LANG", "ja_JP.UTF-8"}}, Language::cs},         // the first we have
+        {{{"LANGUAGE", "ko:ja"}, {"LANG", "cs_CZ.UTF-8"}}, Language::en},            // none we have
         {{{"LANGUAGE", ":"}, {"LANG", "en_US.UTF-8"}}, Language::en},                // a list naming nothing
         {{{"LANGUAGE", "C"}, {"LANG", "cs_CZ.UTF-8"}}, Language::cs},                //
         {{{"LANG", "cs_CZ.ISO-8859-2@euro"}}, Language::cs},                         //
@@ -57,8 +59,8 @@ TEST(Language, ReadsBrowserAndWindowsStyleTags)
 {
     EXPECT_EQ(languageFromList("cs-CZ"), Language::cs);
     EXPECT_EQ(languageFromList("en-US,cs;q=0.8"), Language::en);
-    EXPECT_EQ(languageFromList("sk-SK, cs;q=0.9"), Language::cs);
-    EXPECT_EQ(languageFromList("pl"), Language::en);
+    EXPECT_EQ(languageFromList("ja-JP, cs;q=0.9"), Language::cs);
+    EXPECT_EQ(languageFromList("ko"), Language::en);
     EXPECT_EQ(languageFromList(""), Language::cs);
 }
 
@@ -67,7 +69,7 @@ TEST(Language, OptionTakesOnlyALanguageCode)
     EXPECT_EQ(parseLanguageCode("cs"), Language::cs);
     EXPECT_EQ(parseLanguageCode("en"), Language::en);
     EXPECT_EQ(parseLanguageCode("EN"), std::nullopt);
-    EXPECT_EQ(parseLanguageCode("de"), std::nullopt);
+    EXPECT_EQ(parseLanguageCode("ja"), std::nullopt);
     EXPECT_EQ(parseLanguageCode(""), std::nullopt);
     EXPECT_EQ(languageCode(Language::en), "en");
     EXPECT_EQ(languageCode(Language::cs), "cs");
@@ -77,7 +79,7 @@ TEST(Language, WindowsUiLanguageFindsItsRowElseEnglish)
 {
     EXPECT_EQ(languageFromWindowsId(0x05), Language::cs); // LANG_CZECH
     EXPECT_EQ(languageFromWindowsId(0x09), Language::en); // LANG_ENGLISH
-    EXPECT_EQ(languageFromWindowsId(0x07), Language::en); // LANG_GERMAN
+    EXPECT_EQ(languageFromWindowsId(0x11), Language::en); // LANG_JAPANESE
     EXPECT_EQ(languageFromWindowsId(0x00), Language::en); // LANG_NEUTRAL
 }
 
