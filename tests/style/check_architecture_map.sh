@@ -20,10 +20,10 @@ git ls-files -co --exclude-standard | grep -v '^build' >"$work/files"
 grep -E '\.(cpp|h)$' "$work/files" | grep -v '^tests/' | grep / | sed 's|\.[^./]*$||' | sort -u >"$work/tree-units"
 
 # The map's: folder rows are "| `folder/` | ..." in the section "## Folders"; unit rows are
-# "| `Unit`, `Other` | ..." under a heading "### `folder/`".
+# "| `Unit`, `Other` | ..." under a heading "### `folder/`" of the section "## Units".
 awk '
-    /^## / { folders = ($0 ~ /^## Folders/); units = 0; next }
-    /^### `[^`]+\/`/ { match($0, /`[^`]+\/`/); dir = substr($0, RSTART + 1, RLENGTH - 3); units = 1; next }
+    /^## / { folders = ($0 ~ /^## Folders/); unitSection = ($0 ~ /^## Units/); units = 0; next }
+    unitSection && /^### `[^`]+\/`/ { match($0, /`[^`]+\/`/); dir = substr($0, RSTART + 1, RLENGTH - 3); units = 1; next }
     /^#/ { units = 0; next }
     /^\| *`/ {
         split($0, cells, "|"); cell = cells[2]
