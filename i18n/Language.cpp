@@ -75,6 +75,17 @@ std::string_view languageCode(Language language)
     return language.row().code;
 }
 
+std::string languageCodes(std::string_view separator)
+{
+    std::string codes;
+    for (const LanguageRow& row : kLanguages) {
+        if (!codes.empty())
+            codes += separator;
+        codes += row.code;
+    }
+    return codes;
+}
+
 std::optional<Language> parseLanguageCode(std::string_view code)
 {
     for (size_t i = 0; i < kLanguages.size(); ++i)

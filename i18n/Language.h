@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kobrlin::i18n {
@@ -38,6 +39,9 @@ inline constexpr Language Language::cs = languageWithCode(kGameLanguage);
 inline constexpr Language Language::en = languageWithCode(kOthersLanguage);
 
 std::string_view languageCode(Language language);
+
+// Every code of the table, as a usage line lists them: "cs|en".
+std::string languageCodes(std::string_view separator = "|");
 
 // A code of the table, as `--lang` takes it; nothing for anything else.
 std::optional<Language> parseLanguageCode(std::string_view code);

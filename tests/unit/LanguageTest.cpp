@@ -73,6 +73,8 @@ TEST(Language, OptionTakesOnlyALanguageCode)
     EXPECT_EQ(parseLanguageCode(""), std::nullopt);
     EXPECT_EQ(languageCode(Language::en), "en");
     EXPECT_EQ(languageCode(Language::cs), "cs");
+    EXPECT_EQ(languageCodes(), "cs|en");
+    EXPECT_EQ(languageCodes(" or "), "cs or en");
 }
 
 TEST(Language, WindowsUiLanguageFindsItsRowElseEnglish)
