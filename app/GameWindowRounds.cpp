@@ -35,6 +35,9 @@ std::string topTenRowText(size_t rank, const TopTenRound& round)
 void GameWindow::keepRound(const Replay& replay)
 {
     guarded([&] { archive_.roundEnded(writeReplay(replay), replay.score); });
+    // A damaged kept round that this one replaced is said once.
+    if (const std::optional<std::string> problem = archive_.takeProblem())
+        services_.showError(errorBoxText(*problem));
 }
 
 void GameWindow::recordNamed(const std::string& name)

@@ -1,5 +1,8 @@
 #include "app/HighScores.h"
 
+#include "base/FileSystem.h"
+#include "base/FolderLock.h"
+#include "base/GameError.h"
 #include "i18n/Messages.h"
 #include "render/Composer.h"
 
@@ -22,13 +25,43 @@ int32_t HighScores::readBest()
     return best;
 }
 
-void HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& name)
+bool HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& name)
 {
     if (!bestRead_ || !isNewBest(score, best))
-        return;
+        return false;
+    // Another copy of the game (another tab) may have saved a higher record since this round
+    // ended: the file as it is now decides, read and replaced under the folder's lock.
+    const FolderLock lock(resolveLinks(path_), FolderLock::Mode::exclusive);
+    ui::LineBuffer now;
+    try {
+        now.loadFromFile(path_);
+        if (now.count() > 0)
+            if (const std::optional<int32_t> current = ui::parseInteger(now.line(0));
+                current && !isNewBest(score, *current))
+                return false;
+        body_ = std::move(now);
+    } catch (const GameError&) {
+        // Gone or unreadable since the round's end: the save puts back what was read then.
+    }
     body_.setLine(0, render::decimal(score));
     body_.setLineText(1, name);
     body_.saveToFile(path_);
+    return true;
+}
+
+} // namespace kobrlin
+
+namespace kobrlin {
+
+std::string HighScores::higherRecord(const std::string& mine, const std::string& theirs)
+{
+    const auto score = [](const std::string& bytes) {
+        ui::LineBuffer lines;
+        lines.setText(bytes);
+        return lines.count() >= 2 ? ui::parseInteger(lines.line(0)) : std::nullopt;
+    };
+    const std::optional<int32_t> my = score(mine), their = score(theirs);
+    return my && (!their || isNewBest(*my, *their)) ? mine : theirs;
 }
 
 } // namespace kobrlin

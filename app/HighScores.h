@@ -1,8 +1,8 @@
 #pragma once
 // The high-score rules: the record is the file's first line (the score, a number) and its
 // second (the name). At a round's end the record's score is read; a score that reaches it
-// is a new best, and OK in the dialog writes it with the name. The menu's panel shows the
-// two lines as they stand. Window thread only.
+// is a new best, and OK in the dialog writes it with the name unless a higher one was saved
+// since. The menu's panel shows the two lines as they stand. Window thread only.
 //
 // Invariant: a save happens only after the record read at the round's end succeeded.
 #include "base/DataPaths.h"
@@ -34,9 +34,14 @@ public:
     std::optional<std::string> takeProblem() { return std::exchange(problem_, std::nullopt); }
     static bool isNewBest(int32_t score, int32_t best) { return score >= best; }
     // OK in the dialog: the score and name (UTF-8, saved in Windows-1250) replace the record
-    // when the score reached the record read at the round's end. Throws GameError when the
-    // file cannot be written.
-    void saveIfNewBest(int32_t score, int32_t best, const std::string& name);
+    // when the score reached the record read at the round's end and still reaches the one the
+    // file holds now (another game may have saved a higher one meanwhile: it stays). False when
+    // nothing was saved. Throws GameError when the file cannot be written.
+    bool saveIfNewBest(int32_t score, int32_t best, const std::string& name);
+
+    // Of two copies of the record file saved apart (two tabs of the page), the one with the
+    // higher score; a tie keeps `mine`, a copy that does not read gives way to the other.
+    static std::string higherRecord(const std::string& mine, const std::string& theirs);
 
 private:
     std::string path_;

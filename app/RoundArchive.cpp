@@ -1,9 +1,13 @@
 #include "app/RoundArchive.h"
 
+#include "app/HighScores.h"
 #include "assets/DataFile.h"
+#include "base/FileSystem.h"
+#include "base/FolderLock.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -54,6 +58,43 @@ SaveResult saveWhole(const std::string& path, const std::string& bytes, SaveFile
     return saveReplacing(path, bytes, 0, whole);
 }
 
+std::string mergeKeptCopies(KeptFile file, const std::string& mine, const std::string& theirs,
+                            const ReplayScoreOf& scoreOf)
+{
+    const ReplayScoreOf score = scoreOf ? scoreOf : [](std::string_view replay) { return readReplay(replay).score; };
+    const auto scoreIn = [&](const std::string& replay) -> std::optional<int32_t> {
+        try {
+            return score(replay);
+        } catch (const GameError&) {
+            return std::nullopt;
+        }
+    };
+    switch (file) {
+    case KeptFile::record: return HighScores::higherRecord(mine, theirs);
+    case KeptFile::lastRound: return mine.empty() ? theirs : mine;
+    case KeptFile::bestRound: {
+        const std::optional<int32_t> my = scoreIn(mine), their = scoreIn(theirs);
+        return my && (!their || *my > *their) ? mine : theirs;
+    }
+    case KeptFile::topTen: break;
+    }
+    TopTen merged, own;
+    try {
+        own = TopTen::read(mine);
+    } catch (const GameError&) {
+        return theirs;
+    }
+    try {
+        merged = TopTen::read(theirs);
+    } catch (const GameError&) {
+        return mine;
+    }
+    for (const TopTenRound& round : own.rounds())
+        if (std::find(merged.rounds().begin(), merged.rounds().end(), round) == merged.rounds().end())
+            merged.add(round);
+    return merged.write();
+}
+
 RoundArchive::RoundArchive(ArchivePaths paths, ScoreOf scoreOf, Today today)
     : paths_(std::move(paths)), scoreOf_(std::move(scoreOf)), today_(std::move(today))
 {
@@ -78,11 +119,10 @@ std::optional<std::string> RoundArchive::readKept(const std::string& path, size_
 
 void RoundArchive::complain(std::string problem)
 {
-    // Each problem once: the panel reads the table every time it opens.
-    if (problem == lastProblem_)
+    // Each problem once: the panel reads the table every time it opens. Two at once are both said.
+    if (!said_.insert(problem).second)
         return;
-    lastProblem_ = problem;
-    problem_ = std::move(problem);
+    problem_ = problem_ ? *problem_ + "\n" + problem : std::move(problem);
 }
 
 void RoundArchive::save(const std::string& path, const std::string& bytes)
@@ -141,12 +181,17 @@ void RoundArchive::roundEnded(std::string replay, int32_t score)
     };
     attempt([&] { save(paths_.lastRound, pending_->replay); });
     attempt([&] {
+        // Compared with the kept round as it is when this one is saved: another game may be
+        // keeping a better one at this moment.
+        const FolderLock lock(resolveLinks(paths_.bestRound), FolderLock::Mode::exclusive);
         bool better = true;
         if (const std::optional<std::string> kept = bestRound()) {
             try {
                 better = score > scoreOf_(*kept);
             } catch (const GameError&) {
-                better = true; // a damaged best round gives way to any round
+                // A damaged best round gives way to any round, and the player hears why it went.
+                complain(i18n::tr("%s is damaged; this round replaces it", paths_.bestRound));
+                better = true;
             }
         }
         if (better)
@@ -190,11 +235,17 @@ void RoundArchive::settle()
 
 void RoundArchive::enter(Pending round, const std::string& name)
 {
-    TopTen table = topTen();
     TopTenRound entry{name, round.score, round.date, std::move(round.replay)};
-    // No name (an empty box, none typed yet): the last one typed, else the default.
+    // No name (an empty box, none typed yet): the last one typed, else the default; one the
+    // table cannot hold (a hand-edited settings file) never costs the round.
     if (entry.name.empty())
-        entry.name = lastName_.empty() ? defaultName_ : lastName_;
+        entry.name = lastName_;
+    if (!isTopTenName(entry.name))
+        entry.name = defaultName_;
+    // Other games on this folder add their rounds too: the table is read, added to and saved
+    // under the folder's lock, so each save carries every round saved before it.
+    const FolderLock lock(resolveLinks(paths_.topTen), FolderLock::Mode::exclusive);
+    TopTen table = topTen();
     if (!table.add(std::move(entry)))
         return;
     save(paths_.topTen, table.write());

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,9 @@ struct ArchivePaths {
     std::string topTen = data::kTopTenPath;
 };
 
+// The score a replay file records; throws GameError when it is none.
+using ReplayScoreOf = std::function<int32_t(std::string_view replay)>;
+
 // Today's date on this machine, YYYY-MM-DD.
 std::string localDate();
 
@@ -38,10 +42,19 @@ std::string localDate();
 // half-way, so there the file is left as it is (cannotCreate).
 SaveResult saveWhole(const std::string& path, const std::string& bytes, SaveFileOps& ops);
 
+// The kept files, for a copy of the game whose saves meet only in a store of their own (the
+// page's tabs).
+enum class KeptFile { record, lastRound, bestRound, topTen };
+
+// Two copies of a kept file saved apart made one: the top tens' rounds together, the better
+// best round (a tie keeps theirs, the earlier), the higher record (a tie keeps mine, as a save
+// that reaches the record does), my last round. A copy that does not read gives way to the other.
+std::string mergeKeptCopies(KeptFile file, const std::string& mine, const std::string& theirs,
+                            const ReplayScoreOf& scoreOf = {});
+
 class RoundArchive {
 public:
-    // The score a replay file records; throws GameError when it is none.
-    using ScoreOf = std::function<int32_t(std::string_view replay)>;
+    using ScoreOf = ReplayScoreOf;
     using Today = std::function<std::string()>;
     // Empty functions: readReplay's score, localDate.
     explicit RoundArchive(ArchivePaths paths = {}, ScoreOf scoreOf = {}, Today today = {});
@@ -102,7 +115,7 @@ private:
     std::optional<Pending> pending_;
     std::optional<bool> comparedEarly_; // the dialog's comparison came before the round's replay
     std::optional<std::string> problem_;
-    std::string lastProblem_;
+    std::set<std::string> said_; // problems said already, each once a run
     bool saveFailureSaid_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/Crc32.h"
 #include "base/GameError.h"
+#include "ui/Cp1250.h"
 #include "ui/Utf8.h"
 
 #include <array>
@@ -19,7 +20,9 @@ constexpr std::string_view kMagic = "kobrlin-top-ten";
     throw GameError("the top-ten file " + why);
 }
 
-bool validName(std::string_view name)
+} // namespace
+
+bool isTopTenName(std::string_view name)
 {
     if (name.empty() || name.size() > kMaxTopTenNameBytes)
         return false;
@@ -30,6 +33,33 @@ bool validName(std::string_view name)
     }
     return true;
 }
+
+std::string cleanTopTenName(std::string_view name)
+{
+    bool utf8 = true;
+    for (size_t pos = 0; pos < name.size() && utf8;)
+        utf8 = ui::decodeUtf8(name, pos) != ui::kInvalidCodePoint;
+    const std::string text = utf8 ? std::string(name) : ui::utf8FromFileLine(name, ui::FileText::windows1250);
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const char32_t cp = ui::decodeUtf8(text, pos);
+        if (cp == ui::kInvalidCodePoint || cp == 0xFFFD) // Windows-1250's unassigned bytes
+            continue;
+        if (out.size() + (pos - start) > kMaxTopTenNameBytes)
+            break;
+        if (cp < 0x20 || cp == 0x7F)
+            out += ' ';
+        else
+            out.append(text, start, pos - start);
+    }
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+namespace {
 
 bool validDate(std::string_view date)
 {
@@ -45,7 +75,7 @@ bool validDate(std::string_view date)
 
 void checkFields(const TopTenRound& round)
 {
-    if (!validName(round.name))
+    if (!isTopTenName(round.name))
         throw GameError("a top-ten name must be 1 to 64 bytes of UTF-8 text");
     if (!validDate(round.date))
         throw GameError("a top-ten date must read YYYY-MM-DD");
@@ -185,7 +215,7 @@ TopTen TopTen::read(std::string_view bytes)
         round.date = std::string(w[2]);
         round.name = std::string(in.block(nameBytes));
         round.replay = std::string(in.block(replayBytes));
-        if (!validName(round.name) || !validDate(round.date) || round.replay.empty())
+        if (!isTopTenName(round.name) || !validDate(round.date) || round.replay.empty())
             refuse("is damaged (round " + std::to_string(i + 1) + ")");
         if (!table.rounds_.empty() && table.rounds_.back().score < round.score)
             refuse("is out of order");

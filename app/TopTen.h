@@ -56,6 +56,13 @@ private:
     std::vector<TopTenRound> rounds_;
 };
 
+// Whether the table can hold `name`: 1 to 64 bytes of UTF-8, no control characters.
+bool isTopTenName(std::string_view name);
+// `name` made one the table can hold where it can be: control characters become spaces, bytes
+// that are not UTF-8 are read as Windows-1250 (an older editor's file), the ends trimmed and the
+// whole cut to 64 bytes; empty when nothing is left.
+std::string cleanTopTenName(std::string_view name);
+
 // The CRC-32 (IEEE 802.3, as zlib's) of the bytes.
 uint32_t topTenChecksum(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "app/UserSettings.h"
 
+#include "app/TopTen.h"
 #include "assets/DataFile.h"
 #include "base/SafeSave.h"
 
@@ -160,6 +161,15 @@ RememberedSettings::RememberedSettings(SettingsStore* store, Warn warn) : store_
     if (std::optional<UserSettings> read = parseSettings(*text, problem)) {
         current_ = *read;
         storedMatches_ = true;
+        // A hand-edited name the top ten cannot hold (a tab, a control character, another code
+        // page) is mended once here, not refused at every round's end.
+        if (!current_.name.empty() && !isTopTenName(current_.name)) {
+            std::string cleaned = cleanTopTenName(current_.name);
+            warn_(cleaned.empty() ? "the name= line holds no usable name; it is ignored"
+                                  : "the name= line is not plain UTF-8 text; \"" + cleaned + "\" is used");
+            current_.name = std::move(cleaned);
+            storedMatches_ = false;
+        }
     } else {
         warn_("damaged settings (" + problem + "); the defaults are used and the file is replaced on the next change");
     }

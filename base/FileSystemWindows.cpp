@@ -1,6 +1,8 @@
 #include "base/FileSystem.h"
+#include "base/FolderLock.h"
 
 #include <cerrno>
+#include <cwctype>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -36,6 +38,23 @@ std::string utf8Path(const std::wstring& wide)
 DWORD attributesOf(const std::string& path)
 {
     return GetFileAttributesW(widePath(path).c_str());
+}
+
+// The folder's full path, case folded as the file system folds it: one mutex name a folder.
+std::wstring mutexName(const std::string& fileInFolder)
+{
+    const std::wstring file = widePath(fileInFolder);
+    wchar_t full[MAX_PATH * 2];
+    wchar_t* name = nullptr;
+    const DWORD n = GetFullPathNameW(file.c_str(), MAX_PATH * 2, full, &name);
+    if (n == 0 || n >= MAX_PATH * 2)
+        return {};
+    std::wstring folder(full, name ? static_cast<size_t>(name - full) : n);
+    // A mutex name may hold anything but a backslash.
+    std::wstring out = L"Local\\kobrlin-folder-";
+    for (wchar_t c : folder)
+        out += c == L'\\' ? L'/' : static_cast<wchar_t>(std::towlower(c));
+    return out;
 }
 
 } // namespace
@@ -175,6 +194,34 @@ void syncFolderOf(const std::string&) {}
 int removeFile(const std::string& path)
 {
     return ::_wunlink(widePath(path).c_str());
+}
+
+// A named mutex: Windows gives it back when its holder dies, and lets its holder take it again.
+// Readers and writers alike take it whole.
+FolderLock::FolderLock(const std::string& fileInFolder, Mode /*mode*/)
+{
+    const std::wstring name = mutexName(fileInFolder);
+    if (name.empty())
+        return;
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex)
+        return;
+    const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(kMaxWait.count()));
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        return;
+    }
+    handle_ = reinterpret_cast<intptr_t>(mutex);
+    held_ = outer_ = true;
+}
+
+FolderLock::~FolderLock()
+{
+    if (!outer_)
+        return;
+    const HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
 }
 
 } // namespace kobrlin

@@ -1,7 +1,9 @@
 #include "base/SafeSave.h"
 
 #include "base/FileSystem.h"
+#include "base/FolderLock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -13,6 +15,7 @@ namespace kobrlin {
 namespace {
 
 constexpr char kTemporaryMark[] = ".tmp-";
+std::atomic<uint64_t> gSaves{0};
 constexpr size_t kTemporaryDigits = 10;
 constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
@@ -168,17 +171,24 @@ SaveResult saveReplacing(const std::string& path, const std::string& bytes, size
     return saveReplacing(path, bytes, maxOldBytes, ops);
 }
 
-SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops)
+namespace {
+
+// saveReplacing's work, under the folder's lock.
+SaveResult saveLocked(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops)
 {
     // The file lands where a link points; the link stays.
     const std::string target = resolveLinks(path);
+    // Every save of the folder waits for the one running: its clean-up cannot take a temporary
+    // another save is about to put in place, and no two in-place rewrites interleave.
+    const FolderLock lock(target, FolderLock::Mode::exclusive);
     const FileFacts facts = inspectFile(target);
     if (facts.exists && !facts.writable)
         return SaveResult::cannotCreate;
     removeStaleTemporaries(target);
 
-    // Replacing a file with more than one name would split it from its other names.
-    if (!facts.exists || facts.links == 1) {
+    // Replacing a file with more than one name would split it from its other names. No name at
+    // all: another program's rename replaced it while we looked, so it had one.
+    if (!facts.exists || facts.links <= 1) {
         std::string tempPath;
         const int fd = ops.createTemporary(target, tempPath);
         if (fd >= 0) {
@@ -208,6 +218,21 @@ SaveResult saveReplacing(const std::string& path, const std::string& bytes, size
     if (fd < 0)
         return SaveResult::cannotCreate;
     return rewriteInPlace(ops, fd, bytes, maxOldBytes);
+}
+
+} // namespace
+
+uint64_t savesMade()
+{
+    return gSaves.load();
+}
+
+SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops)
+{
+    const SaveResult result = saveLocked(path, bytes, maxOldBytes, ops);
+    if (result == SaveResult::saved)
+        ++gSaves;
+    return result;
 }
 
 bool isTemporaryNameOf(const std::string& name, const std::string& base)

@@ -2,9 +2,11 @@
 // The one way the game replaces a small file of its own (the high-score record, the remembered
 // settings): a fresh temporary file beside it, made exclusively and never through a link, put
 // in place in one step; where that cannot be (a read-only folder), the file is rewritten in
-// place so that it holds the old or the new contents at every instant. Only regular files are
-// ever written. Any thread; saves of the same file from several processes may overlap.
+// place so that it holds the old or the new contents at every instant for a reader that holds
+// the folder's lock (base/FolderLock.h). Only regular files are ever written. Any thread; saves
+// of one folder from several threads or processes take turns under that lock.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kobrlin {
@@ -42,6 +44,9 @@ enum class SaveResult {
 // contents may be at most `maxOldBytes` when it has to be rewritten in place.
 SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes, SaveFileOps& ops);
 SaveResult saveReplacing(const std::string& path, const std::string& bytes, size_t maxOldBytes);
+
+// How many saves this process has made so far: a cheap sign that a file changed.
+uint64_t savesMade();
 
 // Removes the temporary files that saves of `target` left when they were killed: only names of
 // this routine's own pattern, only regular files, only those no running save holds. Returns how

@@ -4,6 +4,7 @@
 #include "app/GameLoop.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
+#include "base/SafeSave.h"
 #include "base/VirtualKeys.h"
 #include "game/Gifts.h"
 #include "platform/RunGame.h"
@@ -47,7 +48,15 @@ public:
         audio_->decodeMusicSlice();
         web::pumpAudio();
     }
-    void keepFiles() override { kept_.keepChanges(); }
+    // Every frame, so that a round ending on a timer (no input) is stored at once: cheap, since
+    // the files are looked at only after a save.
+    void keepFiles() override
+    {
+        if (const uint64_t saves = savesMade(); saves != keptAfter_) {
+            keptAfter_ = saves;
+            kept_.keepChanges();
+        }
+    }
     bool nextEvent(HostEvent& event, Micros waitUs) override
     {
         bool got = false;
@@ -147,8 +156,9 @@ private:
     std::string inputLog_;
     bool textInputOn_ = false;
 
+    uint64_t keptAfter_ = 0; // savesMade() when the files were last looked at
     web::KeptFiles kept_{{data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath},
-                         [this](const std::string& path) { showError(errorBoxText("Cannot create file " + path)); }};
+                         [this](const std::string& message) { showError(errorBoxText(message)); }};
 };
 
 // The page's one game; it lives as long as the page.
@@ -156,7 +166,9 @@ WebHost* gHost = nullptr;
 
 void browserFrame()
 {
-    if (gHost->loop().step(false))
+    const bool running = gHost->loop().step(false);
+    gHost->keepFiles();
+    if (running)
         return;
     emscripten_cancel_main_loop();
     gHost->shutdown();

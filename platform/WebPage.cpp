@@ -1,5 +1,6 @@
 #include "platform/WebPage.h"
 
+#include "app/RoundArchive.h"
 #include "app/TopTen.h"
 #include "assets/DataFile.h"
 #include "base/DataPaths.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -30,6 +32,8 @@ constexpr int kStoreWaitMs = 4000;
 struct Storage {
     std::function<void(bool)> ready;
     std::function<void(const std::string&)> failed;
+    std::string failedPath; // the first file of the flush in flight that was not stored
+    bool storeFull = false; // ... because the browser's storage is full
     KeptFiles* kept = nullptr;
     bool available = false; // the store answered
     bool toldLost = false;  // the player heard that records cannot be kept
@@ -71,6 +75,7 @@ EM_JS(void, kobrlin_store_open, (const char* names, int waitMs, int maxBytes), {
         Module["_kobrlin_storage_loaded"](ok);
     }
     try { FS.mkdir("/persist"); } catch (e) {}
+    Module["kobrlinMaxBytes"] = maxBytes;
     setTimeout(function() { finish(0); }, waitMs);
     // Reads every kept file's entry into /persist; status 1 whole, 0 missing, 2 damaged.
     Module["kobrlinStoreRead"] = function(done) {
@@ -126,21 +131,34 @@ EM_JS(int, kobrlin_store_status, (const char* name), {
     return s === undefined ? 0 : s;
 });
 
-EM_JS(void, kobrlin_store_put, (const char* name, const char* bytes, int length), {
+// Reads the entry, merges this tab's copy into it (kobrlin_store_merge) and writes the result in
+// one transaction: IndexedDB runs another tab's transaction on the store before or after it,
+// never between, so two tabs saving at once both keep their rounds. Status to
+// kobrlin_storage_flushed: 1 stored, 0 failed, 2 the browser's storage is full.
+EM_JS(void, kobrlin_store_put, (int index, const char* name), {
     var key = UTF8ToString(name);
-    var contents = HEAPU8.slice(bytes, bytes + length);
     var db = Module["kobrlinStore"];
-    function done(ok) {
-        setTimeout(function() { Module["_kobrlin_storage_flushed"](ok); }, 0);
-        if (ok && Module["kobrlinChannel"]) Module["kobrlinChannel"].postMessage(key);
+    function done(status) {
+        setTimeout(function() { Module["_kobrlin_storage_flushed"](status, index); }, 0);
+        if (status === 1 && Module["kobrlinChannel"]) Module["kobrlinChannel"].postMessage(key);
     }
     if (!db) { done(0); return; }
     try {
         var tx = db.transaction("FILE_DATA", "readwrite");
-        tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33206, contents: contents }, "/persist/" + key);
+        var store = tx.objectStore("FILE_DATA");
+        var get = store.get("/persist/" + key);
+        get.onsuccess = function() {
+            var entry = get.result;
+            var bytes = entry && ArrayBuffer.isView(entry.contents) &&
+                        entry.contents.byteLength <= Module["kobrlinMaxBytes"] ? entry.contents : null;
+            try { FS.unlink("/persist/.theirs"); } catch (e) {}
+            if (bytes) FS.writeFile("/persist/.theirs", new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength));
+            Module["_kobrlin_store_merge"](index);
+            store.put({ timestamp: new Date(), mode: 33206, contents: FS.readFile("/persist/.merged") }, "/persist/" + key);
+        };
         tx.oncomplete = function() { done(1); };
         tx.onerror = function(e) { if (e && e.preventDefault) e.preventDefault(); };
-        tx.onabort = function() { done(0); };
+        tx.onabort = function() { done(tx.error && tx.error.name === "QuotaExceededError" ? 2 : 0); };
     } catch (e) {
         done(0);
     }
@@ -198,6 +216,20 @@ EM_JS(void, kobrlin_page_game_ended, (), {
 });
 // clang-format on
 
+// The files the game keeps, in the order kobrlin_store_put and kobrlin_store_merge number them.
+constexpr std::pair<const char*, KeptFile> kKeptFiles[] = {{data::kHighScorePath, KeptFile::record},
+                                                           {data::kLastRoundPath, KeptFile::lastRound},
+                                                           {data::kBestRoundPath, KeptFile::bestRound},
+                                                           {data::kTopTenPath, KeptFile::topTen}};
+
+int keptIndex(const std::string& path)
+{
+    for (size_t i = 0; i < std::size(kKeptFiles); ++i)
+        if (path == kKeptFiles[i].first)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // Kept files are small (the high-score file is two lines, a replay tens of kilobytes); the top
 // ten of the largest rounds a replay may be is the largest. A larger one is left in memory only.
 constexpr size_t kMaxKeptBytes = kMaxTopTenBytes;
@@ -233,11 +265,9 @@ void startFlush()
         sent.push_back(path);
     }
     s.pendingPuts = static_cast<int>(sent.size());
-    for (const std::string& path : sent) {
-        const std::optional<std::string> bytes = contents(path);
-        const std::string data = bytes.value_or("");
-        kobrlin_store_put(keptName(path).c_str(), data.data(), static_cast<int>(data.size()));
-    }
+    // The bytes are taken when the store is ready for them (kobrlin_store_merge): the newest.
+    for (const std::string& path : sent)
+        kobrlin_store_put(keptIndex(path), keptName(path).c_str());
 }
 
 } // namespace
@@ -249,21 +279,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_loaded(int ok)
         ready(ok != 0);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_flushed(int ok)
+// In the put's transaction: this tab's copy of file `index` merged into the store's
+// (/persist/.theirs, missing when the store holds none) goes to /persist/.merged, and becomes
+// this tab's copy too, so that the next round adds to every tab's rounds.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_merge(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= std::size(kKeptFiles))
+        return;
+    const std::string path = kKeptFiles[index].first;
+    const std::string mine = contents(path).value_or("");
+    const std::optional<std::string> theirs = contents(std::string(kKeptDir) + "/.theirs");
+    const std::string merged = theirs ? mergeKeptCopies(kKeptFiles[index].second, mine, *theirs) : mine;
+    std::ofstream(std::string(kKeptDir) + "/.merged", std::ios::binary | std::ios::trunc) << merged;
+    if (merged != mine) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << merged;
+        if (KeptFiles* kept = storage().kept)
+            kept->adopt(path, merged);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_flushed(int status, int index)
 {
     Storage& s = storage();
-    s.flushFailed = s.flushFailed || !ok;
+    s.flushFailed = s.flushFailed || status != 1;
+    if (status != 1 && s.failedPath.empty() && index >= 0 && static_cast<size_t>(index) < std::size(kKeptFiles)) {
+        s.failedPath = kKeptFiles[index].first;
+        s.storeFull = status == 2;
+    }
     if (--s.pendingPuts > 0)
         return;
     const bool failed = std::exchange(s.flushFailed, false);
+    const std::string failedPath = std::exchange(s.failedPath, {});
+    const bool full = std::exchange(s.storeFull, false);
     s.flushing = false;
     const auto done = std::exchange(s.inFlight, {});
-    if (failed && s.failed)
-        for (const auto& [path, report] : done)
-            if (report) {
-                s.failed(path);
-                break;
-            }
+    // The file that was not stored is the one named, and only when it was the player's save.
+    const auto reported = [&](const auto& item) { return item.first == failedPath && item.second; };
+    if (failed && s.failed && std::any_of(done.begin(), done.end(), reported))
+        s.failed(full ? i18n::tr("The browser's storage is full; %s was not kept", failedPath)
+                      : i18n::tr("Cannot create file %s", failedPath));
     if (!s.waiting.empty())
         startFlush();
 }
@@ -311,8 +365,15 @@ void KeptFiles::restore(bool stored)
         startFlush();
 }
 
+void KeptFiles::adopt(const std::string& path, std::string bytes)
+{
+    seen_[path] = std::move(bytes);
+}
+
 void KeptFiles::refresh()
 {
+    // This tab's own saves first: what they changed is queued, and so not overwritten below.
+    keepChanges();
     const Storage& s = storage();
     for (const std::string& path : paths_) {
         // A save of this tab's own still on its way is newer than what the store holds.
@@ -354,16 +415,15 @@ void KeptFiles::keepChanges()
         if (!now || now == seen_[path])
             continue;
         seen_[path] = std::move(now);
-        // The record is what the player saves and hears about; the kept rounds follow it quietly.
-        const bool record = path == data::kHighScorePath;
         if (!s.available) {
-            // No store: the player hears it once, at the first record that cannot be kept.
-            if (record && !std::exchange(s.toldLost, true))
+            // No store: the player hears it once, at the first record that cannot be kept; the
+            // kept rounds follow the record quietly.
+            if (path == data::kHighScorePath && !std::exchange(s.toldLost, true))
                 showErrorDialog(
                     errorBoxText(i18n::tr("Records cannot be kept: the browser's storage does not answer")));
             continue;
         }
-        s.waiting.emplace_back(path, record);
+        s.waiting.emplace_back(path, true);
         changed = true;
     }
     if (changed && !s.flushing)

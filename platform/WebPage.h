@@ -4,11 +4,13 @@
 // its half in `Module.kobrlin`. Main thread only; the browser has no other for us.
 //
 // Storage: the files the game writes under data/ live in memory, which a reload forgets; they are
-// kept in the browser's IndexedDB. At start the kept copies replace the shipped ones; after a
-// file changes it is stored again. Another tab's save, or this tab coming back to the front,
-// reads the store again, so that a round ends against the record as it is stored now, as the
-// desktop reads its file. A damaged entry is reported once and replaced by the next save; a
-// store that does not answer within a few seconds leaves the game with the shipped files.
+// kept in the browser's IndexedDB. At start the kept copies replace the shipped ones; in the
+// frame a file changes it is stored again, merged with what the store holds (mergeKeptCopies)
+// in one transaction, so two tabs saving at once both keep their rounds and the higher record.
+// Another tab's save, or this tab coming back to the front, reads the store again, so that a
+// round ends against the record as it is stored now, as the desktop reads its file. A damaged entry is reported once
+// and replaced by the next save; a store that does not answer within a few seconds leaves the game with the shipped
+// files.
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,8 +27,8 @@ void loadStorage(std::function<void(bool stored)> ready);
 // The files under data/ that the game may write, copied to and from /persist.
 class KeptFiles {
 public:
-    // failed hears the path of a file that could not be kept, later, from the browser's task.
-    KeptFiles(std::vector<std::string> paths, std::function<void(const std::string& path)> failed);
+    // failed hears what could not be kept (a message naming the file), later, from the browser's task.
+    KeptFiles(std::vector<std::string> paths, std::function<void(const std::string& message)> failed);
     ~KeptFiles();
     KeptFiles(const KeptFiles&) = delete;
     KeptFiles& operator=(const KeptFiles&) = delete;
@@ -35,8 +37,11 @@ public:
     void restore(bool stored);
     // Keeps every file that changed since the last call; cheap enough for every frame.
     void keepChanges();
-    // The store changed under us (another tab saved): its whole entries replace the files.
+    // The store changed under us (another tab saved): its whole entries replace the files this
+    // tab has no save of its own waiting for.
     void refresh();
+    // A merge with the store made `bytes` this tab's copy of `path`: nothing new to keep.
+    void adopt(const std::string& path, std::string bytes);
 
 private:
     std::vector<std::string> paths_;

@@ -20,3 +20,9 @@ add_test(NAME smoke.replay
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/replay.sh $<TARGET_FILE:kobrlin>
             $<TARGET_FILE:kobrlin-scenario> ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/replay)
 set_tests_properties(smoke.replay PROPERTIES LABELS smoke TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Two real windows on one data folder finishing rounds together keep both rounds.
+add_test(NAME smoke.two_windows_keep_both_rounds
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/two_windows.sh $<TARGET_FILE:kobrlin>
+            ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/two_windows)
+set_tests_properties(smoke.two_windows_keep_both_rounds PROPERTIES LABELS smoke TIMEOUT 300 RUN_SERIAL TRUE)

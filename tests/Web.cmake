@@ -15,6 +15,11 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
                 ${CMAKE_CURRENT_BINARY_DIR}/web-work)
     set_tests_properties(web.browser_plays_and_keeps_the_record PROPERTIES
         LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
+    add_test(NAME web.two_tabs_keep_every_round
+        COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/two-tabs-test.js
+                ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${CMAKE_CURRENT_BINARY_DIR}/web-two-tabs)
+    set_tests_properties(web.two_tabs_keep_every_round PROPERTIES
+        LABELS web FIXTURES_REQUIRED web TIMEOUT 600 RUN_SERIAL TRUE)
     add_test(NAME web.gift_draws
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cross/gift_draws.sh web $<TARGET_FILE:kobrlin-draws>
                 ${CMAKE_CURRENT_BINARY_DIR}/web-draws)

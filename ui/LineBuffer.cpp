@@ -1,6 +1,8 @@
 #include "ui/LineBuffer.h"
 
 #include "assets/DataFile.h"
+#include "base/FileSystem.h"
+#include "base/FolderLock.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 #include "ui/Cp1250.h"
@@ -10,7 +12,13 @@ namespace kobrlin::ui {
 void LineBuffer::loadFromFile(const std::string& path)
 {
     std::string bytes;
-    switch (readDataFile(path, kMaxFileBytes, bytes)) {
+    DataFileStatus status;
+    {
+        // A save rewriting the record in place (a read-only folder) is never met half-way.
+        const FolderLock lock(resolveLinks(path), FolderLock::Mode::shared);
+        status = readDataFile(path, kMaxFileBytes, bytes);
+    }
+    switch (status) {
     case DataFileStatus::ok: break;
     case DataFileStatus::tooLarge: throw GameError(i18n::tr("%s is too large", path));
     case DataFileStatus::cannotOpen:

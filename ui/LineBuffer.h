@@ -35,9 +35,10 @@ public:
     // contents go to a fresh temporary file beside the file that replaces it in one step, so
     // the file holds the old or the new record, never a torn one. Where no temporary file can
     // be made or put in place (a read-only folder), the file is rewritten in place and its old
-    // contents put back if that fails; at every instant its first lines are the old or the new
-    // record. A file that cannot be written (read-only, not a regular file) is left alone. Throws GameError("Cannot
-    // create file <path>") or GameError("Stream write error").
+    // contents put back if that fails; a kill leaves its first lines the old or the new record,
+    // and loadFromFile, which waits for the save's folder lock, finds one or the other whole. A
+    // file that cannot be written (read-only, not a regular file) is left alone. Throws
+    // GameError("Cannot create file <path>") or GameError("Stream write error").
     void saveToFile(const std::string& path) const;
     void saveToFile(const std::string& path, SaveFileOps& ops) const;
 

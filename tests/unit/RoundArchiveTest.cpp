@@ -187,6 +187,22 @@ TEST_F(RoundArchiveTest, DamagedFilesAreSaidOnceAndReplacedByTheNextRound)
     play(a, 3, false);
     EXPECT_EQ(rows(a), std::vector<std::string>{"jmeno 3 2026-12-24 replay 3"});
     EXPECT_EQ(read(paths.bestRound), fakeReplay(3)); // a damaged best gives way to any round
+    const std::optional<std::string> replaced = a.takeProblem();
+    ASSERT_TRUE(replaced) << "a damaged best round goes without a word";
+    EXPECT_NE(replaced->find("best-round.replay is damaged; this round replaces it"), std::string::npos) << *replaced;
+}
+
+// A remembered name the table cannot hold (a hand-edited settings file) never costs a round.
+TEST_F(RoundArchiveTest, ANameTheTableCannotHoldGivesWayToTheDefault)
+{
+    for (const std::string& name : {std::string("Jan\tNov"), std::string("\xC3\x28"), std::string(65, 'x')}) {
+        RoundArchive a = archive();
+        a.setLastName(name);
+        EXPECT_NO_THROW(play(a, 7, false));
+        ASSERT_FALSE(rows(a).empty());
+        EXPECT_EQ(rows(a).front(), "jmeno 7 2026-12-24 replay 7");
+        fs::remove(paths.topTen);
+    }
 }
 
 TEST_F(RoundArchiveTest, AFolderOrFifoInAFilesPlaceIsNoFileAndNeverBlocks)
@@ -229,6 +245,34 @@ TEST_F(RoundArchiveTest, AReadOnlyFileIsLeftAloneAndTheFailureSaid)
     }
     EXPECT_EQ(read(paths.topTen), before);
     EXPECT_EQ(read(paths.lastRound), fakeReplay(19));
+}
+
+// Two tabs' copies of a kept file made one, as the page's store merges them.
+TEST(KeptCopies, MergeKeepsEveryRoundTheBetterBestAndTheHigherRecord)
+{
+    TopTen mine, theirs;
+    mine.add({"A", 30, "2026-12-24", fakeReplay(30)});
+    mine.add({"Old", 5, "2026-12-20", fakeReplay(5)});
+    theirs.add({"B", 40, "2026-12-24", fakeReplay(40)});
+    theirs.add({"Old", 5, "2026-12-20", fakeReplay(5)});
+    const TopTen merged = TopTen::read(mergeKeptCopies(KeptFile::topTen, mine.write(), theirs.write(), fakeScore));
+    std::vector<std::string> names;
+    for (const TopTenRound& r : merged.rounds())
+        names.push_back(r.name + " " + std::to_string(r.score));
+    EXPECT_EQ(names, (std::vector<std::string>{"B 40", "A 30", "Old 5"}));
+    EXPECT_EQ(mergeKeptCopies(KeptFile::topTen, mine.write(), "garbage", fakeScore), mine.write());
+    EXPECT_EQ(mergeKeptCopies(KeptFile::topTen, "garbage", theirs.write(), fakeScore), theirs.write());
+
+    EXPECT_EQ(mergeKeptCopies(KeptFile::bestRound, fakeReplay(30), fakeReplay(40), fakeScore), fakeReplay(40));
+    EXPECT_EQ(mergeKeptCopies(KeptFile::bestRound, fakeReplay(50), fakeReplay(40), fakeScore), fakeReplay(50));
+    EXPECT_EQ(mergeKeptCopies(KeptFile::bestRound, "replay 40x", fakeReplay(40), fakeScore), fakeReplay(40));
+    EXPECT_EQ(mergeKeptCopies(KeptFile::bestRound, fakeReplay(3), "junk", fakeScore), fakeReplay(3));
+    EXPECT_EQ(mergeKeptCopies(KeptFile::lastRound, fakeReplay(3), fakeReplay(9), fakeScore), fakeReplay(3));
+
+    EXPECT_EQ(mergeKeptCopies(KeptFile::record, "300\r\nLow\r\n", "500\r\nHigh\r\n"), "500\r\nHigh\r\n");
+    EXPECT_EQ(mergeKeptCopies(KeptFile::record, "500\r\nMine\r\n", "500\r\nTheirs\r\n"), "500\r\nMine\r\n");
+    EXPECT_EQ(mergeKeptCopies(KeptFile::record, "700\r\nMine\r\n", "x\r\n"), "700\r\nMine\r\n");
+    EXPECT_EQ(mergeKeptCopies(KeptFile::record, "", "500\r\nTheirs\r\n"), "500\r\nTheirs\r\n");
 }
 
 } // namespace

@@ -74,7 +74,8 @@ protected:
         }
     }
 
-    // The record's two lines as a reader finds them: the old or the new record, or "" when not.
+    // The record's two lines as the game reads them (under the folder's lock, so never in the
+    // middle of a save): the old or the new record, or "" when not.
     std::string recordNow() const
     {
         LineBuffer buffer;

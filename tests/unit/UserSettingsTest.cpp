@@ -1,5 +1,7 @@
 #include "app/UserSettings.h"
 
+#include "app/TopTen.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -207,6 +209,40 @@ TEST(RememberedSettings, WithoutAStoreTheSettingsStillChange)
     RememberedSettings settings(nullptr, [](const std::string&) { FAIL(); });
     settings.update({true, true, 4, {}});
     EXPECT_EQ(settings.current(), (UserSettings{true, true, 4, {}}));
+}
+
+// A name= the top ten cannot hold is mended (or dropped) once at start with one line, and the
+// rounds then enter the top ten under it.
+TEST_F(SettingsFileTest, NameTheTopTenCannotHoldIsMendedOnceAtStart)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string name; // what the game then uses; empty: none
+    };
+    const std::vector<Case> cases{
+        {"a tab inside", "name=Jan\tNov\xC3\xA1k", "Jan Nov\xC3\xA1k"},
+        {"a control character", "name=Jan\x01\x02", "Jan"},
+        {"invalid UTF-8", "name=\xC3\x28Jan", "\xC4\x82(Jan"},
+        {"Windows-1250", "name=Ji\xF8\xED \x8A\x9D", "Ji\xC5\x99\xC3\xAD \xC5\xA0\xC5\xA5"},
+        {"only control characters", "name=\x01\x02\x7F", ""},
+        {"a plain name stays", "name=Santa", "Santa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        write("music=off\n" + c.line + "\n");
+        SettingsFile file(path);
+        RememberedSettings settings = open(&file);
+        EXPECT_EQ(settings.current().name, c.name);
+        EXPECT_FALSE(settings.current().music) << "the rest of the file still reads";
+        EXPECT_EQ(warnings.size(), c.name == "Santa" ? 0u : 1u);
+        if (!c.name.empty()) {
+            EXPECT_TRUE(isTopTenName(c.name));
+            TopTen table;
+            EXPECT_TRUE(table.add({settings.current().name, 10, "2026-12-24", "r"}));
+        }
+    }
 }
 
 } // namespace

@@ -64,8 +64,9 @@ class Browser {
         this.listeners.push({ method, handler, sessionId });
     }
 
-    async newPage() {
-        const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
+    // newWindow: a window of its own, shown beside the others (a second tab would be hidden).
+    async newPage({ newWindow = false } = {}) {
+        const { targetId } = await this.send("Target.createTarget", { url: "about:blank", newWindow });
         const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
         return new Page(this, sessionId, targetId);
     }
