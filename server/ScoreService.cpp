@@ -4,6 +4,7 @@
 #include "game/RoundStart.h"
 #include "server/ApiError.h"
 #include "server/Crypto.h"
+#include "server/NamePadding.h"
 #include "server/Names.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,7 @@ using Json = nlohmann::json;
 
 constexpr int kDefaultTopCount = 10;
 constexpr int kMaxTopCount = 100;
+constexpr int64_t kRoundTimeSlackSeconds = 5;
 
 std::string dump(const Json& json)
 {
@@ -70,9 +72,10 @@ std::string isoTime(int64_t unixSeconds)
 }
 
 ScoreService::ScoreService(ScoreStore& store, const TokenSigner& signer, Verifier& verifier, ServiceLimits limits,
-                           Clock clock)
+                           Clock clock, ServiceHooks hooks)
     : store_(store), signer_(signer), verifier_(verifier), limits_(limits), clock_(std::move(clock)),
-      rounds_(limits.roundsPerMinute), tokens_(limits.tokensPerMinute)
+      rounds_(limits.roundsPerMinute), tokens_(limits.tokensPerMinute), open_(limits.openTokens),
+      hooks_(std::move(hooks))
 {
 }
 
@@ -81,9 +84,13 @@ Reply ScoreService::newToken(const std::string& address)
     const int64_t now = clock_();
     if (!tokens_.allow(address, now))
         return refusal(ApiError(429, "too many tokens from this address this minute"));
+    if (std::optional<std::string> again = open_.again(address, now))
+        return Reply{201, *again, "open token again"};
     const TokenClaims claims = signer_.issue(now, limits_.tokenSeconds);
     Json body{{"token", signer_.sign(claims)}, {"seed", claims.seed}, {"expires", isoTime(claims.expires)}};
-    return Reply{201, dump(body), "seed=" + std::to_string(claims.seed)};
+    Reply reply{201, dump(body), "seed=" + std::to_string(claims.seed)};
+    open_.opened(address, claims.id, reply.body, claims.expires);
+    return reply;
 }
 
 Reply ScoreService::submitRound(const std::string& address, std::string_view body)
@@ -105,12 +112,14 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
     if (body.is_discarded() || !body.is_object())
         throw ApiError(400, "the body is not a JSON object");
     const std::string& tokenText = requiredString(body, "token");
-    const std::string& name = requiredString(body, "name");
+    const std::string name = trimmedName(requiredString(body, "name"));
     const std::string& replayText = requiredString(body, "replay");
 
     const TokenClaims token = signer_.check(tokenText, now);
     if (!isValidName(name))
         throw ApiError(422, "the name must be 1 to 15 characters that Windows-1250 holds");
+    if (const std::optional<std::string> why = whyNameIsPadded(name))
+        throw ApiError(422, *why);
     if (replayText.size() > (limits_.maxReplayBytes + 2) / 3 * 4)
         throw ApiError(413, "the replay is over " + std::to_string(limits_.maxReplayBytes) + " bytes");
     const std::optional<std::string> file = decodeBase64(replayText);
@@ -134,8 +143,10 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
             throw ApiError(409, "this token was already used for another round");
         return answer(row, true);
     };
-    if (std::optional<RoundRow> row = store_.roundOfToken(token.id))
+    if (std::optional<RoundRow> row = store_.roundOfToken(token.id)) {
+        open_.settled(token.id);
         return settled(*row);
+    }
 
     Replay replay;
     try {
@@ -147,10 +158,20 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
         throw ApiError(422, "the replay is not of the round this token started");
     if (replay.endAt > limits_.maxRoundUs)
         throw ApiError(422, "the round is longer than the server plays");
+    // The game's clock runs no faster than the wall's: a round made up and sent at once, to be
+    // dealt the next seed, costs its whole length in waiting. (A few seconds for the clocks'
+    // whole seconds and the network.)
+    if (limits_.roundTimeCheck &&
+        replay.endAt > (now - (token.expires - limits_.tokenSeconds) + kRoundTimeSlackSeconds) * 1000000)
+        throw ApiError(422, "the round lasted longer than its token has existed");
     if (const std::optional<std::string> why = whyNotARoundStart(replay))
         throw ApiError(422, *why);
 
+    const auto verifyStart = std::chrono::steady_clock::now();
     const ReplayResult result = verifier_.verify(std::move(replay));
+    if (hooks_.verified)
+        hooks_.verified(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - verifyStart));
     RoundRow row;
     row.tokenId = token.id;
     row.requestHash = hash;
@@ -161,8 +182,11 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
     row.playedAt = now;
     row.season = seasonOf(now);
     auto [stored, inserted] = store_.insertOnce(row);
+    open_.settled(token.id);
     if (!inserted) // another request with this token got there while this one was played
         return settled(stored);
+    if (hooks_.stored)
+        hooks_.stored();
     return answer(stored, false);
 }
 
@@ -198,13 +222,14 @@ Reply ScoreService::top(std::string_view countText, std::string_view seasonText)
     }
 }
 
-Reply ScoreService::rank(std::string_view name, std::string_view seasonText)
+Reply ScoreService::rank(std::string_view given, std::string_view seasonText)
 {
     try {
+        const std::string name = trimmedName(given);
         if (!isValidName(name))
             throw ApiError(400, "the name must be 1 to 15 characters that Windows-1250 holds");
         const int season = seasonParameter(seasonText);
-        const std::optional<TableEntry> e = store_.best(season, std::string(name));
+        const std::optional<TableEntry> e = store_.best(season, name);
         if (!e)
             throw ApiError(404, "no round of that name this season");
         Json body{{"name", e->name}, {"score", e->score}, {"date", isoTime(e->playedAt)}, {"rank", e->rank}};

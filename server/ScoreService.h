@@ -2,11 +2,13 @@
 // The API's meaning, apart from HTTP: tokens out, rounds in (checked, played, stored once),
 // tables out. Each call returns the status and JSON body to send and a short note for the log
 // (never a token, never a secret). Any thread; the store, signer and verifier are shared.
+#include "server/OpenTokens.h"
 #include "server/RateLimiter.h"
 #include "server/Store.h"
 #include "server/Tokens.h"
 #include "server/Verifier.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +22,14 @@ struct ServiceLimits {
     Micros maxRoundUs = 30LL * 60 * 1000000; // the round's length on its own clock
     int roundsPerMinute = 30;                // per address; 0 for none
     int tokensPerMinute = 60;
+    int openTokens = 2;         // per address before the oldest is given again; 0 for none
+    bool roundTimeCheck = true; // a round may not last longer than its token has existed
+};
+
+// What the metrics count; each may be empty. Called on the request's thread.
+struct ServiceHooks {
+    std::function<void(std::chrono::microseconds)> verified; // a round played to its end
+    std::function<void()> stored;                            // a new round in the database
 };
 
 struct Reply {
@@ -36,7 +46,8 @@ std::string isoTime(int64_t unixSeconds);
 class ScoreService {
 public:
     using Clock = std::function<int64_t()>; // unix seconds
-    ScoreService(ScoreStore& store, const TokenSigner& signer, Verifier& verifier, ServiceLimits limits, Clock clock);
+    ScoreService(ScoreStore& store, const TokenSigner& signer, Verifier& verifier, ServiceLimits limits, Clock clock,
+                 ServiceHooks hooks = {});
 
     Reply newToken(const std::string& address);
     Reply submitRound(const std::string& address, std::string_view body);
@@ -55,6 +66,8 @@ private:
     Clock clock_;
     RateLimiter rounds_;
     RateLimiter tokens_;
+    OpenTokens open_;
+    ServiceHooks hooks_;
 };
 
 } // namespace kobrlin::scores

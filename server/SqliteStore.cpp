@@ -3,19 +3,23 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <mutex>
 
 namespace kobrlin::scores {
 
-std::unique_ptr<ScoreStore> openPostgresStore(const std::string& url, int connections);
+std::unique_ptr<ScoreStore> openPostgresStore(const std::string& url, const StoreOptions& options);
 
 namespace {
 
 // WAL and synchronous=NORMAL: a transaction is in the file once it commits, so killing the
 // process never loses or halves a round (only a power cut can lose the last few).
-constexpr const char* kSchema = R"sql(
-PRAGMA journal_mode = WAL;
-PRAGMA synchronous = NORMAL;
+constexpr const char* kSettings = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;";
+
+// The migrations, in order: migration i takes a database from version i to i + 1, in one
+// transaction with the version's change. Only ever appended to.
+constexpr const char* kMigrations[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS rounds (
     token_id TEXT PRIMARY KEY,
     request_hash TEXT NOT NULL,
@@ -35,27 +39,52 @@ CREATE TABLE IF NOT EXISTS score_counts (
     rounds INTEGER NOT NULL,
     PRIMARY KEY (season, score)
 ) WITHOUT ROWID;
-)sql";
+)sql",
+    // hidden: 1 the round is hidden, 2 its name is; score_counts counts only rounds with 0.
+    R"sql(
+ALTER TABLE rounds ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX rounds_by_time ON rounds (played_at);
+CREATE TABLE hidden_names (name TEXT PRIMARY KEY) WITHOUT ROWID;
+)sql",
+};
+static_assert(std::size(kMigrations) == kSchemaVersion);
 
 constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at "
                                      "FROM rounds WHERE token_id = ?1";
-constexpr const char* kInsert = "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, "
-                                "played_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (token_id) DO NOTHING";
-// How many rounds have each score: a rank sums a few hundred counts instead of counting rows.
-constexpr const char* kCount = "INSERT INTO score_counts (season, score, rounds) VALUES (?1, ?2, 1) "
+constexpr const char* kInsert =
+    "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, played_at, hidden) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, CASE WHEN EXISTS (SELECT 1 FROM hidden_names WHERE name = ?3) "
+    "THEN 2 ELSE 0 END) ON CONFLICT (token_id) DO NOTHING";
+// How many shown rounds have each score: a rank sums a few hundred counts instead of counting rows.
+constexpr const char* kCount = "INSERT INTO score_counts (season, score, rounds) SELECT ?1, ?2, 1 "
+                               "WHERE NOT EXISTS (SELECT 1 FROM hidden_names WHERE name = ?3) "
                                "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + 1";
+// Moderation moves the counts by the rounds it shows or hides (?2: the flags they have now).
+constexpr const char* kCountRound = "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 "
+                                    "FROM rounds WHERE token_id = ?1 AND hidden = ?2 "
+                                    "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
+constexpr const char* kCountName =
+    "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 * COUNT(*) "
+    "FROM rounds WHERE name = ?1 AND hidden = ?2 GROUP BY season, score "
+    "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
+constexpr const char* kFlagRound = "UPDATE rounds SET hidden = (hidden | ?2) & ~?3 WHERE token_id = ?1";
+constexpr const char* kFlagName = "UPDATE rounds SET hidden = (hidden | ?2) & ~?3 WHERE name = ?1";
+constexpr const char* kHideName = "INSERT INTO hidden_names (name) VALUES (?1) ON CONFLICT (name) DO NOTHING";
+constexpr const char* kShowName = "DELETE FROM hidden_names WHERE name = ?1";
+constexpr const char* kRecent = "SELECT token_id, name, score, season, played_at, hidden FROM rounds "
+                                "ORDER BY played_at DESC, token_id LIMIT ?1";
 constexpr const char* kRankSeason =
     "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE season = ?1 AND score > ?2";
 constexpr const char* kRankAll = "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE score > ?2 AND ?1 = ?1";
-constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = ?1 "
+constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = ?1 AND hidden = 0 "
                                    "ORDER BY score DESC, played_at, token_id LIMIT ?2";
-constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE ?1 = ?1 "
+constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE ?1 = ?1 AND hidden = 0 "
                                 "ORDER BY score DESC, played_at, token_id LIMIT ?2";
 // By name first: a season's rounds are many, one name's few.
 constexpr const char* kBestSeason = "SELECT name, score, played_at FROM rounds INDEXED BY rounds_by_name "
-                                    "WHERE name = ?2 AND season = ?1 "
+                                    "WHERE name = ?2 AND season = ?1 AND hidden = 0 "
                                     "ORDER BY score DESC, played_at LIMIT 1";
-constexpr const char* kBestAll = "SELECT name, score, played_at FROM rounds WHERE name = ?2 AND ?1 = ?1 "
+constexpr const char* kBestAll = "SELECT name, score, played_at FROM rounds WHERE name = ?2 AND ?1 = ?1 AND hidden = 0 "
                                  "ORDER BY score DESC, played_at LIMIT 1";
 
 class Statement {
@@ -105,7 +134,7 @@ void bindText(sqlite3_stmt* s, int index, const std::string& text)
 // takes microseconds.
 class SqliteStore : public ScoreStore {
 public:
-    explicit SqliteStore(const std::string& path)
+    SqliteStore(const std::string& path, const StoreOptions& options)
     {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -113,13 +142,15 @@ public:
             sqlite3_close(db_);
             throw GameError("cannot open " + path + ": " + why);
         }
-        sqlite3_busy_timeout(db_, 5000);
-        char* error = nullptr;
-        if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string why = error ? error : "unknown error";
-            sqlite3_free(error);
+        // Another writer (the backup, the moderator) holds the lock for milliseconds; a call
+        // that waits longer than its time fails (503) instead of hanging.
+        sqlite3_busy_timeout(db_, static_cast<int>(options.statementTime.count()));
+        try {
+            exec(kSettings);
+            migrate(path);
+        } catch (...) {
             sqlite3_close(db_);
-            throw GameError("cannot set up " + path + ": " + why);
+            throw;
         }
         select_ = std::make_unique<Statement>(db_, kSelectRound);
         insert_ = std::make_unique<Statement>(db_, kInsert);
@@ -133,6 +164,48 @@ public:
         topAll_ = std::make_unique<Statement>(db_, kTopAll);
         bestSeason_ = std::make_unique<Statement>(db_, kBestSeason);
         bestAll_ = std::make_unique<Statement>(db_, kBestAll);
+    }
+
+    void exec(const char* sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string why = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw GameError("SQLite: " + why);
+        }
+    }
+
+    int version()
+    {
+        Statement s(db_, "PRAGMA user_version");
+        if (sqlite3_step(s.get()) != SQLITE_ROW)
+            throw GameError(std::string("SQLite: ") + sqlite3_errmsg(db_));
+        return sqlite3_column_int(s.get(), 0);
+    }
+
+    void migrate(const std::string& path)
+    {
+        for (;;) {
+            exec("BEGIN IMMEDIATE");
+            try {
+                const int at = version();
+                if (at > kSchemaVersion)
+                    throw GameError(path + " is of schema version " + std::to_string(at) +
+                                    ", newer than this server's " + std::to_string(kSchemaVersion) +
+                                    ": run a newer kobrlin-scores");
+                if (at == kSchemaVersion) {
+                    exec("COMMIT");
+                    return;
+                }
+                exec(kMigrations[at]);
+                exec(("PRAGMA user_version = " + std::to_string(at + 1)).c_str());
+                exec("COMMIT");
+            } catch (...) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
     }
     ~SqliteStore() override
     {
@@ -182,6 +255,7 @@ public:
                 Use use(count_);
                 sqlite3_bind_int(use.s, 1, row.season);
                 sqlite3_bind_int(use.s, 2, row.score);
+                bindText(use.s, 3, row.name);
                 step(use.s, SQLITE_DONE);
             }
             run(commit_);
@@ -247,7 +321,81 @@ public:
         return entry;
     }
 
+    void ping() override
+    {
+        std::lock_guard lock(mutex_);
+        Statement s(db_, "SELECT COUNT(*) FROM score_counts WHERE season = 0");
+        step(s.get(), SQLITE_ROW);
+    }
+
+    std::vector<ListedRound> recent(int count) override
+    {
+        std::lock_guard lock(mutex_);
+        Statement statement(db_, kRecent);
+        sqlite3_stmt* s = statement.get();
+        sqlite3_bind_int(s, 1, count);
+        std::vector<ListedRound> rounds;
+        while (step(s, SQLITE_ROW, true)) {
+            const int hidden = sqlite3_column_int(s, 5);
+            rounds.push_back(ListedRound{columnText(s, 0), columnText(s, 1), sqlite3_column_int(s, 2),
+                                         sqlite3_column_int(s, 3), sqlite3_column_int64(s, 4), (hidden & 1) != 0,
+                                         (hidden & 2) != 0});
+        }
+        return rounds;
+    }
+
+    bool setRoundHidden(const std::string& tokenId, bool hidden) override
+    {
+        std::lock_guard lock(mutex_);
+        return inTransaction([&] {
+                   // Hiding takes a shown round out of the counts; showing puts back one hidden only by itself.
+                   runWith(kCountRound, tokenId, hidden ? 0 : 1, hidden ? -1 : 1);
+                   runWith(kFlagRound, tokenId, hidden ? 1 : 0, hidden ? 0 : 1);
+                   return sqlite3_changes(db_) > 0 ? 1 : 0;
+               }) > 0;
+    }
+
+    int64_t setNameHidden(const std::string& name, bool hidden) override
+    {
+        std::lock_guard lock(mutex_);
+        return inTransaction([&] {
+            {
+                Statement names(db_, hidden ? kHideName : kShowName);
+                bindText(names.get(), 1, name);
+                step(names.get(), SQLITE_DONE);
+            }
+            runWith(kCountName, name, hidden ? 0 : 2, hidden ? -1 : 1);
+            runWith(kFlagName, name, hidden ? 2 : 0, hidden ? 0 : 2);
+            return static_cast<int64_t>(sqlite3_changes(db_));
+        });
+    }
+
 private:
+    void runWith(const char* sql, const std::string& key, int a, int b)
+    {
+        Statement statement(db_, sql);
+        bindText(statement.get(), 1, key);
+        sqlite3_bind_int(statement.get(), 2, a);
+        sqlite3_bind_int(statement.get(), 3, b);
+        step(statement.get(), SQLITE_DONE);
+    }
+
+    template <typename F> int64_t inTransaction(F body)
+    {
+        run(begin_);
+        try {
+            const int64_t result = body();
+            run(commit_);
+            return result;
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db_)) {
+                Use use(rollback_);
+                sqlite3_step(use.s);
+            }
+            throw;
+        }
+    }
+
     // Runs one step; with `rows`, false at the end of the rows instead of an error.
     bool step(sqlite3_stmt* s, int expected, bool rows = false)
     {
@@ -292,13 +440,48 @@ private:
 
 } // namespace
 
-std::unique_ptr<ScoreStore> openStore(const std::string& pathOrUrl, int connections)
+std::unique_ptr<ScoreStore> openStore(const std::string& pathOrUrl, const StoreOptions& options)
 {
     if (pathOrUrl.rfind("postgresql://", 0) == 0 || pathOrUrl.rfind("postgres://", 0) == 0)
-        return openPostgresStore(pathOrUrl, connections);
+        return openPostgresStore(pathOrUrl, options);
     if (pathOrUrl.empty())
         throw GameError("no database given");
-    return std::make_unique<SqliteStore>(pathOrUrl);
+    return std::make_unique<SqliteStore>(pathOrUrl, options);
+}
+
+std::unique_ptr<ScoreStore> openStore(const std::string& pathOrUrl, int connections)
+{
+    StoreOptions options;
+    options.connections = connections;
+    return openStore(pathOrUrl, options);
+}
+
+void backupSqlite(const std::string& path, const std::string& target)
+{
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    auto fail = [&](const std::string& why) {
+        sqlite3_close(from);
+        sqlite3_close(to);
+        throw GameError("backup of " + path + " to " + target + ": " + why);
+    };
+    if (sqlite3_open_v2(path.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        fail(from ? sqlite3_errmsg(from) : "out of memory");
+    if (sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail(to ? sqlite3_errmsg(to) : "out of memory");
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        fail(sqlite3_errmsg(to));
+    // A few hundred pages at a time, letting the server write in between; a write restarts the copy
+    // from where it changed, so the result is the database as of one moment.
+    int result = SQLITE_OK;
+    while ((result = sqlite3_backup_step(backup, 256)) == SQLITE_OK || result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        sqlite3_sleep(5);
+    sqlite3_backup_finish(backup);
+    if (result != SQLITE_DONE)
+        fail(sqlite3_errstr(result));
+    sqlite3_close(from);
+    sqlite3_close(to);
 }
 
 } // namespace kobrlin::scores

@@ -4,7 +4,9 @@
 // instance took it, and a submission sent again (a client retrying) finds its own row.
 // Every statement is a constant text with parameters; nothing from outside is spliced in.
 // Implementations are safe to call from any thread.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,21 @@ struct TableEntry {
     int64_t rank = 0; // 1 + rounds of the season with a higher score
 };
 
+// A round as the moderator's list shows it.
+struct ListedRound {
+    std::string tokenId;
+    std::string name;
+    int32_t score = 0;
+    int season = 0;
+    int64_t playedAt = 0;
+    bool roundHidden = false;
+    bool nameHidden = false;
+};
+
+// The layout of the tables this server reads and writes. Databases are moved forward one
+// migration at a time when opened; one newer than this is refused.
+constexpr int kSchemaVersion = 2;
+
 // Season 0 in the queries below: every season.
 constexpr int kAllSeasons = 0;
 
@@ -45,10 +62,33 @@ public:
     virtual std::vector<TableEntry> top(int season, int count) = 0;
     // The name's best round and its rank.
     virtual std::optional<TableEntry> best(int season, const std::string& name) = 0;
+    // Throws unless the database answers a trivial statement.
+    virtual void ping() = 0;
+
+    // Moderation. A hidden round (or every round of a hidden name, now and later) leaves the
+    // tables and every rank; nothing is deleted, unhiding brings it back.
+    virtual std::vector<ListedRound> recent(int count) = 0;
+    // False when no round has this id.
+    virtual bool setRoundHidden(const std::string& tokenId, bool hidden) = 0;
+    // The number of rounds under the name.
+    virtual int64_t setNameHidden(const std::string& name, bool hidden) = 0;
+};
+
+struct StoreOptions {
+    int connections = 8;                           // PostgreSQL's pool
+    std::chrono::milliseconds statementTime{2000}; // a call's time on the database
+    std::chrono::milliseconds poolWait{1000};      // waiting for a free connection
+    std::string password;                          // PostgreSQL's, when not in ~/.pgpass
+    std::function<void(const std::string&)> log;   // the database's own notices
 };
 
 // "postgresql://..." or "postgres://..." connects to PostgreSQL with that many connections; anything
 // else is a SQLite file, created when missing. Creates the table if needed. Throws GameError.
+// A call over its time (or its wait for a connection) throws GameError.
+std::unique_ptr<ScoreStore> openStore(const std::string& pathOrUrl, const StoreOptions& options);
 std::unique_ptr<ScoreStore> openStore(const std::string& pathOrUrl, int connections);
+// A consistent copy of a SQLite database into `target`, while servers write to it (SQLite's
+// online backup). Throws GameError.
+void backupSqlite(const std::string& path, const std::string& target);
 
 } // namespace kobrlin::scores

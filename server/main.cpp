@@ -1,23 +1,27 @@
 // kobrlin-scores: the shared high-score table. Hands out round tokens, takes finished rounds
 // back as replay files, plays each one with the game's own rules and stores the score it
-// computed; serves the table and, with --web, the browser build's folder. See the README,
-// "Score server".
+// computed; serves the table and, with --web, the browser build's folder. `admin` hides and
+// shows rounds and names, `backup` copies a SQLite database while servers use it. See the
+// README, "Score server", and kobrlin-scores(8).
 #include "app/ReplayCheck.h"
 #include "base/GameError.h"
+#include "server/HttpServer.h"
+#include "server/Log.h"
+#include "server/Metrics.h"
 #include "server/ScoreService.h"
+#include "server/Settings.h"
+#include "server/WebFolder.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,247 +30,306 @@ namespace {
 using namespace kobrlin;
 using namespace kobrlin::scores;
 
-struct Options {
-    std::string db = "scores.sqlite";
-    std::string host = "127.0.0.1";
-    int port = 8080;
-    std::string web;
-    std::string secretFile;
-    std::string portFile;
-    ServiceLimits limits;
-    size_t maxBodyBytes = 0; // 0: from the replay limit
-    int verifyThreads = 0;   // 0: one per core
-    int httpThreads = 64;
-    int dbConnections = 8;
-    size_t queueLimit = 256;
-    int verifyMs = 1000;
-    bool forwardedFor = false;
-};
+const char* kUsage =
+    "usage: kobrlin-scores [--config FILE] [--SETTING VALUE]...\n"
+    "       kobrlin-scores admin [--config FILE] [--db DB] list [N] | hide ID | unhide ID | hide-name NAME |\n"
+    "                            unhide-name NAME\n"
+    "       kobrlin-scores backup [--config FILE] [--db FILE] TARGET-FILE\n"
+    "The settings, also read as \"name = value\" lines from the configuration file (the command line wins):\n";
 
-int usage()
+std::string readWhole(const std::string& path, const char* what)
 {
-    std::fprintf(stderr,
-                 "usage: kobrlin-scores [--db PATH-OR-URL] [--listen HOST:PORT] [--web DIR] [--secret-file FILE]\n"
-                 "       [--port-file FILE] [--token-minutes N] [--max-replay-bytes N] [--max-body-bytes N]\n"
-                 "       [--max-round-minutes N] [--rounds-per-minute N] [--tokens-per-minute N] [--verify-ms N]\n"
-                 "       [--verify-threads N] [--http-threads N] [--db-connections N] [--queue N] [--forwarded-for]\n"
-                 "The signing secret comes from KOBRLIN_SCORES_SECRET or from --secret-file.\n");
-    return 2;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw GameError(std::string("cannot read the ") + what + " " + path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
-bool parseNumber(const char* text, long long low, long long high, long long& value)
+// A systemd credential when the unit passes one (readable by this service alone).
+std::string credential(const char* name)
 {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+    const char* dir = std::getenv("CREDENTIALS_DIRECTORY");
+    if (!dir || !*dir)
+        return {};
+    const std::string path = std::string(dir) + "/" + name;
+    return access(path.c_str(), R_OK) == 0 ? path : std::string();
 }
 
-bool parseListen(const std::string& text, Options& o)
+std::string readSecret(const Settings& s)
 {
-    const size_t colon = text.rfind(':');
-    long long port = 0;
-    if (colon == std::string::npos || colon == 0 || !parseNumber(text.c_str() + colon + 1, 0, 65535, port))
-        return false;
-    o.host = text.substr(0, colon);
-    o.port = static_cast<int>(port);
-    return true;
-}
-
-std::string readSecret(const Options& o)
-{
-    if (!o.secretFile.empty()) {
-        std::ifstream in(o.secretFile, std::ios::binary);
-        if (!in)
-            throw GameError("cannot read the secret file " + o.secretFile);
-        std::string secret((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r'))
-            secret.pop_back();
-        return secret;
-    }
+    const std::string file = s.secretFile.empty() ? credential("secret") : s.secretFile;
+    if (!file.empty())
+        return readWhole(file, "secret file");
     if (const char* secret = std::getenv("KOBRLIN_SCORES_SECRET"); secret && *secret)
         return secret;
     throw GameError("no signing secret: set KOBRLIN_SCORES_SECRET or give --secret-file");
 }
 
-// What a log line may show of a path or a reason: printable ASCII, cut short (a reason may
-// quote a few bytes of a file from outside).
-std::string printable(std::string_view text, size_t maxChars = 120)
+StoreOptions storeOptions(const Settings& s)
 {
-    std::string out;
-    for (char c : text.substr(0, maxChars))
-        out += (c >= 0x20 && c < 0x7F) ? c : '?';
-    return out;
+    StoreOptions options = s.store;
+    const std::string file = s.dbPasswordFile.empty() ? credential("db-password") : s.dbPasswordFile;
+    if (!file.empty())
+        options.password = readWhole(file, "database password file");
+    options.log = [](const std::string& line) { logLine(line); };
+    return options;
 }
 
 // Whom a request counts against. Behind a reverse proxy on this machine (--forwarded-for), the
 // address the proxy put last in X-Forwarded-For: the only one it vouches for (a client can write
 // anything before it). From anywhere else the header is not believed.
-std::string addressOf(const httplib::Request& req, bool forwardedFor)
+std::string addressOf(const HttpRequest& req, bool forwardedFor)
 {
-    const bool loopback = req.remote_addr == "127.0.0.1" || req.remote_addr == "::1";
-    if (!forwardedFor || !loopback || !req.has_header("X-Forwarded-For"))
-        return req.remote_addr;
-    std::string last = req.get_header_value("X-Forwarded-For");
+    const bool loopback = req.peer == "127.0.0.1" || req.peer == "::1";
+    if (!forwardedFor || !loopback || req.forwardedFor.empty())
+        return req.peer;
+    std::string last = req.forwardedFor;
     if (const size_t comma = last.rfind(','); comma != std::string::npos)
         last = last.substr(comma + 1);
     const size_t start = last.find_first_not_of(' ');
     last = start == std::string::npos ? "" : last.substr(start, 64);
     if (last.empty() || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos)
-        return req.remote_addr;
+        return req.peer;
     return last;
 }
 
-std::string nowText()
+HttpReply toHttp(const Reply& reply)
 {
-    return isoTime(static_cast<int64_t>(std::time(nullptr)));
+    HttpReply out;
+    out.status = reply.status;
+    out.body = reply.body;
+    out.note = reply.note;
+    return out;
 }
 
-std::mutex gLogMutex;
+// The tables' answers, kept a moment so that a crowd reading them costs one query, and kept on
+// while the database fails so that the table still shows. A stored round makes them stale.
+class TableCache {
+public:
+    explicit TableCache(int freshMs) : fresh_(std::chrono::milliseconds(freshMs)) {}
 
-void logLine(const std::string& line)
+    void roundStored() { ++generation_; }
+    void databaseFailed() { failedAt_ = Clock::now(); }
+    void databaseAnswered() { failedAt_ = Clock::time_point(); }
+
+    // A reply from the cache when it is fresh, or whatever it has while the database fails.
+    std::optional<HttpReply> quick(const std::string& key)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = entries_.find(key);
+        if (it == entries_.end())
+            return std::nullopt;
+        const bool failing = failedAt_.load() + std::chrono::seconds(10) > Clock::now();
+        if (failing || (it->second.generation == generation_ && Clock::now() - it->second.at < fresh_))
+            return it->second.reply;
+        return std::nullopt;
+    }
+    std::optional<HttpReply> stale(const std::string& key)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = entries_.find(key);
+        return it == entries_.end() ? std::nullopt : std::optional<HttpReply>(it->second.reply);
+    }
+    void keep(const std::string& key, const HttpReply& reply)
+    {
+        if (fresh_.count() == 0 || (reply.status != 200 && reply.status != 404))
+            return;
+        std::lock_guard lock(mutex_);
+        // A bounded number of keys (n times season times names): forgotten all at once when full.
+        if (entries_.size() > 4096)
+            entries_.clear();
+        entries_[key] = Entry{reply, Clock::now(), generation_.load()};
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Entry {
+        HttpReply reply;
+        Clock::time_point at;
+        uint64_t generation = 0;
+    };
+    std::chrono::milliseconds fresh_;
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<Clock::time_point> failedAt_{Clock::time_point()};
+};
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+int serve(const Settings& s)
 {
-    std::lock_guard lock(gLogMutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-thread_local std::chrono::steady_clock::time_point tRequestStart;
-thread_local bool tTimed = false;
-thread_local std::string tNote;
-
-std::string errorBody(const std::string& message)
-{
-    return nlohmann::json{{"error", message}}.dump();
-}
-
-void send(httplib::Response& res, const Reply& reply)
-{
-    res.status = reply.status;
-    res.set_content(reply.body, "application/json; charset=utf-8");
-    tNote = reply.note;
-}
-
-int run(const Options& o)
-{
-    const TokenSigner signer(readSecret(o));
+    const TokenSigner signer(readSecret(s));
     if (geteuid() == 0)
-        logLine(nowText() + " warning: running as root; the server needs no privileges");
+        logLine("warning: running as root; the server needs no privileges");
 
     // Decoded once; every checker reads it.
     const Catalogue catalogue;
-    std::unique_ptr<ScoreStore> store = openStore(o.db, o.dbConnections);
+    std::unique_ptr<ScoreStore> store = openStore(s.db, storeOptions(s));
+    Metrics metrics;
     const int verifyThreads =
-        o.verifyThreads > 0 ? o.verifyThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        s.verifyThreads > 0 ? s.verifyThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     Verifier verifier(
         [&catalogue]() -> CheckFunction {
             auto checker = std::make_shared<ReplayChecker>(catalogue);
             return [checker](const Replay& replay) { return checker->verify(replay); };
         },
-        verifyThreads, o.queueLimit, std::chrono::milliseconds(o.verifyMs));
-    ScoreService service(*store, signer, verifier, o.limits, [] { return static_cast<int64_t>(std::time(nullptr)); });
+        verifyThreads, s.queueLimit, std::chrono::milliseconds(s.verifyMs));
+    TableCache cache(s.tableCacheMs);
+    ServiceHooks hooks;
+    hooks.verified = [&metrics](std::chrono::microseconds time) { metrics.verified(time); };
+    hooks.stored = [&metrics, &cache] {
+        metrics.stored();
+        cache.roundStored();
+    };
+    ScoreService service(
+        *store, signer, verifier, s.limits, [] { return static_cast<int64_t>(std::time(nullptr)); }, hooks);
 
-    const size_t maxBody = o.maxBodyBytes ? o.maxBodyBytes : (o.limits.maxReplayBytes + 2) / 3 * 4 + 4096;
-    httplib::Server http;
-    const int httpThreads = o.httpThreads;
-    http.new_task_queue = [httpThreads] { return new httplib::ThreadPool(httpThreads); };
-    http.set_payload_max_length(maxBody);
-    // Headers and body go out in separate writes: without this each answer waits for an ACK.
-    http.set_tcp_nodelay(true);
-    http.set_read_timeout(5, 0);
-    http.set_write_timeout(5, 0);
-    http.set_keep_alive_timeout(5);
-    http.set_keep_alive_max_count(1000);
-    http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-    http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    HttpLimits limits = s.http;
+    // Every connection is a descriptor: out of them, the server could take no connection at all,
+    // so the cap stays under what the process may open.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        const rlim_t spare = 64 + static_cast<rlim_t>(s.store.connections);
+        if (files.rlim_cur != RLIM_INFINITY && static_cast<rlim_t>(limits.maxConnections) + spare > files.rlim_cur) {
+            limits.maxConnections = static_cast<int>(files.rlim_cur > spare ? files.rlim_cur - spare : 1);
+            logLine("max-connections lowered to " + std::to_string(limits.maxConnections) + " (the process may open " +
+                    std::to_string(files.rlim_cur) + " files)");
+        }
+    }
+    limits.maxBodyBytes = s.maxBodyBytes ? s.maxBodyBytes : (s.limits.maxReplayBytes + 2) / 3 * 4 + 4096;
+    HttpServer http(limits);
 
-    http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        tRequestStart = std::chrono::steady_clock::now();
-        tTimed = true;
-        tNote.clear();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     // Store failures and the like: the client learns only that it may try again.
-    auto guarded = [](auto handler) {
-        return [handler](const httplib::Request& req, httplib::Response& res) {
+    auto guarded = [&](auto handler) {
+        return [&, handler](const HttpRequest& req) {
             try {
-                send(res, handler(req));
+                HttpReply reply = toHttp(handler(req));
+                cache.databaseAnswered();
+                return reply;
             } catch (const std::exception& e) {
-                res.status = 503;
-                res.set_content(errorBody("the server cannot store or read rounds now, try again"),
-                                "application/json; charset=utf-8");
-                tNote = std::string("failure: ") + printable(e.what());
+                metrics.databaseError();
+                cache.databaseFailed();
+                HttpReply reply = errorReply(503, "the server cannot store or read rounds now, try again");
+                reply.note = std::string("failure: ") + printable(e.what());
+                return reply;
             }
         };
     };
-    const bool forwardedFor = o.forwardedFor;
-    http.Post("/api/v1/tokens",
-              guarded([&](const httplib::Request& req) { return service.newToken(addressOf(req, forwardedFor)); }));
-    http.Post("/api/v1/rounds", guarded([&](const httplib::Request& req) {
-                  return service.submitRound(addressOf(req, forwardedFor), req.body);
-              }));
-    http.Get("/api/v1/top", guarded([&](const httplib::Request& req) {
-                 return service.top(req.get_param_value("n"), req.get_param_value("season"));
-             }));
-    http.Get("/api/v1/rank", guarded([&](const httplib::Request& req) {
-                 return service.rank(req.get_param_value("name"), req.get_param_value("season"));
-             }));
+    const bool forwardedFor = s.forwardedFor;
+    http.route("POST", "/api/v1/tokens", nullptr,
+               guarded([&](const HttpRequest& req) { return service.newToken(addressOf(req, forwardedFor)); }));
+    http.route("POST", "/api/v1/rounds", nullptr, guarded([&](const HttpRequest& req) {
+                   metrics.verifying(+1);
+                   struct Done {
+                       Metrics& m;
+                       ~Done() { m.verifying(-1); }
+                   } done{metrics};
+                   return service.submitRound(addressOf(req, forwardedFor), req.body);
+               }));
+    // The tables: from the cache when it can, else from the database, else the last answer.
+    auto table = [&](const std::string& route, auto read) {
+        auto key = [route](const HttpRequest& req) {
+            std::string k = route;
+            for (const auto& [name, value] : req.query)
+                k += '\n' + name + '=' + value;
+            return k;
+        };
+        http.route(
+            "GET", route, [&cache, key](const HttpRequest& req) { return cache.quick(key(req)); },
+            [&cache, &metrics, key, read](const HttpRequest& req) {
+                try {
+                    HttpReply reply = toHttp(read(req));
+                    cache.databaseAnswered();
+                    cache.keep(key(req), reply);
+                    return reply;
+                } catch (const std::exception& e) {
+                    metrics.databaseError();
+                    cache.databaseFailed();
+                    if (std::optional<HttpReply> last = cache.stale(key(req)))
+                        return *last;
+                    HttpReply reply = errorReply(503, "the server cannot read the table now, try again");
+                    reply.note = std::string("failure: ") + printable(e.what());
+                    return reply;
+                }
+            });
+    };
+    table("/api/v1/top", [&](const HttpRequest& req) { return service.top(req.param("n"), req.param("season")); });
+    table("/api/v1/rank", [&](const HttpRequest& req) { return service.rank(req.param("name"), req.param("season")); });
     // The page asks this to learn that it is served by the score server.
-    http.Get("/api/v1/info", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(nlohmann::json{{"service", "kobrlin-scores"}, {"api", 1}}.dump(),
-                        "application/json; charset=utf-8");
-    });
-    if (!o.web.empty() && !http.set_mount_point("/", o.web))
-        throw GameError("no such folder: " + o.web);
-    // The page's own files say where they come from, so that it asks api/v1/info only here (on
-    // any other host that request would be a 404 in the browser's console).
-    http.set_file_request_handler(
-        [](const httplib::Request&, httplib::Response& res) { res.set_header("X-Kobrlin-Scores", "1"); });
-
-    http.set_error_handler([maxBody](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
-            return;
-        const std::string message = res.status == 413   ? "the body is over " + std::to_string(maxBody) + " bytes"
-                                    : res.status == 404 ? "no such resource"
-                                    : res.status == 400 ? "bad request"
-                                                        : "request refused";
-        res.set_content(errorBody(message), "application/json; charset=utf-8");
-        tNote = message;
-    });
-    // One line a request: when, who, what, the answer, how long, and a note that never holds
-    // the token or the secret.
-    http.set_logger([forwardedFor](const httplib::Request& req, const httplib::Response& res) {
-        std::ostringstream line;
-        line << nowText() << ' ' << printable(addressOf(req, forwardedFor)) << ' ' << printable(req.method) << ' '
-             << printable(req.path) << ' ' << res.status;
-        if (tTimed) {
-            const auto us =
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - tRequestStart)
-                    .count();
-            line << ' ' << us / 1000 << '.' << (us / 100) % 10 << "ms";
+    auto answerAtOnce = [&](std::function<HttpReply()> make) {
+        return [make](const HttpRequest&) -> std::optional<HttpReply> { return make(); };
+    };
+    http.route("GET", "/api/v1/info", answerAtOnce([] {
+                   HttpReply r;
+                   r.body = nlohmann::json{{"service", "kobrlin-scores"}, {"api", 1}}.dump();
+                   return r;
+               }),
+               nullptr);
+    // The process answers; says nothing of the database.
+    http.route("GET", "/healthz", answerAtOnce([] {
+                   HttpReply r;
+                   r.body = R"({"ok":true})";
+                   return r;
+               }),
+               nullptr);
+    // The database answers within its time.
+    http.route("GET", "/readyz", nullptr, [&](const HttpRequest&) {
+        try {
+            store->ping();
+            cache.databaseAnswered();
+            HttpReply r;
+            r.body = R"({"ready":true})";
+            return r;
+        } catch (const std::exception& e) {
+            metrics.databaseError();
+            cache.databaseFailed();
+            HttpReply r = errorReply(503, "the database does not answer");
+            r.note = std::string("failure: ") + printable(e.what());
+            return r;
         }
-        if (!tNote.empty())
-            line << ' ' << printable(tNote, 300);
-        tTimed = false;
-        tNote.clear();
-        logLine(line.str());
+    });
+    http.route("GET", "/metrics", answerAtOnce([&] {
+                   HttpReply r;
+                   r.contentType = "text/plain; version=0.0.4; charset=utf-8";
+                   r.body = metrics.text(http.openConnections(), http.waiting());
+                   return r;
+               }),
+               nullptr);
+    std::unique_ptr<WebFolder> web;
+    if (!s.web.empty()) {
+        web = std::make_unique<WebFolder>(s.web);
+        http.fallback([&](const HttpRequest& req) { return web->get(req.path); });
+    }
+
+    http.setRefusalCounter([&](const char* why) { metrics.refused(why); });
+    // One line a request: who, what, the answer, how long, and a note that never holds the
+    // token or the secret.
+    http.setLogger([&, forwardedFor](const HttpRequest& req, const HttpReply& reply, std::chrono::microseconds us) {
+        metrics.answered(req.route, reply.status);
+        std::string line = printable(addressOf(req, forwardedFor)) + ' ' + printable(req.method) + ' ' +
+                           printable(req.path) + ' ' + std::to_string(reply.status) + ' ' +
+                           std::to_string(us.count() / 1000) + '.' + std::to_string((us.count() / 100) % 10) + "ms";
+        if (!reply.note.empty())
+            line += ' ' + printable(reply.note, 300);
+        logLine(line);
     });
 
-    int port = o.port;
-    if (port == 0) {
-        port = http.bind_to_any_port(o.host);
-        if (port < 0)
-            throw GameError("cannot listen on " + o.host);
-    } else if (!http.bind_to_port(o.host, port)) {
-        throw GameError("cannot listen on " + o.host + ":" + std::to_string(port));
-    }
-    if (!o.portFile.empty()) {
+    const int port = http.listen(s.host, s.port);
+    if (!s.portFile.empty()) {
         // Written whole under a temporary name, so a reader never sees half a number.
-        const std::string temporary = o.portFile + ".tmp";
+        const std::string temporary = s.portFile + ".tmp";
         std::ofstream(temporary) << port << '\n';
-        std::rename(temporary.c_str(), o.portFile.c_str());
+        std::rename(temporary.c_str(), s.portFile.c_str());
     }
 
-    // SIGINT and SIGTERM stop the server between requests; waited for on a thread of its own.
+    // SIGINT and SIGTERM stop the server; waited for on a thread of its own.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -274,16 +337,73 @@ int run(const Options& o)
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        if (signal != 0)
-            http.stop();
+        gStopSignal = signal;
+        http.stop();
     });
-    logLine(nowText() + " listening on http://" + o.host + ":" + std::to_string(port) + " with " +
-            (o.db.rfind("postgres", 0) == 0 ? "PostgreSQL" : "SQLite " + printable(o.db)) + ", " +
+    logLine("listening on http://" + s.host + ":" + std::to_string(port) + " with " +
+            (s.db.rfind("postgres", 0) == 0 ? "PostgreSQL" : "SQLite " + printable(s.db)) + ", " +
             std::to_string(verifyThreads) + " verifier threads");
-    http.listen_after_bind();
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    http.run();
+    if (!gStopSignal)
+        pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    logLine(nowText() + " stopped");
+    logLine("stopped");
+    return 0;
+}
+
+std::string roundLine(const ListedRound& r)
+{
+    std::string state = r.roundHidden && r.nameHidden ? "hidden, name hidden"
+                        : r.roundHidden               ? "hidden"
+                        : r.nameHidden                ? "name hidden"
+                                                      : "shown";
+    return r.tokenId + "  " + isoTime(r.playedAt) + "  " + std::to_string(r.score) + "  season " +
+           std::to_string(r.season) + "  " + state + "  " + r.name;
+}
+
+int admin(const Settings& s, const std::vector<std::string>& words)
+{
+    const std::string action = words.empty() ? "" : words[0];
+    const bool takesOne = action == "hide" || action == "unhide" || action == "hide-name" || action == "unhide-name";
+    if (!(takesOne && words.size() == 2) && !(action == "list" && words.size() <= 2)) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+    StoreOptions options = storeOptions(s);
+    options.connections = 1;
+    std::unique_ptr<ScoreStore> store = openStore(s.db, options);
+    if (action == "list") {
+        long long count = 50;
+        if (words.size() == 2 && (std::sscanf(words[1].c_str(), "%lld", &count) != 1 || count < 1 || count > 100000))
+            throw GameError("list takes a number of rounds");
+        for (const ListedRound& r : store->recent(static_cast<int>(count)))
+            std::printf("%s\n", roundLine(r).c_str());
+        return 0;
+    }
+    const std::string& target = words[1];
+    const bool hide = action.rfind("hide", 0) == 0;
+    std::string outcome;
+    if (action == "hide" || action == "unhide") {
+        if (!store->setRoundHidden(target, hide))
+            throw GameError("no round " + printable(target, 40));
+        outcome = "round " + printable(target, 40);
+    } else {
+        const int64_t rounds = store->setNameHidden(target, hide);
+        outcome = "name \"" + printable(target, 60) + "\" (" + std::to_string(rounds) + " rounds)";
+    }
+    const char* user = std::getenv("USER");
+    logLine("admin " + action + " " + outcome + " by " + printable(user ? user : std::to_string(getuid())));
+    return 0;
+}
+
+int backup(const Settings& s, const std::vector<std::string>& words)
+{
+    if (words.size() != 1 || s.db.rfind("postgres", 0) == 0) {
+        std::fprintf(stderr, "%s(PostgreSQL is backed up with pg_dump; see kobrlin-scores(8).)\n", kUsage);
+        return 2;
+    }
+    backupSqlite(s.db, words[0]);
+    logLine("backup of " + printable(s.db) + " to " + printable(words[0]));
     return 0;
 }
 
@@ -299,60 +419,37 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help")
-            return usage(), 0;
-        if (arg == "--forwarded-for") {
-            o.forwardedFor = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return usage();
-        const char* value = argv[++i];
-        long long n = 0;
-        auto number = [&](long long low, long long high) { return parseNumber(value, low, high, n); };
-        if (arg == "--db")
-            o.db = value;
-        else if (arg == "--listen") {
-            if (!parseListen(value, o))
-                return usage();
-        } else if (arg == "--web")
-            o.web = value;
-        else if (arg == "--secret-file")
-            o.secretFile = value;
-        else if (arg == "--port-file")
-            o.portFile = value;
-        else if (arg == "--token-minutes" && number(1, 7 * 24 * 60))
-            o.limits.tokenSeconds = n * 60;
-        else if (arg == "--max-replay-bytes" && number(1024, static_cast<long long>(kMaxReplayBytes)))
-            o.limits.maxReplayBytes = static_cast<size_t>(n);
-        else if (arg == "--max-body-bytes" && number(1024, 64LL << 20))
-            o.maxBodyBytes = static_cast<size_t>(n);
-        else if (arg == "--max-round-minutes" && number(1, 24 * 60))
-            o.limits.maxRoundUs = n * 60 * 1000000;
-        else if (arg == "--rounds-per-minute" && number(0, 1000000))
-            o.limits.roundsPerMinute = static_cast<int>(n);
-        else if (arg == "--tokens-per-minute" && number(0, 1000000))
-            o.limits.tokensPerMinute = static_cast<int>(n);
-        else if (arg == "--verify-ms" && number(1, 600000))
-            o.verifyMs = static_cast<int>(n);
-        else if (arg == "--verify-threads" && number(1, 256))
-            o.verifyThreads = static_cast<int>(n);
-        else if (arg == "--http-threads" && number(2, 1024))
-            o.httpThreads = static_cast<int>(n);
-        else if (arg == "--db-connections" && number(1, 256))
-            o.dbConnections = static_cast<int>(n);
-        else if (arg == "--queue" && number(1, 100000))
-            o.queueLimit = static_cast<size_t>(n);
-        else
-            return usage();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command;
+    if (!args.empty() && (args[0] == "admin" || args[0] == "backup")) {
+        command = args[0];
+        args.erase(args.begin());
     }
+    for (const std::string& arg : args)
+        if (arg == "--help") {
+            std::printf("%s%s", kUsage, settingsHelp().c_str());
+            return 0;
+        }
     try {
-        return run(o);
+        Settings settings;
+        std::vector<std::string> words;
+        try {
+            readSettings(args, settings, words);
+        } catch (const GameError& e) {
+            std::fprintf(stderr, "kobrlin-scores: %s\n%s", e.what(), kUsage);
+            return 2;
+        }
+        if (command == "admin")
+            return admin(settings, words);
+        if (command == "backup")
+            return backup(settings, words);
+        if (!words.empty()) {
+            std::fprintf(stderr, "%s", kUsage);
+            return 2;
+        }
+        return serve(settings);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kobrlin-scores: %s\n", e.what());
+        logLine(std::string("kobrlin-scores: ") + e.what());
         return 1;
     }
 }

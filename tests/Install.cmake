@@ -45,6 +45,22 @@ add_test(NAME install.package_installs_plays_and_removes
 set_tests_properties(install.package_installs_plays_and_removes PROPERTIES LABELS install TIMEOUT 300 RUN_SERIAL TRUE
                      FIXTURES_REQUIRED kobrlin_deb)
 
+# The score server's package, made as a release makes it (in a build folder of its own, so that it
+# can be built beside the game's), checked, installed into a throwaway root, started and purged.
+if(KOBRLIN_SCORES_BUILT)
+    set(KOBRLIN_TEST_SCORES_DEB ${KOBRLIN_PACKAGE_WORK}/dist/kobrlin-scores_${PROJECT_VERSION}_${_kobrlin_deb_arch}.deb)
+    add_test(NAME install.scores_package_build
+        COMMAND ${CMAKE_COMMAND} -E env KOBRLIN_JOBS=2 KOBRLIN_DEB_PART=scores ${CMAKE_CURRENT_SOURCE_DIR}/tools/deb.sh
+                ${KOBRLIN_PACKAGE_WORK}/build-scores ${KOBRLIN_PACKAGE_WORK}/dist)
+    set_tests_properties(install.scores_package_build PROPERTIES LABELS install TIMEOUT 1800
+                         FIXTURES_SETUP kobrlin_scores_deb)
+    add_test(NAME install.scores_package_lintian_unit_and_start
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/check-scores-package.sh ${KOBRLIN_TEST_SCORES_DEB}
+                ${PROJECT_VERSION} ${KOBRLIN_PACKAGE_WORK}/scores-check)
+    set_tests_properties(install.scores_package_lintian_unit_and_start PROPERTIES LABELS install TIMEOUT 300
+                         FIXTURES_REQUIRED kobrlin_scores_deb)
+endif()
+
 # CHANGELOG.md's reading: a table of changelogs, the outputs they give and the errors they stop at.
 add_test(NAME install.changelog_reading
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/changelog-work

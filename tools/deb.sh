@@ -2,6 +2,8 @@
 # Builds the Debian package: the game with Debian's hardening flags, laid out as a Debian game
 # (/usr/games/kobrlin, the game in /usr/lib/games/kobrlin, its data in /usr/share/games/kobrlin),
 # made by CPack with dependencies from dpkg-shlibdeps.
+# KOBRLIN_DEB_PART=scores makes the score server's package instead, kobrlin-scores: the server
+# in /usr/bin, its systemd unit, its configuration file in /etc/kobrlin-scores, its man page.
 #
 #   tools/deb.sh [BUILD-DIR [OUT-DIR]]    defaults: build-deb, dist
 #
@@ -10,7 +12,12 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 source tools/packages.sh
-tools/need-packages.sh "${DEB_PACKAGES[@]}" >&2
+part=${KOBRLIN_DEB_PART:-game}
+if [ "$part" = scores ]; then
+    tools/need-packages.sh "${DEB_PACKAGES[@]}" "${SERVER_PACKAGES[@]}" >&2
+else
+    tools/need-packages.sh "${DEB_PACKAGES[@]}" >&2
+fi
 build=${1:-build-deb}
 out=${2:-dist}
 mkdir -p "$build" "$out"
@@ -36,6 +43,10 @@ CXXFLAGS=$flags CFLAGS=$cflags LDFLAGS=$ldflags \
     -DKOBRLIN_DEBIAN_PACKAGE=ON -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
     -DKOBRLIN_LIBEXEC_DIR=lib/games/kobrlin -DKOBRLIN_SHARE_DIR=share/games/kobrlin >"$build/configure.log" 2>&1 ||
     { tail -30 "$build/configure.log" >&2; exit 1; }
+if [ "$part" = scores ]; then
+    cmake --build "$build" --target kobrlin-scores kobrlin-package-docs -j"${KOBRLIN_JOBS:-$(nproc)}" >&2
+    exec tools/deb-scores.sh "$build" "$out"
+fi
 cmake --build "$build" --target kobrlin kobrlin-package-docs -j"${KOBRLIN_JOBS:-$(nproc)}" >&2
 
 # CPack dates every member by SOURCE_DATE_EPOCH and orders them by name: the same commit gives

@@ -9,9 +9,10 @@ WINDOWS_PACKAGES=("${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w6
 # tools/cross/web.sh: emscripten, Debian's sources of the libraries (dpkg-source), fontTools for the
 # page's font; the browser test drives Debian's chromium from node.
 WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools)
-# server/ (kobrlin-scores) and its tests: HTTP, JSON, the two databases, OpenSSL for the token
-# signatures; Debian's PostgreSQL server for the tests.
-SERVER_PACKAGES=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql)
+# server/ (kobrlin-scores) and its tests: HTTP (Boost.Beast for the server, cpp-httplib for the
+# clients), JSON, the two databases, OpenSSL for the token signatures; Debian's PostgreSQL
+# server for the tests.
+SERVER_PACKAGES=(libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev
                xvfb xauth xdotool x11-utils xfonts-base imagemagick libgl1-mesa-dri
                desktop-file-utils appstream vorbis-tools "${DEB_PACKAGES[@]}" lintian "${WINDOWS_PACKAGES[@]}" wine wine64

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Makes every artefact of a release from the checked-out commit:
 #   DIST/kobrlin_VERSION_ARCH.deb             the Debian package (tools/deb.sh)
+#   DIST/kobrlin-scores_VERSION_ARCH.deb      the score server's (KOBRLIN_DEB_PART=scores tools/deb.sh)
 #   DIST/kobrlin-VERSION-windows-x64.zip      the Windows folder (tools/cross/windows.sh)
 #   DIST/kobrlin-VERSION-web.zip              the browser folder (tools/cross/web.sh)
 #   DIST/SHA256SUMS
 #
 #   tools/release.sh [DIST]    default: dist
 #
-# KOBRLIN_RELEASE_PARTS="deb web" makes only those (of deb, windows, web), say on a machine
+# KOBRLIN_RELEASE_PARTS="deb web" makes only those (of deb, scores, windows, web), say on a machine
 # without the cross compilers.
 # Reproducible: every date inside is the commit's (SOURCE_DATE_EPOCH), files go in sorted order
 # with fixed modes and owners, so two runs on the same commit give the same bytes. The builds
@@ -27,7 +28,7 @@ builds=$repo/build-release
 mkdir -p "$builds"
 started=$(date +%s)
 umask 022
-parts=" ${KOBRLIN_RELEASE_PARTS:-deb windows web} "
+parts=" ${KOBRLIN_RELEASE_PARTS:-deb scores windows web} "
 artefacts=()
 
 stage=$builds/stage
@@ -45,6 +46,13 @@ zipFolder() {
 if [[ $parts == *" deb "* ]]; then
     echo "== Debian package" >&2
     deb=$(tools/deb.sh "$builds/deb" "$stage")
+    artefacts+=("$(basename "$deb")")
+fi
+
+if [[ $parts == *" scores "* ]]; then
+    echo "== the score server's Debian package" >&2
+    # The same build folder as the game's: the same flags, the shared code built once.
+    deb=$(KOBRLIN_DEB_PART=scores tools/deb.sh "$builds/deb" "$stage")
     artefacts+=("$(basename "$deb")")
 fi
 

@@ -19,18 +19,8 @@ fail() { echo "FAIL: $*"; tail -5 game.err 2>/dev/null; exit 1; }
 
 root=$work/root
 admin=$root/var/lib/dpkg
-mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
-# The database lists, as this system has them, the packages the .deb depends on (dpkg checks
-# those, not theirs); one the system lacks stays unlisted and dpkg -i fails. No trigger interests:
-# the system's man-db and icon caches are not the throwaway root's.
-: >"$admin/status"
-: >"$admin/available"
-for name in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'); do
-    if dpkg-query -s "$name" >>"$admin/status" 2>/dev/null; then
-        echo >>"$admin/status"
-        : >"$admin/info/$(dpkg-query -W -f='${binary:Package}' "$name").list"
-    fi
-done
+source "$repo/tests/install/throwaway-root.sh"
+throwawayRoot "$root" "$deb"
 dpkg --root="$root" --force-not-root --log="$work/dpkg.log" -i "$deb" >dpkg-install.txt 2>&1 ||
     { cat dpkg-install.txt; fail "dpkg -i"; }
 [ "$(dpkg-query --admindir="$admin" -W -f='${Status} ${Version}' kobrlin)" = "install ok installed $version" ] ||

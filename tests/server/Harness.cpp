@@ -200,6 +200,32 @@ std::string PostgresCluster::newDatabase()
     return url_ + name;
 }
 
+std::vector<pid_t> PostgresCluster::processes() const
+{
+    std::vector<pid_t> found;
+    if (url_.empty())
+        return found;
+    const pid_t postmaster = std::stoi(readFile(dir_.path() + "/data/postmaster.pid"));
+    found.push_back(postmaster);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (comm) state ppid ...": the parent after the last ')'.
+        const std::string stat = readFile(entry.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == postmaster)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
 Client::Client(int port) : http_("127.0.0.1", port)
 {
     http_.set_connection_timeout(5, 0);
@@ -257,7 +283,9 @@ void ScoresServer::start()
     std::filesystem::remove(portFile_);
     std::vector<std::string> argv{
         KOBRLIN_SCORES_BINARY, "--db", db_, "--listen", "127.0.0.1:" + std::to_string(port_), "--port-file", portFile_,
-        "--verify-threads",    "2"};
+        "--verify-threads", "2",
+        // The bot plays a round in far less than its length; the test that the check holds says yes.
+        "--round-time-check", "no"};
     argv.insert(argv.end(), options_.begin(), options_.end());
     pid_ = spawn(argv, logFile_, {{"KOBRLIN_SCORES_SECRET", kTestSecret}});
     // Starting takes the catalogue's decoding, tens of milliseconds; a sanitizer build more.

@@ -52,6 +52,8 @@ public:
     bool available() const { return !url_.empty(); }
     // postgresql://kobrlin@127.0.0.1:PORT/DATABASE for a database made here (one per test).
     std::string newDatabase();
+    // The server and every process it started (SIGSTOP them all to freeze it).
+    std::vector<pid_t> processes() const;
 
 private:
     ScratchDir dir_;
@@ -88,6 +90,7 @@ public:
     void start();
     void kill(int signal);
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     std::string log() const { return readFile(logFile_); }
 
 private:

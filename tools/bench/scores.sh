@@ -3,7 +3,9 @@
 #   - CPU time to verify one two-minute round headless (the bot's rounds, recorded first)
 #   - submissions per second and latency with SQLite, then with PostgreSQL (a temporary cluster
 #     of Debian's server, as `nobody` when run as root), one instance on 127.0.0.1, pinned to two
-#     cores when the machine has more
+#     cores when the machine has more; with 8, 32 and 200 keep-alive clients, each client's share
+#   - the same while 1,000 idle and 200 one-byte-a-second connections are held, then a chunked
+#     body of 1 GB and a Content-Length of 10^12: the genuine clients' latency, the server's memory
 # Prints figures; asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -36,15 +38,17 @@ pin=()
 serve() { # DB: starts one instance, its log in the work folder
     rm -f "$work/port"
     "${pin[@]}" "${as[@]}" "$build/server/kobrlin-scores" --db "$1" --listen 127.0.0.1:0 --port-file "$work/port" \
-        --rounds-per-minute 0 --verify-threads 2 2>>"$work/server.log" &
+        --rounds-per-minute 0 --verify-threads 2 --max-connections-per-address 1000 2>>"$work/server.log" &
     server=$!
     while [ ! -s "$work/port" ]; do sleep 0.05; done
 }
 stop() { kill "$server"; wait "$server" || true; server=""; }
 loads() {
-    for connections in 8 32; do
+    for connections in 8 32 200; do
         "$build/server/kobrlin-scores-bench" load "$(cat "$work/port")" "$work/rounds" "$seconds" $connections || true
     done
+    # The hostile clients come from 127.0.0.2 and up, 30 an address: under the per-address cap.
+    "$build/server/kobrlin-scores-bench" hostile "$(cat "$work/port")" "$work/rounds" "$seconds" 1000 200 "$server" || true
 }
 
 echo "== SQLite ($work/scores.sqlite)"
