@@ -3,7 +3,8 @@
 Czech is the game's own lettering. English takes the same boxes, so its words are chosen to fit
 them: SLOW and FAST for POMALU and RYCHLE, NAME for NICK, DON'T SAVE for NEUKLADAT, LINKS for
 ODKAZY, KEYS for KLÁVESY. The names of the workshop and of the media partner are their own and
-stay as they are.
+stay as they are. A no-break space (\\u00a0) keeps a one-letter word with the next and a
+figure with its unit.
 """
 
 LANGUAGES = ("cs", "en")
@@ -23,28 +24,25 @@ WORDS = {
         "banner": "Sněhová dílna a Vánoční pošta přejí veselé Vánoce",
         "keys_title": "OVLÁDÁNÍ", "keys_button": "KLÁVESY", "back_button": "ZPĚT",
         "keys": {
-            "arrows": "otáčí Santou doleva a doprava",
-            "pause": "pauza, znovu = pokračovat",
-            "escape": "pauza, podruhé do menu; zavře okno",
-            "music": "hudba zapnout a vypnout",
+            "arrows": "otáčí Santou",
+            "pause": "pauza a\u00a0dál",
+            "escape": "pauza, menu; zavře okno",
+            "music": "hudba ano, ne",
             "size": "velikost okna",
             "full": "celá obrazovka",
-            "pad": "křížek otáčí, Start pauza, A potvrdí, B zpět",
-            "touch": "na telefonu: ťukni vlevo nebo vpravo od čtverce",
+            "pad": "křížek otáčí, Start pauza, A\u00a0ano, B\u00a0zpět",
+            "touch": "telefon: ťukni vedle čtverce",
         },
         # The help on a device with touch: the same text, the first sentence of taps.
-        "help_touch": ("Ťukáním vlevo nebo vpravo od čtverce otáčej Santou ke třem "
-                       "domům malé vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora "
-                       "padají dárky, ale ne každý dárek se hodí každému. Komu který dárek udělá "
-                       "radost, napoví obrázky obyvatel. Každý doručený dárek body přidá, nebo ubere. "
-                       "Máš tři životy a o jeden přijdeš za každý dárek, který nechytíš. Hra trvá dvě "
-                       "minuty. Hodně štěstí a veselé Vánoce!"),
-        "help": ("Šipkami doleva a doprava otáčej postavičkou Santa Clause ke třem domům malé "
-                 "vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora padají dárky, "
-                 "ale ne každý dárek se hodí každému. Komu který dárek udělá radost, napoví obrázky "
-                 "obyvatel. Každý doručený dárek body přidá, nebo ubere. Máš tři životy a o jeden "
-                 "přijdeš za každý dárek, který nechytíš. Hra trvá dvě minuty. "
-                 "Hodně štěstí a veselé Vánoce!"),
+        "help_touch": ("Ťukáním vlevo nebo vpravo od čtverce otáčej Santou ke třem domům vesničky. "
+                       "Shora padají dárky: kopni každý k\u00a0domu, kde udělá radost. Komu co se hodí, "
+                       "napoví obrázky obyvatel. Dárek body přidá, nebo ubere. Za každý nechycený "
+                       "dárek přijdeš o\u00a0jeden ze tří životů. Kolo trvá nejvýš 2\u00a0min\u00a013\u00a0s. "
+                       "Veselé Vánoce!"),
+        "help": ("Šipkami doleva a\u00a0doprava otáčej Santou ke třem domům vesničky. Shora padají "
+                 "dárky: kopni každý k\u00a0domu, kde udělá radost. Komu co se hodí, napoví obrázky "
+                 "obyvatel. Dárek body přidá, nebo ubere. Za každý nechycený dárek přijdeš o\u00a0jeden "
+                 "ze tří životů. Kolo trvá nejvýš 2\u00a0min\u00a013\u00a0s. Veselé Vánoce!"),
     },
     "en": {
         "exit": "EXIT", "slow": "SLOW", "fast": "FAST",
@@ -60,27 +58,25 @@ WORDS = {
         "banner": "Merry Christmas from Sněhová dílna and Vánoční pošta",
         "keys_title": "CONTROLS", "keys_button": "KEYS", "back_button": "BACK",
         "keys": {
-            "arrows": "turn Santa left and right",
-            "pause": "pause, again to resume",
-            "escape": "pause, twice for the menu; closes a panel",
-            "music": "music on and off",
+            "arrows": "turn Santa",
+            "pause": "pause, resume",
+            "escape": "pause, menu; closes a\u00a0panel",
+            "music": "music on, off",
             "size": "window size",
             "full": "full screen",
-            "pad": "D-pad turns, Start pauses, A OK, B back",
-            "touch": "on a phone: tap left or right of the square",
+            "pad": "D-pad turns, Start pauses, A\u00a0OK, B\u00a0back",
+            "touch": "phone: tap by the square",
         },
-        "help_touch": ("Tap left or right of the square to turn Santa towards the three "
-                       "houses of a small village. In each house lives someone of a different sex and "
-                       "age. Gifts fall from above, but not every gift suits everyone: the pictures of "
-                       "the people tell who likes what. Each gift delivered adds or takes away points. "
-                       "You have three lives and lose one for each gift you miss. The game lasts two "
-                       "minutes. Good luck and a merry Christmas!"),
-        "help": ("Turn little Santa Claus with the left and right arrow keys towards the three "
-                 "houses of a small village. In each house lives someone of a different sex and "
-                 "age. Gifts fall from above, but not every gift suits everyone: the pictures of "
-                 "the people tell who likes what. Each gift delivered adds or takes away points. "
-                 "You have three lives and lose one for each gift you miss. The game lasts two "
-                 "minutes. Good luck and a merry Christmas!"),
+        "help_touch": ("Tap left or right of the square to turn Santa towards the three houses of "
+                       "the village. Gifts fall from above: kick each to the house it will please; the "
+                       "pictures of the people tell who likes what. A\u00a0gift adds points or takes them "
+                       "away. Each gift you miss costs one of your three lives. A round lasts at most "
+                       "2\u00a0min\u00a013\u00a0s. Merry Christmas!"),
+        "help": ("Turn Santa with the left and right arrow keys towards the three houses of the "
+                 "village. Gifts fall from above: kick each to the house it will please; the "
+                 "pictures of the people tell who likes what. A\u00a0gift adds points or takes them "
+                 "away. Each gift you miss costs one of your three lives. A round lasts at most "
+                 "2\u00a0min\u00a013\u00a0s. Merry Christmas!"),
     },
 }
 
