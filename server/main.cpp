@@ -2,7 +2,7 @@
 // back as replay files, plays each one with the game's own rules and stores the score it
 // computed; serves the table and, with --web, the browser build's folder. `admin` hides and
 // shows rounds and names, `backup` copies a SQLite database while servers use it. See the
-// README, "Score server", and kobrlin-scores(8).
+// docs/server.md, and kobrlin-scores(8).
 #include "app/ReplayCheck.h"
 #include "base/GameError.h"
 #include "server/HttpServer.h"
