@@ -561,6 +561,7 @@ const Image& GameWindow::overLayer()
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = engine_.paused();
+    overlay.touch = panels_.seenTouch();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.replay = replaying() && !overlay.demo;
     overlay.highlightedRow = highlightedRow();

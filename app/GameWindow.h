@@ -96,6 +96,12 @@ public:
     const TimerEngine& timers() const { return engine_.timers(); }
     bool renderTickEnabled() const { return engine_.renderTick(); }
     const ui::ControlTree& controls() const { return controls_; }
+    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
+    bool underSharedCard(int x, int y) const
+    {
+        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
+               ui::kSharedTableRect.contains(x, y);
+    }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
@@ -111,7 +117,11 @@ public:
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch() override;
     // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
-    void touchSeen() { panels_.touchSeen(); }
+    void touchSeen()
+    {
+        panels_.touchSeen();
+        ++pauseRevision_; // a pause sign up now names the touch button
+    }
 
     // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
     // nothing happens). The player's input does not reach the round; at its end (after a short
@@ -174,13 +184,6 @@ private:
     // A key of the player's while a replay plays.
     void replayKey(int virtualKey);
     void dispatchKey(int virtualKey);
-    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
-    bool underSharedCard(int x, int y) const
-    {
-        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
-               ui::kSharedTableRect.contains(x, y);
-    }
-
     // ScreenContext
     RoundEngine& round() override { return engine_; }
     Services& services() override { return services_; }

@@ -1,8 +1,8 @@
 // The page's side of the shared table: on by itself when the page's own host is a kobrlin-scores
-// (its files carry X-Kobrlin-Scores, and GET api/v1/info says so), off on any other host. The page's fetch() does
-// the network; the window polls what came back, once a turn, and never waits. A token is fetched
-// ahead; a round whose answer was lost goes again as it was (the server answers a repeat with its
-// first answer), three tries in all.
+// (the game's files carry X-Kobrlin-Scores, and GET api/v1/info says so), none on any other
+// host. The page's fetch() does the network; the window polls what came back, once a turn, and
+// never waits. A token is fetched ahead; a round whose answer was lost goes again as it was (the
+// server answers a repeat with its first answer), three tries in all.
 #include "platform/ScoreServer.h"
 
 #include <emscripten.h>
@@ -67,14 +67,16 @@ EM_JS(void, kobrlin_scores_open, (), {
         };
         attempt();
     };
-    // The page as its host sends it: kobrlin-scores marks its files, and only then is api/v1/info
-    // asked (elsewhere it would be a 404 in the console).
-    fetch(location.href, { cache: "no-store" }).then(function (r) {
-        if (r.headers.get("X-Kobrlin-Scores") !== "1") return null;
-        return fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; });
-    }).then(function (j) {
+    // Only asked where the page's files came marked by kobrlin-scores (elsewhere a 404 in the console).
+    fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; }).then(function (j) {
         if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); }
     }, function () {});
+});
+
+// Whether the page's own files carried X-Kobrlin-Scores (the page saw it on the game's files).
+EM_JS(int, kobrlin_scores_host, (), {
+    var page = Module["kobrlin"];
+    return page && page.scoresHost && page.scoresHost() ? 1 : 0;
 });
 
 // A copy the caller frees, or null.
@@ -187,9 +189,11 @@ public:
 
 } // namespace
 
-// The page decides by its host, not by a setting.
+// The page decides by its host, not by a setting: on any other host there is no shared table.
 std::unique_ptr<SharedScores> openScoreServer(const std::string& /*scoresUrl*/)
 {
+    if (!kobrlin_scores_host())
+        return nullptr;
     return std::make_unique<PageScores>();
 }
 

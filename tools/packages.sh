@@ -8,7 +8,7 @@ WINDOWS_PACKAGES=("${BUILD_PACKAGES[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w6
                   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev zip)
 # tools/cross/web.sh: emscripten, Debian's sources of the libraries (dpkg-source), fontTools for the
 # page's font; the browser test drives Debian's chromium from node.
-WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools)
+WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttools vorbis-tools)
 # server/ (kobrlin-scores) and its tests: HTTP (Boost.Beast for the server, cpp-httplib for the
 # clients), JSON, the two databases, OpenSSL for the token signatures; Debian's PostgreSQL
 # server for the tests.
