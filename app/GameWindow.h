@@ -18,6 +18,7 @@
 #include "app/ReplayPlayback.h"
 #include "app/RoundArchive.h"
 #include "app/RoundRecorder.h"
+#include "app/ScreenSet.h"
 #include "app/Screens.h"
 #include "app/SharedRound.h"
 #include "app/WindowLayers.h"
@@ -196,7 +197,7 @@ private:
     void guarded(const std::function<void()>& handler) override;
     void runAction(ui::Action action) override;
     void leaveRound() override;
-    void menuKey(int virtualKey) override { menuScreen_.key(virtualKey); }
+    void menuKey(int virtualKey) override { allScreens_[ScreenId::menu].key(virtualKey); }
     void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
     void togglePause() override;
@@ -249,15 +250,9 @@ private:
     bool demoEnabled_ = false;
     Micros inputClock_ = 0;
 
-    MenuScreen menuScreen_{*this};
-    PanelScreen helpScreen_{*this, MenuPanel::help};
-    PanelScreen recordScreen_{*this, MenuPanel::highScore};
-    PanelScreen linksScreen_{*this, MenuPanel::links};
-    PlayScreen playScreen_{*this};
-    PauseScreen pauseScreen_{*this};
-    GameOverScreen gameOverScreen_{*this};
+    ScreenSet allScreens_{*this};
     // The window opens on the menu.
-    ScreenStack screens_{menuScreen_};
+    ScreenStack screens_{allScreens_[ScreenId::menu]};
 
     RoundRecorder recorder_;
     std::optional<ReplayPlayback> playback_;

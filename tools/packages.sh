@@ -1,6 +1,6 @@
 # The Debian packages the two commands need; sourced by ./play and ./test.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libjpeg-dev
-                libpng-dev fonts-dejavu-core gettext)
+                libpng-dev libcurl4-openssl-dev fonts-dejavu-core gettext)
 # tools/deb.sh: dpkg-buildflags and dpkg-shlibdeps, and file, which CPack asks which files are programs.
 DEB_PACKAGES=("${BUILD_PACKAGES[@]}" dpkg-dev file)
 # tools/cross/windows.sh: mingw-w64, and Debian's sources of the libraries (dpkg-source).

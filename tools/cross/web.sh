@@ -70,10 +70,15 @@ cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS
 rm -rf "$dist.new"
 mkdir -p "$dist.new"
 cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
+# emscripten names the data package with a random UUID (for a preload cache the game does not
+# use); one made from the package's bytes keeps two builds of one commit the same.
+uuid=$(sha256sum "$dist.new/kobrlin.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
+sed -i -E "s/\"package_uuid\": *\"[0-9a-f-]{36}\"/\"package_uuid\": \"$uuid\"/" "$dist.new/kobrlin.js"
+grep -q "\"package_uuid\": *\"$uuid\"" "$dist.new/kobrlin.js" || { echo "web.sh: no package_uuid in kobrlin.js" >&2; exit 1; }
 # The page fetches the game's files gzipped and inflates them itself, so that a host that
 # compresses nothing still sends under 3 MB; the plain files stay for browsers without
 # DecompressionStream.
-for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$build/$f" >"$dist.new/$f.gz"; done
+for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$dist.new/$f" >"$dist.new/$f.gz"; done
 cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
 # The music travels last, on its own, gzipped like the rest (5 % less).
 cp web/music.ogg "$dist.new/music.ogg"
