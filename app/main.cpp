@@ -39,7 +39,8 @@ int main(int argc, char** argv)
             return 0;
         } else {
             const bool help = std::strcmp(argv[i], "--help") == 0;
-            std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang cs|en] [--replay FILE] [--version]\n");
+            std::fprintf(help ? stdout : stderr, "usage: kobrlin [--lang %s] [--replay FILE] [--version]\n",
+                         kobrlin::i18n::languageCodes().c_str());
             return help ? 0 : 2;
         }
     }

@@ -41,15 +41,12 @@ void checkSize(const Image& image, std::string_view file, int width, int height)
     }
 }
 
-// The file a sprite or picture shows in `language`.
-template <size_t N>
-std::string_view fileFor(std::string_view name, std::string_view file, i18n::Language language,
-                         const std::array<TwinEntry, N>& twins)
+// The file a sprite or picture shows in the language of `twins`.
+std::string_view fileFor(std::string_view name, std::string_view file, std::span<const i18n::PictureTwin> twins)
 {
-    if (language == i18n::Language::en)
-        for (const TwinEntry& twin : twins)
-            if (twin.name == name)
-                return twin.file;
+    for (const i18n::PictureTwin& twin : twins)
+        if (twin.name == name)
+            return twin.file;
     return file;
 }
 
@@ -82,7 +79,7 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
     d.sprites.reserve(kSpriteTable.size());
     for (const SpriteEntry& table : kSpriteTable) {
         SpriteEntry entry = table;
-        entry.file = fileFor(entry.name(), entry.file, language, kEnglishSprites);
+        entry.file = fileFor(entry.name(), entry.file, language.row().spriteTwins);
         Sprite sprite;
         sprite.name = std::string(entry.name());
         sprite.transparent = entry.transparent;
@@ -130,7 +127,7 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
     std::unordered_map<std::string_view, size_t> byControl;
     for (const PictureEntry& table : kPictureTable) {
         PictureEntry entry = table;
-        entry.file = fileFor(entry.control, entry.file, language, kEnglishPictures);
+        entry.file = fileFor(entry.control, entry.file, language.row().pictureTwins);
         if (entry.kind == PictureKind::None) {
             continue;
         }

@@ -45,8 +45,8 @@ struct Picture {
 
 class Catalogue : public SpriteBook {
 public:
-    // Decodes every embedded asset, the English twins of the lettered pictures in place of the
-    // Czech ones for English. Throws GameError if an embedded file is damaged.
+    // Decodes every embedded asset, the language's twins of the lettered pictures in place of the
+    // Czech ones. Throws GameError if an embedded file is damaged.
     explicit Catalogue(i18n::Language language = i18n::Language::cs);
     ~Catalogue() override;
     Catalogue(const Catalogue&) = delete;

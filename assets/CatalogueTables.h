@@ -1,8 +1,9 @@
 #pragma once
 // The catalogue as data: every sprite, sound effect and window picture with the name, file,
-// size and format its file must have. cmake/EmbedAssets.cmake embeds every quoted path
-// under sprites/, pictures/, sounds/, icon/ and replays/ found in this file, so a path written here
-// is a file the build needs. Compile-time constants, any thread.
+// size and format its file must have (each language's twins of the lettered ones are in
+// i18n/LanguageTable.h). cmake/EmbedAssets.cmake embeds every quoted path under sprites/,
+// pictures/, sounds/, icon/ and replays/ found in both files, so a path written here is a file
+// the build needs. Compile-time constants, any thread.
 #include "base/AssetIds.h"
 
 #include <array>
@@ -195,57 +196,6 @@ inline constexpr std::array<PictureEntry, 53> kPictureTable{{
     {"Image27",  "pictures/Image27.jpg",  PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"zpet2",    "pictures/zpet2.jpg",    PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"Image28",  "pictures/Image28.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
-}};
-
-// The English game: the twins of every sprite and window picture that carries words, of the
-// same size and format. Where the word is the same in both languages (EXIT, GAME OVER, OK, START,
-// HELP, SCORE) the twin is the Czech file itself.
-struct TwinEntry {
-    std::string_view name; // sprite or picture control
-    std::string_view file;
-};
-
-inline constexpr std::array<TwinEntry, 2> kEnglishSprites{{
-    {"plet",    "sprites/en/plet.bmp"},
-    {"label00", "sprites/en/label00.bmp"},
-}};
-
-inline constexpr std::array<TwinEntry, 35> kEnglishPictures{{
-    {"Image1",  "pictures/en/Image1.jpg"},
-    {"Image11", "pictures/Image11.bmp"},
-    {"menu",    "pictures/menu.bmp"},
-    {"Image22", "pictures/en/Image22.bmp"},
-    {"pomalu2", "pictures/en/pomalu2.bmp"},
-    {"rychle1", "pictures/en/rychle1.bmp"},
-    {"rychle2", "pictures/en/rychle2.bmp"},
-    {"Image6",  "pictures/Image6.jpg"},
-    {"Image7",  "pictures/en/Image7.jpg"},
-    {"Image8",  "pictures/Image8.jpg"},
-    {"nosave",  "pictures/en/nosave.jpg"},
-    {"Image10", "pictures/en/Image10.jpg"},
-    {"Image9",  "pictures/en/Image9.jpg"},
-    {"nosave2", "pictures/en/nosave2.jpg"},
-    {"ok2",     "pictures/ok2.jpg"},
-    {"Image12", "pictures/en/Image12.jpg"},
-    {"Image13", "pictures/Image13.jpg"},
-    {"start2",  "pictures/start2.jpg"},
-    {"Image15", "pictures/Image15.jpg"},
-    {"Image16", "pictures/Image16.jpg"},
-    {"Image17", "pictures/en/Image17.jpg"},
-    {"Image18", "pictures/Image18.jpg"},
-    {"help2",   "pictures/help2.jpg"},
-    {"odkazy2", "pictures/en/odkazy2.jpg"},
-    {"exit2",   "pictures/exit2.jpg"},
-    {"score2",  "pictures/score2.jpg"},
-    {"Image14", "pictures/en/Image14.jpg"},
-    {"Image19", "pictures/en/Image19.jpg"},
-    {"Image20", "pictures/en/Image20.jpg"},
-    {"Image25", "pictures/en/Image25.jpg"},
-    {"Image26", "pictures/en/Image26.jpg"},
-    {"klavesy2", "pictures/en/klavesy2.jpg"},
-    {"Image27", "pictures/en/Image27.jpg"},
-    {"zpet2",   "pictures/en/zpet2.jpg"},
-    {"Image28", "pictures/en/Image28.jpg"},
 }};
 // clang-format on
 

@@ -99,3 +99,8 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
     add_test(NAME style.layers COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/style/check_layers.sh)
     set_tests_properties(style.layers PROPERTIES LABELS style)
 endif()
+# docs/architecture.md names every folder and unit of the tree, and nothing that is gone.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
+    add_test(NAME style.architecture_map COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/style/check_architecture_map.sh)
+    set_tests_properties(style.architecture_map PROPERTIES LABELS style)
+endif()

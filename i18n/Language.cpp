@@ -6,22 +6,39 @@ namespace kobrlin::i18n {
 
 namespace {
 
-enum class Says { nothing, czech, english, other };
+// "cs_CZ.UTF-8@euro", "cs-CZ", "CS" -> Czech; "C", "C.UTF-8", "POSIX" -> nothing said; another
+// language -> its row, or others.
+enum class Says { nothing, language, other };
 
-// "cs_CZ.UTF-8@euro", "cs-CZ", "CS" -> Czech; "C", "C.UTF-8", "POSIX" -> nothing.
-Says entryLanguage(std::string_view entry)
+struct Entry {
+    Says says;
+    std::optional<Language> language;
+};
+
+// Whether the space-separated `names` holds `name`.
+bool listed(std::string_view names, std::string_view name)
+{
+    while (!names.empty()) {
+        const size_t cut = names.find(' ');
+        if (names.substr(0, cut) == name)
+            return true;
+        names = cut == std::string_view::npos ? std::string_view{} : names.substr(cut + 1);
+    }
+    return false;
+}
+
+Entry entryLanguage(std::string_view entry)
 {
     const size_t end = entry.find_first_of("_-.@");
     std::string code(entry.substr(0, end));
     for (char& c : code)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (code.empty() || code == "c" || code == "posix")
-        return Says::nothing;
-    if (code == "cs")
-        return Says::czech;
-    if (code == "en")
-        return Says::english;
-    return Says::other;
+        return {Says::nothing, std::nullopt};
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (listed(kLanguages[i].localeNames, code))
+            return {Says::language, Language(i)};
+    return {Says::other, std::nullopt};
 }
 
 bool blank(char c)
@@ -41,12 +58,10 @@ std::optional<Language> listLanguage(std::string_view list)
             entry.remove_prefix(1);
         // A browser's weight (";q=0.8") says nothing about the language itself.
         entry = entry.substr(0, entry.find(';'));
-        switch (entryLanguage(entry)) {
-        case Says::czech: return Language::cs;
-        case Says::english: return Language::en;
-        case Says::other: namesOther = true; break;
-        case Says::nothing: break;
-        }
+        const Entry said = entryLanguage(entry);
+        if (said.says == Says::language)
+            return said.language;
+        namesOther = namesOther || said.says == Says::other;
     }
     if (namesOther)
         return Language::en;
@@ -57,15 +72,25 @@ std::optional<Language> listLanguage(std::string_view list)
 
 std::string_view languageCode(Language language)
 {
-    return language == Language::en ? "en" : "cs";
+    return language.row().code;
+}
+
+std::string languageCodes(std::string_view separator)
+{
+    std::string codes;
+    for (const LanguageRow& row : kLanguages) {
+        if (!codes.empty())
+            codes += separator;
+        codes += row.code;
+    }
+    return codes;
 }
 
 std::optional<Language> parseLanguageCode(std::string_view code)
 {
-    if (code == "cs")
-        return Language::cs;
-    if (code == "en")
-        return Language::en;
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i].code == code)
+            return Language(i);
     return std::nullopt;
 }
 
@@ -87,6 +112,14 @@ Language languageFromEnvironment(const std::function<const char*(const char*)>& 
             return languageFromList(value);
     }
     return Language::cs;
+}
+
+Language languageFromWindowsId(uint16_t primaryLanguage)
+{
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i].windowsLanguage == primaryLanguage)
+            return Language(i);
+    return Language::en;
 }
 
 } // namespace kobrlin::i18n

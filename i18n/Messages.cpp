@@ -11,17 +11,17 @@ namespace kobrlin::i18n {
 namespace {
 
 Language gLanguage = Language::cs;
-std::unique_ptr<MoFile> gCatalogue; // none for Czech: the texts are written in it
+std::unique_ptr<MoFile> gCatalogue; // none for the language the texts are written in
 
 } // namespace
 
 void setLanguage(Language language)
 {
     std::unique_ptr<MoFile> catalogue;
-    if (language == Language::en) {
-        const std::span<const uint8_t> bytes = embeddedAsset("messages/en.mo");
+    if (const std::string_view file = language.row().catalogue; !file.empty()) {
+        const std::span<const uint8_t> bytes = embeddedAsset(file);
         if (bytes.empty())
-            throw GameError("Embedded file messages/en.mo is missing");
+            throw GameError("Embedded file " + std::string(file) + " is missing");
         catalogue = std::make_unique<MoFile>(bytes);
     }
     gCatalogue = std::move(catalogue);

@@ -1,8 +1,8 @@
 #pragma once
 // The texts the player reads that are not pictures: hints, the name box's first text and every
 // message of the error box. The code writes them as the Czech game always showed them, marked
-// with tr() (or N_() where only a table holds them); po/kobrlin.pot lists them and po/en.po
-// translates them. The language is chosen once at start, before the window exists; after that
+// with tr() (or N_() where only a table holds them); po/kobrlin.pot lists them and each other
+// language's po/<code>.po translates them. The language is chosen once at start, before the window exists; after that
 // the catalogue is only read, from any thread.
 #include "i18n/Language.h"
 
@@ -17,8 +17,8 @@
 
 namespace kobrlin::i18n {
 
-// Switches every later tr() to `language`: Czech shows the texts as written, English reads the
-// embedded catalogue. Throws GameError when that catalogue is missing or damaged.
+// Switches every later tr() to `language`: Czech shows the texts as written, another language
+// reads its embedded catalogue. Throws GameError when that catalogue is missing or damaged.
 void setLanguage(Language language);
 Language language();
 

@@ -7,7 +7,7 @@ namespace kobrlin::platform {
 i18n::Language systemLanguage()
 {
     // The language of the user's menus and dialogs, not the formats of their region.
-    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CZECH ? i18n::Language::cs : i18n::Language::en;
+    return i18n::languageFromWindowsId(PRIMARYLANGID(GetUserDefaultUILanguage()));
 }
 
 } // namespace kobrlin::platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # update-pot.sh [OUT]: extracts every text marked with tr() or N_() from the sources into the
-# template (po/kobrlin.pot unless OUT is given), then merges it into po/en.po when writing the
-# template itself. Needs gettext.
+# template (po/kobrlin.pot unless OUT is given), then merges it into every language's po/<code>.po
+# when writing the template itself. Needs gettext.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$repo/po/kobrlin.pot}
@@ -15,6 +15,8 @@ sed -i -e '1s/.*/# Texts of Kobrlin! that are not pictures: hints, the name box,
     -e "2s/.*/# Copyright (C) 2026 Sněhová dílna/" -e '/^# FIRST AUTHOR/d' \
     -e 's/^"POT-Creation-Date: .*$/"POT-Creation-Date: 2026-12-16 05:00+0000\\n"/' "$out"
 if [ $# -eq 0 ]; then
-    msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap po/en.po po/kobrlin.pot
-    msgattrib --no-obsolete --no-wrap -o po/en.po po/en.po
+    for po in po/*.po; do
+        msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap "$po" po/kobrlin.pot
+        msgattrib --no-obsolete --no-wrap -o "$po" "$po"
+    done
 fi

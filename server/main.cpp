@@ -1,8 +1,8 @@
 // kobrlin-scores: the shared high-score table. Hands out round tokens, takes finished rounds
 // back as replay files, plays each one with the game's own rules and stores the score it
 // computed; serves the table and, with --web, the browser build's folder. `admin` hides and
-// shows rounds and names, `backup` copies a SQLite database while servers use it. See the
-// README, "Score server", and kobrlin-scores(8).
+// shows rounds and names, `backup` copies a SQLite database while servers use it. See
+// docs/server.md, and kobrlin-scores(8).
 #include "base/GameError.h"
 #include "game/ReplayCheck.h"
 #include "server/HttpServer.h"

@@ -1,7 +1,7 @@
 // The English picture set: every sprite and window picture that carries words has an English
 // twin of exactly its size, and only those differ from the Czech game.
 #include "assets/Catalogue.h"
-#include "assets/CatalogueTables.h"
+#include "i18n/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
 TEST_F(EnglishCatalogueTest, EveryLetteredPictureHasATwinOfItsSize)
 {
     std::set<std::string> twins;
-    for (const TwinEntry& twin : kEnglishPictures)
+    for (const i18n::PictureTwin& twin : i18n::kEnglishPictures)
         twins.insert(std::string(twin.name));
     EXPECT_EQ(twins, kLetteredPictures);
     for (const std::string& name : kLetteredPictures) {

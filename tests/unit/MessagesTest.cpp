@@ -64,19 +64,24 @@ protected:
     void TearDown() override { setLanguage(Language::cs); }
 };
 
-TEST_F(MessagesTest, EveryTextOfTheTemplateHasItsEnglishTranslation)
+TEST_F(MessagesTest, EveryTextOfTheTemplateHasItsTranslationInEveryLanguage)
 {
     const std::vector<std::string> texts = templateTexts();
     ASSERT_GE(texts.size(), 30u);
-    const MoFile english(embeddedAsset("messages/en.mo"));
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        const std::optional<std::string_view> translation = english.find(text);
-        ASSERT_TRUE(translation.has_value());
-        EXPECT_FALSE(translation->empty());
-        EXPECT_EQ(placeholders(*translation), placeholders(text));
+    for (const LanguageRow& row : kLanguages) {
+        if (row.catalogue.empty())
+            continue; // the texts as written
+        SCOPED_TRACE(row.code);
+        const MoFile catalogue(embeddedAsset(row.catalogue));
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text);
+            const std::optional<std::string_view> translation = catalogue.find(text);
+            ASSERT_TRUE(translation.has_value());
+            EXPECT_FALSE(translation->empty());
+            EXPECT_EQ(placeholders(*translation), placeholders(text));
+        }
+        EXPECT_EQ(catalogue.size(), texts.size()); // no translation of a text the game no longer has
     }
-    EXPECT_EQ(english.size(), texts.size()); // no translation of a text the game no longer has
 }
 
 TEST_F(MessagesTest, CzechShowsTheTextsAsWritten)

@@ -57,7 +57,15 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKOBRLIN_
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
     -DKOBRLIN_WEB_FONT_DIR="$build/fonts" ${KOBRLIN_WEB_CMAKE_ARGS:-} >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" --target kobrlin -j"${KOBRLIN_JOBS:-$(nproc)}"
+cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS:-$(nproc)}"
+# The page's languages and texts come from the game's own table and catalogues.
+{
+    printf '  var languages = '
+    # Debian's emscripten fetches its .wasm where node has fetch, which takes no file paths.
+    node --no-experimental-fetch "$build/kobrlin-page-languages.js"
+    printf ';\n'
+    cat web/language.js
+} >"$build/page-languages.js"
 
 rm -rf "$dist.new"
 mkdir -p "$dist.new"
@@ -81,6 +89,7 @@ sed -e "s/@KOBRLIN_VERSION@/$(tools/version.sh)/" \
     -e "s/@DATA_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.data.gz")/" \
     -e "s/@JS_BYTES@/$(stat -c %s "$build/kobrlin.js")/" -e "s/@JS_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.js.gz")/" \
     -e "s/@MUSIC_BYTES@/$(stat -c %s web/music.ogg)/" -e "s/@MUSIC_GZ_BYTES@/$(stat -c %s "$dist.new/music.ogg.gz")/" \
+    -e "/@LANGUAGES@/{r $build/page-languages.js" -e "d}" \
     web/index.html >"$dist.new/index.html"
 {
     cat data/CREDITS.md

@@ -1,4 +1,4 @@
-// kobrlin-scenario [--seed N] [--lang cs|en] [--record FILE] [SCRIPT]: plays a script against the
+// kobrlin-scenario [--seed N] [--lang CODE] [--record FILE] [SCRIPT]: plays a script against the
 // game on a virtual clock, in Czech unless told otherwise (the system's language is not looked
 // at). kobrlin-scenario --verify FILE: plays a replay headless and prints its result.
 #include "tools/scenario/Scenario.h"
@@ -22,8 +22,12 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: kobrlin-scenario [--seed N] [--lang cs|en] [--record FILE] [--version] [SCRIPT] | --verify FILE\n";
+void printUsage()
+{
+    std::fprintf(
+        stderr, "usage: kobrlin-scenario [--seed N] [--lang %s] [--record FILE] [--version] [SCRIPT] | --verify FILE\n",
+        kobrlin::i18n::languageCodes().c_str());
+}
 
 // One line on stdout, or the reason on stderr and status 1.
 int verify(const char* path)
@@ -71,7 +75,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
             const std::optional<i18n::Language> chosen = i18n::parseLanguageCode(argv[++i]);
             if (!chosen) {
-                std::fprintf(stderr, "kobrlin-scenario: bad language '%.40s' (cs or en)\n", argv[i]);
+                std::fprintf(stderr, "kobrlin-scenario: bad language '%.40s' (%s)\n", argv[i],
+                             i18n::languageCodes(" or ").c_str());
                 return 2;
             }
             language = *chosen;
@@ -85,13 +90,13 @@ int main(int argc, char** argv)
         } else if (!scriptPath && argv[i][0] != '-') {
             scriptPath = argv[i];
         } else {
-            std::fputs(kUsage, stderr);
+            printUsage();
             return 2;
         }
     }
     if (verifyPath) {
         if (argc != 3) {
-            std::fputs(kUsage, stderr);
+            printUsage();
             return 2;
         }
         return verify(verifyPath);

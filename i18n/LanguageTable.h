@@ -1,0 +1,92 @@
+#pragma once
+// The game's languages as data: one row each, read by everything that depends on the language
+// (the texts, the pictures, the lookups of the system's language on every platform, the web
+// page's texts and choice). A language is its row here, its po/<code>.po and its pictures.
+// cmake/EmbedAssets.cmake embeds every picture path quoted in this file. Compile-time
+// constants, any thread.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kobrlin::i18n {
+
+// A lettered sprite or window picture and the file it shows in a language, of the same size and
+// format as the Czech one.
+struct PictureTwin {
+    std::string_view name; // sprite or picture control
+    std::string_view file; // under assets/
+};
+
+struct LanguageRow {
+    std::string_view code;      // as --lang takes it, po/<code>.po, the page's lang attribute
+    std::string_view catalogue; // embedded message catalogue; empty: the texts as the code writes them
+    std::span<const PictureTwin> spriteTwins;
+    std::span<const PictureTwin> pictureTwins;
+    // The language part of the system's names for it, space-separated: POSIX locale names
+    // (cs_CZ.UTF-8), the browser's language tags (cs-CZ), both matched without case.
+    std::string_view localeNames;
+    // Windows' primary language id of the user's UI language (PRIMARYLANGID; LANG_CZECH is 0x05).
+    uint16_t windowsLanguage;
+};
+
+// The English game: the twins of every sprite and window picture that carries words. Where the
+// word is the same in both languages (EXIT, GAME OVER, OK, START, HELP, SCORE) the twin is the
+// Czech file itself.
+// clang-format off
+inline constexpr std::array<PictureTwin, 2> kEnglishSprites{{
+    {"plet",    "sprites/en/plet.bmp"},
+    {"label00", "sprites/en/label00.bmp"},
+}};
+
+inline constexpr std::array<PictureTwin, 35> kEnglishPictures{{
+    {"Image1",  "pictures/en/Image1.jpg"},
+    {"Image11", "pictures/Image11.bmp"},
+    {"menu",    "pictures/menu.bmp"},
+    {"Image22", "pictures/en/Image22.bmp"},
+    {"pomalu2", "pictures/en/pomalu2.bmp"},
+    {"rychle1", "pictures/en/rychle1.bmp"},
+    {"rychle2", "pictures/en/rychle2.bmp"},
+    {"Image6",  "pictures/Image6.jpg"},
+    {"Image7",  "pictures/en/Image7.jpg"},
+    {"Image8",  "pictures/Image8.jpg"},
+    {"nosave",  "pictures/en/nosave.jpg"},
+    {"Image10", "pictures/en/Image10.jpg"},
+    {"Image9",  "pictures/en/Image9.jpg"},
+    {"nosave2", "pictures/en/nosave2.jpg"},
+    {"ok2",     "pictures/ok2.jpg"},
+    {"Image12", "pictures/en/Image12.jpg"},
+    {"Image13", "pictures/Image13.jpg"},
+    {"start2",  "pictures/start2.jpg"},
+    {"Image15", "pictures/Image15.jpg"},
+    {"Image16", "pictures/Image16.jpg"},
+    {"Image17", "pictures/en/Image17.jpg"},
+    {"Image18", "pictures/Image18.jpg"},
+    {"help2",   "pictures/help2.jpg"},
+    {"odkazy2", "pictures/en/odkazy2.jpg"},
+    {"exit2",   "pictures/exit2.jpg"},
+    {"score2",  "pictures/score2.jpg"},
+    {"Image14", "pictures/en/Image14.jpg"},
+    {"Image19", "pictures/en/Image19.jpg"},
+    {"Image20", "pictures/en/Image20.jpg"},
+    {"Image25", "pictures/en/Image25.jpg"},
+    {"Image26", "pictures/en/Image26.jpg"},
+    {"klavesy2", "pictures/en/klavesy2.jpg"},
+    {"Image27", "pictures/en/Image27.jpg"},
+    {"zpet2",   "pictures/en/zpet2.jpg"},
+    {"Image28", "pictures/en/Image28.jpg"},
+}};
+
+inline constexpr std::array kLanguages{
+    // Czech is the game's own: its texts are the code's and its pictures the catalogue's.
+    LanguageRow{"cs", "", {}, {}, "cs", 0x05},
+    LanguageRow{"en", "messages/en.mo", kEnglishSprites, kEnglishPictures, "en", 0x09},
+};
+// clang-format on
+
+// Czech when the system names no language at all; English when it names only languages the
+// game does not have.
+inline constexpr std::string_view kGameLanguage = "cs";
+inline constexpr std::string_view kOthersLanguage = "en";
+
+} // namespace kobrlin::i18n
