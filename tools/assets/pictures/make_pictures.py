@@ -1,9 +1,10 @@
 """Builds the window pictures, the program icon, the cursor and the look-at-me sheets.
 
 Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur and
-docs/contact-pictures.png, then checks them. The English twins of the pictures that carry words go
-to assets/pictures/en/, with docs/contact-english.png and docs/keys-card.png; a twin whose word is
-the same in both languages is not written, the game shows the Czech file. The window as the game
+docs/contact-pictures.png, then checks them. Each language's twins of the pictures that carry words
+go to assets/pictures/<code>/, with docs/contact-english.png, docs/contact-<code>.png and
+docs/keys-card.png; a twin whose words are the Czech ones is not written, the game shows the Czech
+file. The window as the game
 shows these pictures is rendered by the game itself: tools/docs/screenshots.sh.
 """
 import os
@@ -18,12 +19,12 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
 
 from pics import icons, pictures as pc, scene, sheets  # noqa: E402
-from pics.words import words  # noqa: E402
+from pics.words import LANGUAGES, words  # noqa: E402
 from pics.common import (BAR_GREY, BAR_GREY2, EXIT_KEY, KEY_GREEN, write_bmp, write_jpeg,  # noqa: E402
                          write_png)
 
 PICTURES = os.path.join(ROOT, "assets", "pictures")
-PICTURES_EN = os.path.join(PICTURES, "en")
+TWIN_LANGUAGES = [lang for lang in LANGUAGES if lang != "cs"]
 ICON_DIR = os.path.join(ROOT, "assets", "icon")
 CURSOR = os.path.join(ROOT, "data", "cursor.cur")
 DOCS = os.path.join(ROOT, "docs")
@@ -87,11 +88,12 @@ def make_all(lang="cs"):
 
 
 def path_of(name, lang="cs"):
-    return os.path.join(PICTURES if lang == "cs" else PICTURES_EN, f"{name}.{TABLE[name][1]}")
+    return os.path.join(PICTURES if lang == "cs" else os.path.join(PICTURES, lang), f"{name}.{TABLE[name][1]}")
 
 
-def check_written(problems, english):
-    files = [(name, path_of(name)) for name in TABLE] + [(name, path_of(name, "en")) for name in english]
+def check_written(problems, twins):
+    files = [(name, path_of(name)) for name in TABLE]
+    files += [(name, path_of(name, lang)) for lang, names in twins.items() for name in names]
     for name, path in files:
         size, kind, key = TABLE[name]
         with open(path, "rb") as fh:
@@ -132,7 +134,7 @@ def check_written(problems, english):
 
 
 def main():
-    for d in (PICTURES, PICTURES_EN, ICON_DIR, os.path.dirname(CURSOR), DOCS):
+    for d in [PICTURES, ICON_DIR, os.path.dirname(CURSOR), DOCS] + [os.path.join(PICTURES, l) for l in TWIN_LANGUAGES]:
         os.makedirs(d, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         p = make_all()
@@ -140,15 +142,19 @@ def main():
             assert p[name].size == size, (name, p[name].size)
             (write_bmp if kind == "bmp" else write_jpeg)(p[name], path_of(name), tmp)
 
-        # English twins, only where the words differ
-        p_en = make_all("en")
-        english = [name for name in LETTERED if p_en[name].tobytes() != p[name].tobytes()]
-        for name in os.listdir(PICTURES_EN):
-            if os.path.splitext(name)[0] not in english:
-                os.remove(os.path.join(PICTURES_EN, name))
-        for name in english:
-            kind = TABLE[name][1]
-            (write_bmp if kind == "bmp" else write_jpeg)(p_en[name], path_of(name, "en"), tmp)
+        # every language's twins, only where its words differ from the Czech ones
+        twins = {}
+        for lang in TWIN_LANGUAGES:
+            p_lang = make_all(lang)
+            twins[lang] = [name for name in LETTERED if p_lang[name].tobytes() != p[name].tobytes()]
+            folder = os.path.join(PICTURES, lang)
+            for name in os.listdir(folder):
+                if os.path.splitext(name)[0] not in twins[lang]:
+                    os.remove(os.path.join(folder, name))
+            for name in twins[lang]:
+                kind = TABLE[name][1]
+                (write_bmp if kind == "bmp" else write_jpeg)(p_lang[name], path_of(name, lang), tmp)
+        english = twins["en"]
 
         # program icon: 24-bit colour with a 1-bit mask, plus PNG renderings
         ico32 = icons.icon(32)
@@ -162,7 +168,7 @@ def main():
             fh.write(icons.ico_bytes(icons.cursor(), bits=32, cursor_hotspot=CURSOR_HOTSPOT))
 
         problems = []
-        check_written(problems, english)
+        check_written(problems, twins)
 
         # sheets from the files as written, so they show what the game will show
         written = {name: Image.open(path_of(name)).convert("RGB") for name in TABLE}
@@ -184,10 +190,22 @@ def main():
             (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
         write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, "contact-english.png"), tmp)
         write_png(sheets.keys_sheet(written, written_en), os.path.join(DOCS, "keys-card.png"), tmp)
+        # the other languages' twins beside the Czech pictures, one sheet each
+        for lang in TWIN_LANGUAGES[1:]:
+            theirs = {name: Image.open(path_of(name, lang)).convert("RGB") for name in twins[lang]}
+            label = os.path.join(sprites, lang, "label00.bmp")
+            pairs = ([(f"label00 {lang}", Image.open(label).convert("RGB"), KEY_GREEN)]
+                     if os.path.exists(label) else [])
+            big = []
+            for name in twins[lang]:
+                pair = [(f"{name} cs", written[name], TABLE[name][2]), (f"{name} {lang}", theirs[name], TABLE[name][2])]
+                (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
+            write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, f"contact-{lang}.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         sys.exit(1)
-    print(f"{len(TABLE)} pictures, {len(english)} English twins, icon, cursor and sheets written")
+    counts = ", ".join(f"{len(names)} {lang}" for lang, names in twins.items())
+    print(f"{len(TABLE)} pictures, twins {counts}, icon, cursor and sheets written")
 
 
 if __name__ == "__main__":

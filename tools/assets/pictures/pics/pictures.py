@@ -6,7 +6,7 @@ see-through colour in the bottom-left pixel and around the figure.
 from PIL import Image, ImageFont
 
 from . import figures as f
-from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, GOLD, ICE, INK, KEY_GREEN, NIGHT, PINE,
+from .common import (require_width, BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, GOLD, ICE, INK, KEY_GREEN, NIGHT, PINE,
                      RED, RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
 from .lettering import fit_word, place, word_layers
 from .words import words
@@ -115,8 +115,8 @@ def image10(lang="cs"):
 
 def image9(lang="cs"):
     first, second = words(lang)["save_note"]
-    body = text(100, 12.5, first, 10, BLUE)
-    body += text(100, 26, second, 10, BLUE)
+    body = text(100, 12.5, require_width(first, 10, 196), 10, BLUE)
+    body += text(100, 26, require_width(second, 10, 196), 10, BLUE)
     return on_ground(render_body(200, 30, body), WHITE)
 
 
@@ -190,6 +190,8 @@ def image14(lang="cs", touch=False):
 
 def image19(lang="cs"):
     (best1, best2), (by1, by2) = words(lang)["best_score"], words(lang)["reached_by"]
+    for line_ in (best1, best2, by1, by2):
+        require_width(line_, 15, 140, 0.8)  # clear of the snowflakes in the corners
     body = text(85, 29, best1, 15, RED, [(RED_DARK, 0.8)])
     body += text(85, 46, best2, 15, RED, [(RED_DARK, 0.8)])
     body += text(85, 130, by1, 15, RED, [(RED_DARK, 0.8)])
@@ -201,11 +203,11 @@ def image19(lang="cs"):
 
 
 def image20(lang="cs"):
-    body = text(85, 20, words(lang)["made_by"], 10.5, NIGHT)
+    body = text(85, 20, require_width(words(lang)["made_by"], 10.5, 164), 10.5, NIGHT)
     body += text(85, 44, "Sněhová dílna", 16, RED, [(RED_DARK, 0.8)])
     body += f.at(57, 76, 1, f.workshop_logo(1.6))
     body += text(85, 140, "www.snehova-dilna.example", 8.6, BLUE)
-    body += text(85, 176, words(lang)["media_partner"], 10.5, NIGHT)
+    body += text(85, 176, require_width(words(lang)["media_partner"], 10.5, 164), 10.5, NIGHT)
     body += f.at(12, 195, 0.8, f.post_logo(1.6 / 0.8))
     body += text(58, 215, "Vánoční pošta", 13, RED, [(RED_DARK, 0.7)], anchor="start")
     body += text(85, 236, "www.vanocni-posta.example", 8.6, BLUE)
