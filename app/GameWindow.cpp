@@ -226,6 +226,8 @@ void GameWindow::openGameOverDialog()
     }
     const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
     controls_.setVisible(ControlId::noSaveButton, newBest);
+    if (!newBest)
+        nameBox_.show(archive_.unnamedName()); // what the top ten will call this round
     nameBox_.setEnabled(newBest);
     keys_.dialogOpened(newBest);
     guarded([&] { archive_.recordCompared(newBest); });
@@ -557,6 +559,12 @@ void GameWindow::runAction(ui::Action action)
 void GameWindow::keyDown(int virtualKey)
 {
     inputArrived();
+    if (vk::isModifier(virtualKey)) {
+        // Shift, Ctrl or Alt alone ends the demo as any key does; elsewhere it is no key of the game's.
+        if (playback_ && !feeding_ && playback_->purpose == ReplayPurpose::demo)
+            guarded([&] { stopReplay(); });
+        return;
+    }
     if (playback_ && !feeding_ && virtualKey != vk::f10 && virtualKey != vk::f11) {
         guarded([&] { replayKey(virtualKey); });
         return;
@@ -675,6 +683,8 @@ void GameWindow::closeDialogToMenu()
     showControl(ControlId::gameOverDialog, false);
     controls_.setVisible(ControlId::menuScreen, true);
     screens_.reset(menuScreen_);
+    // The twin lit before the round (START) still shows: the keys go on from it.
+    keys_.adoptShownTwin();
 }
 
 // --- layers -----------------------------------------------------------------------------------
@@ -701,6 +711,7 @@ const Image& GameWindow::overLayer()
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = pause_.paused();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
+    overlay.replay = replaying() && !overlay.demo;
     overlay.highlightedRow = highlightedRow();
     return layers_.over(controls_, overlay, layersRevision(), shared_.news(),
                         shared_.connected() ? &shared_.table() : nullptr);

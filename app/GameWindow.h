@@ -90,10 +90,7 @@ public:
     const Image& underLayer();
     const Image& overLayer();
     uint64_t layersRevision() const;
-    FramePlan framePlan() const
-    {
-        return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replayPurpose() == ReplayPurpose::demo);
-    }
+    FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replaying()); }
     // The frame as it stands (plan, layers, the playfield's last frame) and what changed since
     // the last call.
     ui::FrameSnapshot takeFrame();

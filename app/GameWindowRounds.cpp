@@ -12,20 +12,11 @@ namespace kobrlin {
 
 namespace {
 
-// "2026-12-24" as the panel shows it: 24.12.26 (24/12/26 in English).
-std::string shortDate(const std::string& date)
-{
-    if (date.size() != 10)
-        return date;
-    const auto part = [&](size_t at) { return std::to_string(std::stoi(date.substr(at, 2))); };
-    return i18n::tr("%s.%s.%s", part(8), part(5), date.substr(2, 2));
-}
-
 // The row's fields, tab-separated: rank, name, score, date.
 std::string topTenRowText(size_t rank, const TopTenRound& round)
 {
     return std::to_string(rank + 1) + ".\t" + round.name + '\t' + render::decimal(round.score) + '\t' +
-           shortDate(round.date);
+           topTenDate(round.date);
 }
 
 } // namespace

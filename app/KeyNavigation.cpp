@@ -127,6 +127,13 @@ void KeyNavigation::clickHighlighted()
 
 void KeyNavigation::adoptShownTwin()
 {
+    ring_.clear();
+    ring_.setStops(stops());
+    adoptTwin();
+}
+
+void KeyNavigation::adoptTwin()
+{
     // A twin left shown by the pointer, or by the keys before the screen changed, looks
     // highlighted: Enter acts on what the player sees.
     for (int stop : ring_.stops()) {
@@ -160,7 +167,7 @@ bool KeyNavigation::menuKey(int virtualKey)
     case vk::enter:
     case vk::space:
         if (!ring_.current())
-            adoptShownTwin();
+            adoptTwin();
         if (ring_.current())
             clickHighlighted();
         else

@@ -42,6 +42,9 @@ public:
     void dialogKey(int virtualKey);
     // The highlight back where it was before a replay, shown without the hover sound.
     void restore(std::optional<int> stop);
+    // A new screen in front: the highlight is the twin of its stops that shows lit, if one does,
+    // so the next Up or Down goes on from what the player sees.
+    void adoptShownTwin();
     void mouseTookOver()
     {
         ring_.clear();
@@ -60,7 +63,7 @@ private:
     void move(int direction);
     void clickHighlighted();
     // With no highlight, the stop whose twin shows becomes the highlight.
-    void adoptShownTwin();
+    void adoptTwin();
     bool isRow(int stop) const;
 
     ui::ControlTree& controls_;

@@ -20,6 +20,12 @@ public:
 
     // create: the model takes the text the layout gives the control.
     void takeControlText() { edit_.setText(controls_[ui::ControlId::nameBox].text); }
+    // The name a round that is not a record is kept under, shown in the greyed box.
+    void show(const std::string& name)
+    {
+        edit_.setText(name);
+        syncControl();
+    }
     void setFocus(bool focused);
     bool focused() const { return focused_; }
     // A disabled box keeps its text and cannot be clicked into or hold the focus.

@@ -239,7 +239,7 @@ void RoundArchive::enter(Pending round, const std::string& name)
     // No name (an empty box, none typed yet): the last one typed, else the default; one the
     // table cannot hold (a hand-edited settings file) never costs the round.
     if (entry.name.empty())
-        entry.name = lastName_;
+        entry.name = unnamedName();
     if (!isTopTenName(entry.name))
         entry.name = defaultName_;
     // Other games on this folder add their rounds too: the table is read, added to and saved

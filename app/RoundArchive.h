@@ -64,6 +64,9 @@ public:
     // The last name typed, as remembered from an earlier run; empty: none yet.
     void setLastName(std::string name) { lastName_ = std::move(name); }
     const std::string& lastName() const { return lastName_; }
+    // The name a round nobody names is kept under: the last one typed, else (none, or one the
+    // top ten cannot hold) the default.
+    const std::string& unnamedName() const { return isTopTenName(lastName_) ? lastName_ : defaultName_; }
 
     // The player's round ended: its replay becomes the last round, and the best round when it
     // scores more than the kept one (or none is kept). Throws GameError when a file cannot be

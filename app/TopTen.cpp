@@ -2,6 +2,7 @@
 
 #include "base/Crc32.h"
 #include "base/GameError.h"
+#include "i18n/Messages.h"
 #include "ui/Cp1250.h"
 #include "ui/Utf8.h"
 
@@ -235,6 +236,24 @@ TopTen TopTen::read(std::string_view bytes)
     if (!in.atEnd())
         refuse("has bytes after its checksum");
     return table;
+}
+
+namespace {
+
+// The months as the panel names them: never a bare number, which one reader takes for the day and
+// another for the month.
+constexpr const char* kMonths[] = {N_("I."),   N_("II."),   N_("III."), N_("IV."), N_("V."),  N_("VI."),
+                                   N_("VII."), N_("VIII."), N_("IX."),  N_("X."),  N_("XI."), N_("XII.")};
+
+} // namespace
+
+std::string topTenDate(const std::string& date)
+{
+    if (!validDate(date))
+        return date;
+    const int day = (date[8] - '0') * 10 + (date[9] - '0');
+    const int month = (date[5] - '0') * 10 + (date[6] - '0');
+    return i18n::tr("%s.%s%s", std::to_string(day), i18n::tr(kMonths[month - 1]), date.substr(2, 2));
 }
 
 } // namespace kobrlin

@@ -66,4 +66,8 @@ std::string cleanTopTenName(std::string_view name);
 // The CRC-32 (IEEE 802.3, as zlib's) of the bytes.
 uint32_t topTenChecksum(std::string_view bytes);
 
+// "2026-12-24" as the high-score panel shows it: 24.XII.26, and 24 Dec 26 in English; anything but
+// such a date as it is.
+std::string topTenDate(const std::string& date);
+
 } // namespace kobrlin

@@ -6,7 +6,7 @@
 
 namespace kobrlin {
 
-FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused, bool demo)
+FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused, bool replaySign)
 {
     FramePlan plan;
     if (controls.isShown(ui::ControlId::menuScreen)) {
@@ -19,7 +19,7 @@ FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPla
         plan.overWhole = true;
     else if (controls.isShown(ui::ControlId::gameOverDialog))
         plan.overPart = controls.screenRect(ui::ControlId::gameOverDialog);
-    else if (demo)
+    else if (replaySign)
         plan.overPart = ui::demoSignRect(controls.screenRect(ui::ControlId::playfield));
     return plan;
 }

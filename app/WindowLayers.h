@@ -26,9 +26,9 @@ constexpr int kNewsCentreX = 228;
 constexpr int kNewsTopY = 374;
 
 // The plan for the controls as they stand. A paused round's sign dims the whole playfield; a
-// demo's sign lies over the playfield's top.
+// demo's or a replay's sign lies over the playfield's top.
 FramePlan planFrame(const ui::ControlTree& controls, bool hintShown, bool hasPlayfield, bool paused = false,
-                    bool demo = false);
+                    bool replaySign = false);
 
 class WindowLayers {
 public:
@@ -40,6 +40,13 @@ public:
     const Image& under(const ui::ControlTree& controls);
     const Image& over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
                       const std::string& news = {}, const std::vector<ui::SharedTableRow>* shared = nullptr);
+    // The keys the keys card shows for turning Santa; both layers are painted again at their next
+    // call (the caller touches the controls, so the frame shows it).
+    void setTurnKeys(const ui::TurnKeys& keys)
+    {
+        painter_.setTurnKeys(keys);
+        underRevision_ = overRevision_ = ~uint64_t{0};
+    }
 
 private:
     ui::TextRasterizer& text_;

@@ -21,6 +21,14 @@ int virtualKeyOf(SDL_Keycode key)
     case SDLK_TAB: return vk::tab;
     case SDLK_SPACE: return vk::space;
     case SDLK_PAUSE: return vk::pause;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return vk::shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return vk::control;
+    case SDLK_LALT:
+    case SDLK_RALT: return vk::alt;
+    case SDLK_LGUI:
+    case SDLK_RGUI: return vk::system;
     default: break;
     }
     if (key >= SDLK_a && key <= SDLK_z)

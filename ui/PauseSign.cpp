@@ -50,21 +50,41 @@ void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfie
         paintLine(over, hint, playfield, y + word.letters.height + kPauseLineGapPx);
 }
 
-void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
+namespace {
+
+// Two lines centred on each other on a night plate in the playfield's top right corner.
+void paintCornerSign(Image& over, TextRasterizer& text, const ScreenRect& playfield, const std::string& title,
+                     const std::string& hintText)
 {
-    const Line word = letteredLine(text, kDemoFont, i18n::tr("DEMO"), kPauseOutlinePx, kShadowPx);
+    const Line word = letteredLine(text, kDemoFont, title, kPauseOutlinePx, kShadowPx);
     if (word.letters.width == 0)
         return;
-    const Line hint =
-        letteredLine(text, kDemoHintFont, i18n::tr("stiskni klávesu a hraj"), kPauseHintOutlinePx, kHintShadowPx);
+    const Line hint = letteredLine(text, kDemoHintFont, hintText, kPauseHintOutlinePx, kHintShadowPx);
     const ScreenRect box = demoSignRect(playfield);
     // Centred on each other, the wider line kept off the playfield's right edge.
     const int width = std::max(word.letters.width, hint.letters.width);
     const ScreenRect column{box.x + box.w - kDemoMarginPx - width, box.y, width, box.h};
     const int y = box.y + kDemoMarginPx;
+    // The plate keeps trees and fence posts from crossing the letters.
+    const int height = word.letters.height + hint.letters.height + kHintShadowPx;
+    blendImage(over,
+               roundedBox(width + 2 * kDemoPlatePadPx, height + 2 * kDemoPlatePadPx, 6, 0, kDemoPlate, kDemoPlate),
+               column.x - kDemoPlatePadPx, y - kDemoPlatePadPx);
     paintLine(over, word, column, y);
     if (hint.letters.width > 0)
         paintLine(over, hint, column, y + word.letters.height);
+}
+
+} // namespace
+
+void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
+{
+    paintCornerSign(over, text, playfield, i18n::tr("DEMO"), i18n::tr("klávesa: zpět do menu"));
+}
+
+void paintReplaySign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
+{
+    paintCornerSign(over, text, playfield, i18n::tr("ZÁZNAM"), i18n::tr("P pauza, klávesa konec"));
 }
 
 } // namespace kobrlin::ui

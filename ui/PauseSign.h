@@ -19,15 +19,21 @@ constexpr uint32_t kPauseDim = 0x8C0F1E38u; // night blue at 55 %
 // Paints onto `over` (the layer above the playfield) within `playfield`.
 void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
 
-// A demo on the menu: "DEMO" in the same lettering and "stiskni klávesu a hraj" ("press any
-// key to play") under it, the two centred on each other in the playfield's top right corner,
-// where neither Santa, a falling gift nor a house is; the round undimmed beneath.
+// A demo on the menu: "DEMO" in the same lettering and "klávesa: zpět do menu" ("a key: back to
+// the menu", which is what a key does) under it, the two centred on each other on a night plate in
+// the playfield's top right corner, where neither Santa, a falling gift nor a house is; the round
+// undimmed around the plate.
 constexpr FontSpec kDemoFont{FontFace::thorazin, 40, true};
 constexpr FontSpec kDemoHintFont{FontFace::thorazin, 16, true};
 constexpr int kDemoMarginPx = 8;
-constexpr int kDemoSignWidthPx = 196;
+constexpr int kDemoPlatePadPx = 4;
+constexpr uint32_t kDemoPlate = 0xB421406Eu; // night blue at 70 %
+constexpr int kDemoSignWidthPx = 206;
 constexpr int kDemoSignHeightPx = 84;
 void paintDemoSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
+// A kept round being watched (a top-ten row, `--replay`): "ZÁZNAM" ("REPLAY") and "P pauza,
+// klávesa konec" ("P pauses, a key stops") in the same place and look.
+void paintReplaySign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
 // Where the demo's sign may paint.
 constexpr ScreenRect demoSignRect(const ScreenRect& playfield)
 {

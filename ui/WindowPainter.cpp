@@ -2,8 +2,10 @@
 
 #include "render/Surface.h"
 #include "ui/HintBox.h"
+#include "ui/KeysCard.h"
 #include "ui/Lettering.h"
 #include "ui/PauseSign.h"
+#include "ui/Utf8.h"
 
 #include <algorithm>
 
@@ -35,13 +37,14 @@ constexpr uint32_t kSelectedText = 0xFFFFFFFFu;
 constexpr uint32_t kRowHighlight = 0xFFDDEBFAu;     // a pale winter blue behind the row the keys are on
 constexpr uint32_t kRowHighlightText = 0xFFE8501Eu; // the lit buttons' orange
 
-// A table row's columns: rank (right-aligned), name (cut at its column), score (right-aligned)
-// and date (right-aligned), in pixels from the row's left.
+// A table row's columns: rank (right-aligned), name (shortened to whole letters and "…" when it does
+// not fit), score (right-aligned) and date (right-aligned), in pixels from the row's left.
 struct TableColumn {
     int left, right;
     bool alignRight;
 };
-constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 89, false}, {91, 121, true}, {125, 169, true}};
+// The date names its month ("24 Dec 26"), so it takes what an ellipsis lets the name give up.
+constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 82, false}, {84, 113, true}, {116, 169, true}};
 
 void ensureSize(Image& image, int w, int h)
 {
@@ -123,6 +126,8 @@ void WindowPainter::paintControl(const ControlTree& tree, int index, int x, int 
         }
         // A picture is drawn at its own size; the control's box cuts it.
         blit(target, picture->image, px, py, inner.x0, inner.y0, inner.x1, inner.y1);
+        if (index == indexOf(ControlId::keysCard))
+            paintTurnKeys(target, text_, px, py, turnKeys_);
         break;
     }
     case ControlKind::label: {
@@ -179,6 +184,27 @@ void WindowPainter::paintControl(const ControlTree& tree, int index, int x, int 
         paintChildren(tree, index, x, y, inner, target, overlay, false, false);
 }
 
+std::string WindowPainter::fitted(const FontSpec& font, const std::string& text, int width)
+{
+    if (text_.textWidth(font, text) <= width)
+        return text;
+    // Whole letters only, then the ellipsis: never half a glyph at the column's edge.
+    std::vector<size_t> ends;
+    for (size_t pos = 0; pos < text.size();) {
+        decodeUtf8(text, pos);
+        ends.push_back(pos);
+    }
+    const std::string ellipsis = "\u2026";
+    for (size_t n = ends.size(); n-- > 0;) {
+        std::string cut = text.substr(0, ends[n]);
+        while (!cut.empty() && cut.back() == ' ')
+            cut.pop_back();
+        if (text_.textWidth(font, cut + ellipsis) <= width)
+            return cut + ellipsis;
+    }
+    return ellipsis;
+}
+
 void WindowPainter::paintTableRow(const Control& c, int x, int y, Clip inner, Image& target, bool highlighted)
 {
     if (highlighted)
@@ -192,7 +218,8 @@ void WindowPainter::paintTableRow(const Control& c, int x, int y, Clip inner, Im
         fields = tab == std::string_view::npos ? std::string_view() : fields.substr(tab + 1);
         if (field.empty())
             continue;
-        const Image img = text_.render(c.font, field, colour);
+        const Image img =
+            text_.render(c.font, column.alignRight ? field : fitted(c.font, field, column.right - column.left), colour);
         const int tx = column.alignRight ? x + column.right - img.width : x + column.left;
         const int ty = y + (c.height - img.height) / 2;
         blit(target, img, tx, ty, std::max(inner.x0, x + column.left), inner.y0, std::min(inner.x1, x + column.right),
@@ -241,6 +268,8 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
     }
     if (overlay.demo)
         paintDemoSign(over, text_, tree.screenRect(ControlId::playfield));
+    else if (overlay.replay)
+        paintReplaySign(over, text_, tree.screenRect(ControlId::playfield));
     if (overlay.paused)
         paintPauseSign(over, text_, tree.screenRect(ControlId::playfield));
     if (!overlay.hintText.empty()) {

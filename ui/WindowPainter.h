@@ -7,6 +7,7 @@
 #include "assets/Catalogue.h"
 #include "assets/Image.h"
 #include "ui/Controls.h"
+#include "ui/KeysCard.h"
 #include "ui/Text.h"
 
 #include <map>
@@ -20,6 +21,7 @@ struct Overlay {
     bool editSelected = false; // its whole text is selected
     bool paused = false;       // the round is paused: the playfield is dimmed under "PAUZA"
     bool demo = false;         // a demo plays: "DEMO" over the playfield
+    bool replay = false;       // a kept round is watched: "ZÁZNAM" there instead
     int highlightedRow = -1;   // control index of the table row the keys' highlight is on
     std::string hintText;      // tool-tip; empty: none
     int hintX = 0, hintY = 0;  // the pointer when the tool-tip came up; HintBox places it
@@ -34,6 +36,9 @@ public:
 
     void paintUnder(const ControlTree& tree, Image& under);
     void paintOver(const ControlTree& tree, const Overlay& overlay, Image& over);
+    // The keys the keys card shows for turning Santa (the arrows until set); the layers that
+    // show the card are stale after a change.
+    void setTurnKeys(const TurnKeys& keys) { turnKeys_ = keys; }
 
 private:
     struct Clip {
@@ -45,6 +50,8 @@ private:
                       const Overlay& overlay);
     const Image& textImage(const Control& c, int index, const std::string& text, uint32_t colour);
     void paintTableRow(const Control& c, int x, int y, Clip inner, Image& target, bool highlighted);
+    // The text, or as many of its letters as fit with an ellipsis after them.
+    std::string fitted(const FontSpec& font, const std::string& text, int width);
 
     const Catalogue* catalogue_;
     TextRasterizer& text_;
@@ -54,6 +61,7 @@ private:
         Image image;
     };
     std::map<int, CachedText> textCache_;
+    TurnKeys turnKeys_;
 };
 
 } // namespace kobrlin::ui

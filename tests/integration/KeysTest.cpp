@@ -1,5 +1,5 @@
 // The window object driven in-process: a controller naming a record, the pause sign over the
-// frozen playfield, and the highlight the keys move.
+// frozen playfield, and the highlight the keys move (after the dialog's OK too).
 #include "tools/scenario/Scenario.h"
 
 #include "ui/PauseSign.h"
@@ -78,6 +78,25 @@ TEST_F(KeysTest, ControllerDPadDrivesTheMenuAndStartPauses)
     EXPECT_TRUE(window.paused());
     window.padKey(vk::pause);
     EXPECT_FALSE(window.paused());
+}
+
+TEST_F(KeysTest, AfterTheDialogsOkTheFirstDownGoesOnFromTheLitStart)
+{
+    GameWindow& window = runner.window();
+    window.keyDown(vk::down); // START lit by the keys
+    window.keyDown(vk::enter);
+    ASSERT_TRUE(window.roundRunning());
+    runner.execute("until lives == 0 15000");
+    ASSERT_TRUE(window.controls().isShown(ui::ControlId::gameOverDialog));
+    window.keyDown(vk::enter); // OK, the record saved
+    ASSERT_TRUE(window.controls().isShown(ui::ControlId::menuScreen));
+    // START still shows lit, and the highlight is on it: the first Down moves on to HELP.
+    EXPECT_TRUE(window.controls().isShown(ui::ControlId::startButtonLit));
+    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::startButtonLit));
+    window.keyDown(vk::down);
+    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::helpButtonLit));
+    EXPECT_FALSE(window.controls().isShown(ui::ControlId::startButtonLit));
+    EXPECT_TRUE(window.controls().isShown(ui::ControlId::helpButtonLit));
 }
 
 TEST_F(KeysTest, PausedPlayfieldIsDimmedOverTheFrozenFrame)

@@ -103,8 +103,9 @@ protected:
                     }
                 }
             }
-            if (!hidden(tree, static_cast<int>(i)))
-                EXPECT_GT(same, 0) << "the picture is nowhere on screen";
+            if (hidden(tree, static_cast<int>(i)))
+                continue;
+            EXPECT_GT(same, 0) << "the picture is nowhere on screen";
             EXPECT_GE(ownShown, czechShown) << "the screen shows the Czech picture";
         }
     }
@@ -256,13 +257,16 @@ TEST_P(LanguageWalk, RoundPauseAndDialogShowTheLanguage)
     expectOwnPictures("round, EXIT lit");
     expectOwnTexts("round");
 
-    const int field = ui::kClientWidth; // the signs are centred on the playfield, never wider
+    // The pause sign is centred on the playfield; the demo's and a replay's sign lie on a plate
+    // in its top right corner, within the corner's width.
     const ui::ScreenRect playfield = runner_->window().controls().screenRect(ui::ControlId::playfield);
-    ASSERT_LT(playfield.w, field);
-    expectFits(ui::kPauseFont, i18n::tr("PAUZA"), 4, playfield.w);
-    expectFits(ui::kPauseHintFont, i18n::tr("P = pokračovat"), 2, playfield.w);
-    expectFits(ui::kDemoFont, i18n::tr("DEMO"), 4, playfield.w);
-    expectFits(ui::kDemoHintFont, i18n::tr("stiskni klávesu a hraj"), 2, playfield.w);
+    expectFits(ui::kPauseFont, i18n::tr("PAUZA"), ui::kPauseOutlinePx, playfield.w);
+    expectFits(ui::kPauseHintFont, i18n::tr("P = pokračovat"), ui::kPauseHintOutlinePx, playfield.w);
+    const int corner = ui::kDemoSignWidthPx - ui::kDemoMarginPx - ui::kDemoPlatePadPx; // the plate within the corner
+    expectFits(ui::kDemoFont, i18n::tr("DEMO"), ui::kPauseOutlinePx, corner);
+    expectFits(ui::kDemoHintFont, i18n::tr("klávesa: zpět do menu"), ui::kPauseHintOutlinePx, corner);
+    expectFits(ui::kDemoFont, i18n::tr("ZÁZNAM"), ui::kPauseOutlinePx, corner);
+    expectFits(ui::kDemoHintFont, i18n::tr("P pauza, klávesa konec"), ui::kPauseHintOutlinePx, corner);
 
     runner_->execute("until lives == 0 15000");
     ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::gameOverDialog));

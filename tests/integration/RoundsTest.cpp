@@ -6,6 +6,7 @@
 #include "app/ReplayCheck.h"
 #include "app/TopTen.h"
 #include "base/VirtualKeys.h"
+#include "ui/PauseSign.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +107,7 @@ protected:
         return out.str();
     }
     static std::string today() { return localDate(); }
-    static std::string shortToday()
-    {
-        const std::string d = localDate();
-        return std::to_string(std::stoi(d.substr(8, 2))) + '.' + std::to_string(std::stoi(d.substr(5, 2))) + '.' +
-               d.substr(2, 2);
-    }
+    static std::string shortToday() { return topTenDate(localDate()); }
     static std::map<std::string, fs::file_time_type> folderStamps()
     {
         std::map<std::string, fs::file_time_type> out;
@@ -157,6 +153,35 @@ TEST_F(RoundsTest, FirstRoundOutsideTheRecordTakesTheDefaultName)
     openHighScorePanel();
     ASSERT_EQ(shownRows().size(), 1u);
     EXPECT_TRUE(shownRows()[0].starts_with("1.\tjmeno\t")) << shownRows()[0];
+}
+
+TEST_F(RoundsTest, TheGreyedNameBoxShowsTheNameTheRoundIsKeptUnder)
+{
+    // A name typed in an earlier run (the settings give it back), and a round that is no record.
+    std::ofstream("data/data.dat", std::ios::binary) << "99999\r\nSanta\r\n";
+    window().setLastName("Rudolf");
+    run("click 150 180\nuntil lives == 0 130000\nwait 300\n");
+    ASSERT_TRUE(window().controls().isShown(ControlId::gameOverDialog));
+    EXPECT_FALSE(window().controls()[ControlId::nameBox].enabled);
+    EXPECT_EQ(window().controls()[ControlId::nameBox].text, "Rudolf");
+    window().keyDown(vk::enter);
+    openHighScorePanel();
+    ASSERT_EQ(shownRows().size(), 1u);
+    EXPECT_TRUE(shownRows()[0].starts_with("1.\tRudolf\t")) << shownRows()[0];
+}
+
+TEST_F(RoundsTest, AWatchedRoundHasItsSignsCornerBlendedOverThePlayfield)
+{
+    playRound(20000, "Rudolf");
+    openHighScorePanel();
+    run("key up\nkey up\nkey return\n");
+    ASSERT_EQ(window().replayPurpose(), ReplayPurpose::topTen);
+    // The sign's corner is blended over the playfield in every frame of the replay.
+    const ui::ScreenRect corner = ui::demoSignRect(window().controls().screenRect(ControlId::playfield));
+    run("wait 2000\n");
+    EXPECT_EQ(window().takeFrame().plan.overPart, corner);
+    run("key escape\n");
+    ASSERT_FALSE(window().replaying());
 }
 
 TEST_F(RoundsTest, TheKeysHighlightARowAndEnterPlaysItsRoundBackToThePanel)
@@ -257,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DemoInputs,
                                                          w.mouseDown(10, 10);
                                                          w.mouseUp(10, 10);
                                                      }},
-                                           DemoInput{"PadButton", [](GameWindow& w) { w.padKey(vk::enter); }}),
+                                           DemoInput{"PadButton", [](GameWindow& w) { w.padKey(vk::enter); }},
+                                           DemoInput{"ShiftAlone", [](GameWindow& w) { w.keyDown(vk::shift); }},
+                                           DemoInput{"AltAlone", [](GameWindow& w) { w.keyDown(vk::alt); }}),
                          [](const ::testing::TestParamInfo<DemoInput>& info) { return info.param.what; });
 
 TEST_F(RoundsTest, TheDemoPlaysTheBotsRoundToItsEndAndWritesNothing)

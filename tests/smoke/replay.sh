@@ -29,6 +29,33 @@ printf 'replay round.rep\nwait %d\nscreenshot runner.bmp\n' $((endMs + 1000)) > 
 "$runner" --seed 1 watch.scn > /dev/null || fail "the runner could not play the replay"
 "$game" --replay /etc/hostname 2> refused.txt && fail "a file that is no replay was played"
 grep -q 'not a replay file' refused.txt || fail "no reason for the refused file: $(cat refused.txt)"
+# Opened from a desktop there is no terminal: the reason comes in the game's error box.
+cat > refused.sh <<'INNER'
+#!/usr/bin/env bash
+set -u
+game=$1
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$game" --replay /etc/hostname 2> refused-x.txt &
+pid=$!
+for _ in $(seq 1 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"kobrlin"' && break
+    sleep 0.1
+done
+xwininfo -root -tree | grep '"kobrlin"' > box.txt
+box=$(xdotool search --name '^kobrlin$' 2>/dev/null | head -1)
+[ -n "$box" ] && xdotool key --window "$box" Return
+for _ in $(seq 1 30); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+done
+kill $pid 2>/dev/null
+wait $pid
+echo $? > refused-exit.txt
+INNER
+chmod +x refused.sh
+rm -f box.txt refused-exit.txt
+xvfb-run -a -s '-screen 0 1024x768x24' ./refused.sh "$game"
+[ -s box.txt ] || fail "no error box for the refused file"
+[ "$(cat refused-exit.txt)" != 0 ] || fail "the refused file's game exited with 0"
 
 cat > inner.sh <<'INNER'
 #!/usr/bin/env bash

@@ -1,6 +1,7 @@
 // Santa's stances as shipped: what lets a player tell the eight apart at actual size. The sack
 // on his back hangs on the side he turns away from (hidden from the front, square from behind);
-// the up-kick stance flings its arms wide; every stance and kick stands on the same pixel row.
+// the up-kick stance flings its arms wide; every stance stands on the same pixel row, and every kick
+// jumps so that its boot meets the gift where the rules catch it.
 #include "assets/Catalogue.h"
 
 #include <gtest/gtest.h>
@@ -67,13 +68,40 @@ Figure measure(const Image& image)
     return f;
 }
 
-TEST_F(SantaSprites, EveryStanceAndKickStandsOnTheSameRow)
+TEST_F(SantaSprites, EveryStanceStandsOnTheSameRowAndEveryKickJumps)
 {
     for (SpriteId id : {SpriteId::stance1, SpriteId::stance2, SpriteId::stance3, SpriteId::stance4, SpriteId::stance5,
-                        SpriteId::stance6, SpriteId::stance7, SpriteId::stance8, SpriteId::kickLeft1,
-                        SpriteId::kickRight1, SpriteId::kickUp1}) {
+                        SpriteId::stance6, SpriteId::stance7, SpriteId::stance8}) {
         SCOPED_TRACE(spriteName(id));
         EXPECT_EQ(measure(catalogue_->sprite(id).image).lowest, kFeetRow);
+    }
+    for (SpriteId id : {SpriteId::kickLeft1, SpriteId::kickRight1, SpriteId::kickUp1}) {
+        SCOPED_TRACE(spriteName(id));
+        EXPECT_LE(measure(catalogue_->sprite(id).image).lowest, kFeetRow - 6);
+    }
+}
+
+TEST_F(SantaSprites, EveryKicksBootMeetsTheGiftAtTheHeightItIsCaught)
+{
+    // Santa stands at (170, 190); a gift is caught once down at y 200, so its 37 rows cover the
+    // sprite's rows 10 to 47, beside his head. The boot (dark, as no coat or beard is) has to be
+    // there, on the kicking side, clear of the body's outline.
+    struct Case {
+        SpriteId kick;
+        int fromX, toX;
+    };
+    for (const Case& c :
+         {Case{SpriteId::kickLeft1, 0, 24}, Case{SpriteId::kickRight1, 56, 80}, Case{SpriteId::kickUp1, 0, 24}}) {
+        SCOPED_TRACE(spriteName(c.kick));
+        const Image& image = catalogue_->sprite(c.kick).image;
+        int boot = 0;
+        for (int y = 28; y <= 47; ++y)
+            for (int x = c.fromX; x < c.toX; ++x) {
+                const uint32_t px = image.at(x, y);
+                const int brightest = std::max({px >> 16 & 0xFF, px >> 8 & 0xFF, px & 0xFF});
+                boot += px != kKeyGreen && brightest < 75;
+            }
+        EXPECT_GE(boot, 25);
     }
 }
 

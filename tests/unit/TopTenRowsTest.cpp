@@ -1,5 +1,6 @@
 // The high-score panel's top-ten rows as the painter draws them: four columns (rank and score
-// and date right-aligned, the name cut at its column), and the keys' highlight behind a row.
+// and date right-aligned, a name too long for its column shortened to whole letters and "…"), and
+// the keys' highlight behind a row.
 #include "FakeText.h"
 
 #include "ui/Controls.h"
@@ -13,6 +14,17 @@ namespace kobrlin::ui {
 namespace {
 
 constexpr uint32_t kBlue = 0xFF0080C0u;
+
+// Block glyphs that remember what they were asked to draw.
+class RecordingText : public BlockText {
+public:
+    Image render(const FontSpec& font, const std::string& utf8, uint32_t colour) override
+    {
+        drawn.push_back(utf8);
+        return BlockText::render(font, utf8, colour);
+    }
+    std::vector<std::string> drawn;
+};
 
 class TopTenRows : public ::testing::Test {
 protected:
@@ -43,24 +55,47 @@ protected:
     }
 
     ControlTree tree;
-    BlockText text;
+    RecordingText text;
     ScreenRect row;
 };
 
-TEST_F(TopTenRows, FieldsLieInTheirColumnsAndALongNameIsCutAtItsOwn)
+TEST_F(TopTenRows, FieldsLieInTheirColumnsAndALongNameEndsAtItsOwn)
 {
     const std::vector<int> xs = inked(paint(), kBlue);
     const auto ink = [&](int x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); };
     // "1." right-aligned at 13 (its last glyph ends 2 px short: the gap after it), then a gap.
     EXPECT_TRUE(ink(10));
     EXPECT_FALSE(ink(11) || ink(12) || ink(13) || ink(14) || ink(15) || ink(16));
-    // The name from 17 on, cut at 89 though its 15 letters would reach 137; the score
-    // right-aligned at 121, the date at 169.
-    EXPECT_TRUE(ink(17) && ink(86)); // the ninth letter's glyph, cut at the column's end
-    EXPECT_FALSE(ink(89) || ink(90) || ink(96));
-    EXPECT_TRUE(ink(121 - 3 * BlockText::kAdvancePx) && ink(121 - 3));
-    EXPECT_FALSE(ink(121 - 2));
+    // The name from 17 on, its 15 letters would reach 137: seven of them and the ellipsis fill
+    // the column to 82; the score right-aligned at 113, the date at 169.
+    EXPECT_TRUE(ink(17) && ink(78)); // the ellipsis, whole, at the column's end
+    EXPECT_FALSE(ink(80) || ink(81) || ink(82) || ink(83));
+    EXPECT_TRUE(ink(113 - 3 * BlockText::kAdvancePx) && ink(113 - 3));
+    EXPECT_FALSE(ink(113 - 2));
     EXPECT_EQ(xs.back(), 169 - 3);
+}
+
+TEST_F(TopTenRows, ALongNameEndsInAnEllipsisAtALetterBoundary)
+{
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    // The column holds eight blocks: a name of eight fits whole, a longer one keeps seven letters
+    // (two-byte ones whole), and a space before the ellipsis goes.
+    const Case cases[] = {{"Abcdefghijklmno", "Abcdefg\u2026"},
+                          {"\u017dofie \u0160\u0165astn\u00e1", "\u017dofie \u0160\u2026"},
+                          {"Abcdef ghijk", "Abcdef\u2026"},
+                          {"Abcdefgh", "Abcdefgh"}};
+    for (const Case& c : cases) {
+        tree.setText(ControlId::topTenRow1, std::string("1.\t") + c.name + "\t184\t24.XII.26");
+        text.drawn.clear();
+        const Image over = paint();
+        EXPECT_NE(std::find(text.drawn.begin(), text.drawn.end(), c.shown), text.drawn.end()) << c.name;
+        // Nothing of the name past its column: the gap before the score stays clear.
+        const std::vector<int> xs = inked(over, kBlue);
+        EXPECT_EQ(std::count_if(xs.begin(), xs.end(), [](int x) { return x >= 80 && x < 113 - 24; }), 0) << c.name;
+    }
 }
 
 TEST_F(TopTenRows, TheHighlightedRowStandsOnAPaleBandInTheLitOrange)

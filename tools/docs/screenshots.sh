@@ -7,8 +7,8 @@
 #   runner   the desktop game as the scenario runner composes it (build-docs/kobrlin-scenario):
 #            menu-mock.png, menu-mock-en.png, window-mock.png, playfield-mock.png,
 #            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png (both languages),
-#            shot-keys-card.png (both languages), shot-name-box.png, shot-top-ten.png and
-#            shot-demo.png (both languages)
+#            shot-keys-card.png (both languages), shot-name-box.png, shot-top-ten.png,
+#            shot-demo.png, shot-replay.png and shot-miss.png (both languages)
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
 #            web-page.png; on a phone with touch (tools/docs/phone-shots.js), wide and upright
 #            in both languages: phone-landscape.png, phone-portrait.png
@@ -158,6 +158,10 @@ runnerShots() {
         { pressScript 260; printf 'key down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nwait 300\n'; } |
             ROUNDS=$work/rounds/data scene "top-ten-$lang" --lang $lang
         { echo 'demo'; echo 'wait 30000'; echo 'wait 12000'; } | scene "demo-$lang" --lang $lang
+        # A kept round watched from its row, and the miss sign on its plate over the cobbles.
+        { pressScript 260; printf 'key up\nkey up\nkey return\nwait 6000\n'; } |
+            ROUNDS=$work/rounds/data scene "replay-$lang" --lang $lang
+        { echo 'click 150 180'; echo 'until missAlpha > 190 20000'; echo 'wait 100'; } | scene "miss-$lang" --lang $lang
     done
 
     sheet "$docs/menu-mock.png" 2 "$work"/{menu,help,score,links}-cs.bmp
@@ -172,6 +176,8 @@ runnerShots() {
     png "$work/name-box.bmp" "$docs/shot-name-box.png"
     sheet "$docs/shot-top-ten.png" 2 "$work/top-ten-cs.bmp" "$work/top-ten-en.bmp"
     sheet "$docs/shot-demo.png" 2 "$work/demo-cs.bmp" "$work/demo-en.bmp"
+    sheet "$docs/shot-replay.png" 2 "$work/replay-cs.bmp" "$work/replay-en.bmp"
+    sheet "$docs/shot-miss.png" 2 "$work/miss-cs.bmp" "$work/miss-en.bmp"
     echo "runner: menu-mock.png menu-mock-en.png window-mock.png playfield-mock.png shot-*.png"
 }
 

@@ -83,7 +83,7 @@ int virtualKey(const std::string& name)
         {"left", vk::left},    {"right", vk::right},   {"up", vk::up},          {"down", vk::down},
         {"return", vk::enter}, {"escape", vk::escape}, {"backspace", vk::back}, {"delete", vk::del},
         {"home", vk::home},    {"end", vk::end},       {"tab", vk::tab},        {"space", vk::space},
-        {"pause", vk::pause},
+        {"pause", vk::pause},  {"shift", vk::shift},   {"ctrl", vk::control},   {"alt", vk::alt},
     };
     if (auto it = keys.find(name); it != keys.end())
         return it->second;

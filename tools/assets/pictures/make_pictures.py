@@ -64,6 +64,21 @@ LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychl
             "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2", "Image28"]
 
 
+# The two full-window scenes are painted, soft-edged but for their banner: a coarser luma keeps the
+# JPEGs of Czech and English together within the budget below, the bytes they took before their
+# chroma was quantised finely.
+SCENE_QUALITY = (72, 92)
+JPEG_BUDGET = 650_000
+
+
+def write_picture(img, name, lang, tmp):
+    kind = TABLE[name][1]
+    if kind == "bmp":
+        write_bmp(img, path_of(name, lang), tmp)
+    else:
+        write_jpeg(img, path_of(name, lang), tmp, *([SCENE_QUALITY] if name in ("Image1", "Image12") else []))
+
+
 def make_all(lang="cs"):
     p = {}
     w = words(lang)
@@ -85,6 +100,19 @@ def make_all(lang="cs"):
     p["Image25"] = pc.keys_card(lang)
     p["Image26"], p["klavesy2"], p["Image27"], p["zpet2"] = pc.keys_pairs(lang)
     return p
+
+
+def round_length():
+    """The longest round as the help states it, from the round's own constants: the clock's ticks
+    and the one after them that ends the round, 1.1 s each ("2\u00a0min\u00a013\u00a0s")."""
+    def constant(header, name):
+        with open(os.path.join(ROOT, "game", header), encoding="utf-8") as fh:
+            for line in fh:
+                if f" {name} = " in line:
+                    return int(line.split("=")[1].strip().rstrip(";"))
+        raise KeyError(name)
+    seconds = round((constant("Round.h", "kRoundTicks") + 1) * constant("Timers.h", "kClockTickUs") / 1e6)
+    return f"{seconds // 60}\u00a0min\u00a0{seconds % 60}\u00a0s"
 
 
 def path_of(name, lang="cs"):
@@ -122,6 +150,10 @@ def check_written(problems, twins):
             greenish = sum(1 for r, g, b in rgb.getdata() if (r, g, b) != key and g > 200 and r < 70 and b < 70)
             if greenish:
                 problems.append(f"{name}: {greenish} green-looking opaque pixels")
+    czech_bytes = sum(os.path.getsize(path_of(name)) for name in TABLE if TABLE[name][1] == "jpg")
+    jpeg_bytes = czech_bytes + sum(os.path.getsize(path_of(n, "en")) for n in twins["en"] if TABLE[n][1] == "jpg")
+    if jpeg_bytes > JPEG_BUDGET:
+        problems.append(f"the Czech and English JPEGs take {jpeg_bytes} bytes, over the budget of {JPEG_BUDGET}")
     # the menu buttons lie on the white card: their ground must be the card's white
     card = Image.open(path_of("Image12")).convert("RGB")
     for name, x, y in (("Image13", 135, 168), ("Image15", 135, 208), ("Image16", 135, 248),
@@ -140,7 +172,7 @@ def main():
         p = make_all()
         for name, (size, kind, _) in TABLE.items():
             assert p[name].size == size, (name, p[name].size)
-            (write_bmp if kind == "bmp" else write_jpeg)(p[name], path_of(name), tmp)
+            write_picture(p[name], name, "cs", tmp)
 
         # every language's twins, only where its words differ from the Czech ones
         twins = {}
@@ -152,8 +184,7 @@ def main():
                 if os.path.splitext(name)[0] not in twins[lang]:
                     os.remove(os.path.join(folder, name))
             for name in twins[lang]:
-                kind = TABLE[name][1]
-                (write_bmp if kind == "bmp" else write_jpeg)(p_lang[name], path_of(name, lang), tmp)
+                write_picture(p_lang[name], name, lang, tmp)
         english = twins["en"]
 
         # program icon: 24-bit colour with a 1-bit mask, plus PNG renderings
@@ -169,6 +200,10 @@ def main():
 
         problems = []
         check_written(problems, twins)
+        for lang in LANGUAGES:
+            for key in ("help", "help_touch"):
+                if round_length() not in words(lang)[key]:
+                    problems.append(f"the {lang} {key} text does not give the round's length, {round_length()}")
 
         # sheets from the files as written, so they show what the game will show
         written = {name: Image.open(path_of(name)).convert("RGB") for name in TABLE}
@@ -189,7 +224,9 @@ def main():
             pair = [(f"{name} cs", written[name], key), (f"{name} en", written_en[name], key)]
             (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
         write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, "contact-english.png"), tmp)
-        write_png(sheets.keys_sheet(written, written_en), os.path.join(DOCS, "keys-card.png"), tmp)
+        # The game draws the turn keys into the card's slot; the sheet shows the arrows it draws by default.
+        cards = [dict(w, Image25=pc.with_turn_keys(w["Image25"])) for w in (written, written_en)]
+        write_png(sheets.keys_sheet(*cards), os.path.join(DOCS, "keys-card.png"), tmp)
         # the other languages' twins beside the Czech pictures, one sheet each
         for lang in TWIN_LANGUAGES[1:]:
             theirs = {name: Image.open(path_of(name, lang)).convert("RGB") for name in twins[lang]}

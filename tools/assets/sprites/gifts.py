@@ -17,6 +17,8 @@ PURPLE = "#8d4fa8"
 PURPLE_SHADE = "#673680"
 SCREEN = "#bfe6ff"
 SCREEN_SHADE = "#7fb4dc"
+PALE_PINK = "#fcd3e4"
+LETTER_RED = "#b81f22"   # the T-shirt's lettering: dark enough to stand off the white in grey too
 
 
 def part(shapes, fill, shade=None, shift=1.4, ink=1.0, transform=None):
@@ -129,10 +131,13 @@ def gel():
 
 def vibr():
     # A curved massager with a rounded head, a purple base with buttons, and buzz lines around it:
-    # the shaking is what tells it from a lipstick.
+    # the shaking is what tells it from a lipstick. Pale and ringed, where the skateboard is dark
+    # and striped lengthwise, so the two diagonal shapes stay apart in grey and for every eye.
     body = part(path("M8.5,31.5 Q5,28 8,24.5 L20,13.5 Q22,11.5 22.5,9 Q24,4.5 28.5,4 Q33.5,4 34.5,9 "
                      "Q35.5,13.5 31.5,15.5 Q28.5,17 26.5,19.5 L15.5,32 Q12,35 8.5,31.5 Z"),
-                PINK, PINK_SHADE, shift=2.0)
+                PALE_PINK, PINK, shift=2.0)
+    rings = "".join(f'<path d="{d}" fill="none" stroke="{PURPLE}" stroke-width="1.6" stroke-linecap="round"/>'
+                    for d in ("M13.2,20.6 L18.6,26.2", "M16.6,17.4 L22,23"))
     ridge = f'<path d="M20.5,14.5 Q25,18.5 28,16.5" fill="none" stroke="{PINK_SHADE}" stroke-width="1.2"/>'
     base = part(path("M8.5,31.5 Q5,28 8,24.5 L10.5,22.2 L17.8,29.5 L15.5,32 Q12,35 8.5,31.5 Z"),
                 PURPLE, PURPLE_SHADE, shift=1.2)
@@ -141,17 +146,19 @@ def vibr():
     buzz = "".join(f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="1.5" stroke-linecap="round"/>'
                    for d in ("M36.5,3.5 Q39.5,8 37.5,12.5", "M37,16 Q38.5,19.5 36,22",
                              "M23.5,2 Q19,2 16,5.5", "M13.5,10.5 Q11,12 10,15"))
-    return buzz + body + ridge + base + buttons + glint
+    return buzz + body + rings + ridge + base + buttons + glint
 
 
 def prkno():
     wheels = part([circle(11, 29, 3.4), circle(18.5, 33, 3.4), circle(27, 12, 3.4), circle(34, 16, 3.4)],
                   GOLD, GOLD_SHADE, shift=1.0)
     trucks = line(11, 29, 18.5, 33, GREY_SHADE, 2.2) + line(27, 12, 34, 16, GREY_SHADE, 2.2)
-    deck = part(path("M4,25 Q2,28 5,29.5 L11,32.5 Q14,34 16,32 L38,12 Q40,9 37,7.5 L31,4.5 Q28,3 26,5 Z"),
-                RED, DARK_RED, shift=1.6)
-    stripe = f'<path d="M10,28 L31.5,8.5" stroke="{SNOW}" stroke-width="2" stroke-linecap="round"/>'
-    bolts = "".join(f'<circle cx="{x}" cy="{y}" r="0.7" fill="{INK}"/>' for x, y in ((13, 26), (15, 27.5), (29, 12), (31, 13.5)))
+    # Dark grip tape over the red board, whose edge shows below it, and a white stripe lengthwise.
+    board = "M4,25 Q2,28 5,29.5 L11,32.5 Q14,34 16,32 L38,12 Q40,9 37,7.5 L31,4.5 Q28,3 26,5 Z"
+    deck = (part(path(board), RED, DARK_RED, shift=0.8, transform="translate(0.8,1.4)")
+            + part(path(board), BLACK, BLACK_SHADE, shift=1.2))
+    stripe = f'<path d="M10,28 L31.5,8.5" stroke="{SNOW}" stroke-width="2.2" stroke-linecap="round"/>'
+    bolts = "".join(f'<circle cx="{x}" cy="{y}" r="0.7" fill="{GREY}"/>' for x, y in ((13, 26), (15, 27.5), (29, 12), (31, 13.5)))
     return f'<g transform="translate(0,-1)">{trucks}{wheels}{deck}{stripe}{bolts}</g>'
 
 
@@ -172,7 +179,7 @@ def triko():
     collar = f'<path d="M14.3,3.6 Q20.5,9.5 26.7,3.6" fill="none" stroke="{RED}" stroke-width="2"/>'
     seams = (f'<path d="M10,16.8 L10.5,11 M31,16.8 L30.5,11" fill="none" stroke="{SNOW_SHADOW}" stroke-width="0.8"/>')
     letters = (f'<text x="20.5" y="25" font-family="{FONT_FAMILY}" font-weight="bold" font-size="7" letter-spacing="-0.2" '
-               f'text-anchor="middle" fill="{RED}" stroke="{RED}" stroke-width="0.5" '
+               f'text-anchor="middle" fill="{LETTER_RED}" stroke="{DARK_RED}" stroke-width="0.9" '
                f'stroke-linejoin="round">COOL</text>')
     return shirt + collar + seams + letters
 

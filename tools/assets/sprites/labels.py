@@ -1,5 +1,6 @@
 """Score popups and the miss marker, 80x30: heavy lettering, gains white on night blue, losses and the
-miss red on dark red, each ringed with a thin snow-white rim so it reads over dark trees as over snow."""
+miss red on dark red, each ringed with a thin snow-white rim so it reads over dark trees as over snow;
+the miss marker on a snow plate ringed dark red besides."""
 from common import DARK_RED, FONT_FAMILY, NIGHT_BLUE, RED, SNOW, renderSvg, svgDocument
 
 WIDTH, HEIGHT = 80, 30
@@ -36,6 +37,11 @@ def labelSvg(content, size=FONT_SIZE):
     body = (f'<text {common} fill="{SNOW}" stroke="{SNOW}" stroke-width="{OUTLINE + RIM}">{content}</text>'
             f'<text {common} fill="{ink}" stroke="{ink}" stroke-width="{OUTLINE}">{content}</text>'
             f'<text {common} fill="{fill}">{content}</text>')
+    if not content[0].isdigit() and not content.startswith("-"):
+        # The miss sign stands on a plate of its own: the rules draw it at most at 200/255, and
+        # without one the cobbles and the plaza's rim show through its letters.
+        body = (f'<rect x="2" y="2" width="{WIDTH - 4}" height="{HEIGHT - 4}" rx="6" fill="{SNOW}" '
+                f'stroke="{LOSS_INK}" stroke-width="1.4"/>') + body
     if isLoss(content):
         # A darker lower half gives the red letters the same one step of shade as the rest.
         body += (f'<clipPath id="lower"><rect x="0" y="{HEIGHT / 2 + 1}" width="{WIDTH}" height="{HEIGHT}"/>'

@@ -27,8 +27,10 @@ NOSE_SHADE = "#c8605a"
 class Pose:
     def __init__(self, facing, leftSwing=0.0, rightSwing=0.0, leftSpread=0.0, rightSpread=0.0,
                  leftArm=0.0, rightArm=0.0, leftKnee=0.0, rightKnee=0.0, leftArmLift=0.0,
-                 rightArmLift=0.0, lean=0.0):
+                 rightArmLift=0.0, lean=0.0, rise=0):
         self.facing = facing
+        # Whole pixels the figure is off the ground: a kick jumps to meet the gift at head height.
+        self.rise = rise
         # Leg swing forward (degrees) and outward spread per leg; arm swing forward per arm.
         self.swing = {1: leftSwing, -1: rightSwing}
         self.spread = {1: leftSpread, -1: rightSpread}
@@ -375,11 +377,18 @@ STANCES = {
     "santa08": Pose(315),
 }
 KICKS = {
-    # Profile kicks: the near leg swung up high in front, arms flung the other way, body leaning back.
-    "santakopl01": Pose(90, leftSwing=115, leftArm=-55, rightArm=50, lean=8),
-    "santakopr01": Pose(270, rightSwing=115, rightArm=-55, leftArm=50, lean=-8),
-    # Seen from behind: the left leg cocked out and back so its sole faces us, weight on the right.
-    "santakopup01": Pose(180, leftSpread=82, leftKnee=120, leftArmLift=45, rightArmLift=65, lean=10),
+    # The rules catch the gift at Santa's head height (its box reaches 47 px down the picture), so
+    # every kick jumps: the boot meets the gift's lower edge where it is caught.
+    # Profile kicks: the near leg swung up high in front, the other tucked, arms flung back, body
+    # leaning back.
+    "santakopl01": Pose(90, leftSwing=132, rightSwing=-20, rightKnee=60, leftArm=-60, rightArm=55, lean=12,
+                        rise=10),
+    "santakopr01": Pose(270, rightSwing=132, leftSwing=-20, leftKnee=60, rightArm=-60, leftArm=55, lean=-12,
+                        rise=10),
+    # Seen from behind: the left leg swung up and out past the sack, its boot beside his cap where
+    # the gift is, arms flung wide.
+    "santakopup01": Pose(180, leftSwing=135, leftSpread=46, rightKnee=50, leftArmLift=20, rightArmLift=80,
+                         lean=10, rise=8),
 }
 
 
@@ -388,18 +397,19 @@ def santaSvg(pose, groundY=FEET_ROW):
 
 
 def renderSanta(pose):
-    """Keyed 80x80 picture whose lowest boot row is FEET_ROW, whatever the stance.
+    """Keyed 80x80 picture whose lowest boot row is FEET_ROW (less the pose's rise), whatever the stance.
 
     Boots nearer the camera project lower, so the ground line is found by rendering once and
-    shifting the figure by whole pixels until its lowest opaque row lands on FEET_ROW.
+    shifting the figure by whole pixels until its lowest opaque row lands where it should.
     """
-    groundY = float(FEET_ROW)
+    lowestRow = FEET_ROW - pose.rise
+    groundY = float(lowestRow)
     for _ in range(4):
         picture = flattenKeyed(renderSvg(santaSvg(pose, groundY), SIZE, SIZE))
         lowest = lowestOpaqueRow(picture)
-        if lowest == FEET_ROW:
+        if lowest == lowestRow:
             return picture
-        groundY += FEET_ROW - lowest
+        groundY += lowestRow - lowest
     raise RuntimeError("feet row did not settle")
 
 

@@ -160,11 +160,14 @@ def write_bmp(img, path, tmpdir):
                     "BMP3:" + path], check=True)
 
 
-def write_jpeg(img, path, tmpdir):
-    tmp = os.path.join(tmpdir, os.path.basename(path) + ".png")
+def write_jpeg(img, path, tmpdir, quality=(85, 95)):
+    """Baseline, optimised Huffman tables, chroma at full resolution and quantised finer than the
+    luma (luma, chroma qualities): a letter's edge keeps its colour, no tinted fringe, for about the
+    bytes one quality of 90 took."""
+    tmp = os.path.join(tmpdir, os.path.basename(path) + ".ppm")
     img.convert("RGB").save(tmp)
-    subprocess.run(["convert", tmp, "-strip", "-type", "TrueColor", "-quality", "90",
-                    "-interlace", "none", "-sampling-factor", "1x1", path], check=True)
+    subprocess.run(["cjpeg", "-quality", f"{quality[0]},{quality[1]}", "-sample", "1x1", "-optimize",
+                    "-outfile", path, tmp], check=True)
 
 
 def write_png(img, path, tmpdir):

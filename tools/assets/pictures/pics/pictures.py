@@ -12,6 +12,7 @@ from .lettering import fit_word, place, word_layers
 from .words import words
 
 WHITE = (255, 255, 255)
+NOTE_BLUE = "#003a60"
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 
 
@@ -114,9 +115,10 @@ def image10(lang="cs"):
 
 
 def image9(lang="cs"):
+    # The dialog's blue darkened for small text: 4.5:1 on the white, on whole-pixel baselines.
     first, second = words(lang)["save_note"]
-    body = text(100, 12.5, require_width(first, 10, 196), 10, BLUE)
-    body += text(100, 26, require_width(second, 10, 196), 10, BLUE)
+    body = text(100, 12, require_width(first, 11, 196), 11, NOTE_BLUE)
+    body += text(100, 26, require_width(second, 11, 196), 11, NOTE_BLUE)
     return on_ground(render_body(200, 30, body), WHITE)
 
 
@@ -150,41 +152,40 @@ def menu_buttons(lang="cs"):
 # ------------------------------------------------------------------ information panels
 
 
-def justified(words, x0, x1, y0, size, leading, colour):
-    """Justified paragraph as SVG; the last word of a line is anchored at the right margin."""
-    font = ImageFont.truetype(FONT_FILE, round(size))
-    space = font.getlength(" ") * size / round(size)
-    width = lambda s: font.getlength(s) * size / round(size)
-    lines, cur = [], []
-    for word in words:
-        trial = cur + [word]
-        if cur and sum(width(w) for w in trial) + space * (len(trial) - 1) > x1 - x0:
+# Running text: Comfortaa Bold at 13 px (an x-height of 7 px at 1x), set ragged right on whole-pixel
+# baselines so no line is stretched, in a red dark enough for 4.5:1 on white even at the strokes' edges.
+BODY_SIZE = 13
+BODY_RED = "#9b1b1d"
+
+
+def ragged_lines(words_, width, size, font_file=FONT_FILE):
+    font = ImageFont.truetype(font_file, 40)
+    measure = lambda s: font.getlength(s) * size / 40
+    lines, cur = [], ""
+    for word in words_.split(" "):     # breaks at plain spaces only, never at a no-break one
+        trial = f"{cur} {word}".strip(" ")
+        if cur and measure(trial) > width:
             lines.append(cur)
-            cur = [word]
+            cur = word
         else:
             cur = trial
     lines.append(cur)
-    body, y = "", y0
-    for i, ln in enumerate(lines):
-        last = i == len(lines) - 1
-        if last or len(ln) == 1:
-            body += text(x0, y, " ".join(ln), size, colour, anchor="start")
-        else:
-            gap = (x1 - x0 - sum(width(w) for w in ln)) / (len(ln) - 1)
-            x = x0
-            for j, w in enumerate(ln):
-                if j == len(ln) - 1:
-                    body += text(x1, y, w, size, colour, anchor="end")
-                else:
-                    body += text(round(x, 2), y, w, size, colour, anchor="start")
-                x += width(w) + gap
-        y += leading
-    return body, y - leading, len(lines)
+    return lines
+
+
+def paragraph(words_, x0, x1, y0, size, leading, colour):
+    """Left-aligned paragraph as SVG, one whole-pixel baseline a line; its lines and last baseline."""
+    lines = ragged_lines(words_, x1 - x0, size)
+    body = "".join(text(x0, y0 + round(i * leading), ln, size, colour, anchor="start") for i, ln in enumerate(lines))
+    return body, y0 + round((len(lines) - 1) * leading), lines
 
 
 def image14(lang="cs", touch=False):
-    body, last_y, _ = justified(words(lang)["help_touch" if touch else "help"].split(), 7, 163, 18, 10.5, 15.2, RED)
-    assert last_y < 258, last_y         # the OK button covers the bottom right corner
+    help_text = words(lang)["help_touch" if touch else "help"]
+    _, last, lines = paragraph(help_text, 6, 165, 0, BODY_SIZE, 15, BODY_RED)
+    top = 18 + max(0, (250 - 18 - last) // 2)       # the block centred above the page buttons
+    body, last_y, _ = paragraph(help_text, 6, 165, top, BODY_SIZE, 15, BODY_RED)
+    assert last_y <= 255, (lang, touch, last_y, lines)   # the OK and page buttons cover the bottom row
     return on_ground(render_body(170, 270, body), WHITE)
 
 
@@ -266,9 +267,10 @@ def phone_icon(x, y):
     return body
 
 
-# Each row: the keys (or an icon) at the left, then the words of `keys` under that name.
+# Each row: the keys (or an icon, or the game's own turn keys) at the left, then the words of `keys`
+# under that name.
 KEY_ROWS = [
-    ("arrows", [("<", None), (">", None)]),
+    ("arrows", "turn"),
     ("pause", [("P", None), ("Pause", None)]),
     ("escape", [("Esc", None)]),
     ("music", [("M", None)]),
@@ -279,19 +281,10 @@ KEY_ROWS = [
 ]
 
 
-def wrapped(words_, width, size):
-    font = ImageFont.truetype(FONT_FILE, 20)
-    measure = lambda s: font.getlength(s) * size / 20
-    lines, cur = [], ""
-    for word in words_.split():
-        trial = f"{cur} {word}".strip()
-        if cur and measure(trial) > width:
-            lines.append(cur)
-            cur = word
-        else:
-            cur = trial
-    lines.append(cur)
-    return lines
+# Where the card leaves room for the turn keys, which the game draws from the player's settings
+# (the arrows unless remapped): x, y, width, height in the card's pixels. ui/KeysCard.h holds the
+# same rectangle.
+TURN_KEYS_SLOT = (6, 33, 50, 17)
 
 
 def keys_card(lang="cs"):
@@ -299,29 +292,40 @@ def keys_card(lang="cs"):
     w = words(lang)
     body = text(85, 22, w["keys_title"], 15, RED, [(RED_DARK, 0.8)])
     body += f.at(12, 12, 1, f.snowflake(4, ICE, 1.2)) + f.at(158, 12, 1, f.snowflake(4, ICE, 1.2))
-    text_x, text_w, size, leading = 62, 103, 9.0, 10.4
-    y = 36
+    text_x, size, leading = 59, BODY_SIZE, 14
+    y = 31
     for name, keys in KEY_ROWS:
-        lines = wrapped(w["keys"][name], text_w, size)
-        assert len(lines) <= 3, (lang, name, lines)
-        row_h = max(24, round(leading * len(lines) + 5))
-        top = y + (row_h - 16) / 2
-        if keys == "pad":
-            body += pad_icon(9, top - 2)
+        lines = ragged_lines(w["keys"][name], 166 - text_x, size)
+        row_h = max(21, leading * len(lines) + 5)
+        top = y + (row_h - 17) // 2
+        if keys == "turn":
+            assert (6, top) == TURN_KEYS_SLOT[:2], (lang, top)
+        elif keys == "pad":
+            body += pad_icon(9, top - 1)
         elif keys == "phone":
-            body += phone_icon(12, top - 3)
+            body += phone_icon(12, top - 2)
         else:
             x = 6
             for label, width in keys:
                 cap, cw = key_cap(x, top, label, width)
                 body += cap
                 x += cw + 3
-        first = y + row_h / 2 + 3.2 - (len(lines) - 1) * leading / 2
+        first = y + (row_h - leading * len(lines)) // 2 + 10
         for i, ln in enumerate(lines):
-            body += text(text_x, round(first + i * leading, 2), ln, size, RED, anchor="start")
+            body += text(text_x, first + i * leading, ln, size, BODY_RED, anchor="start")
         y += row_h
-    assert y - 4 < 258, y       # the OK button covers the bottom right corner
+    assert y <= 260, (lang, y)       # the OK and page buttons cover the bottom row
     return on_ground(render_body(170, 270, body), WHITE)
+
+
+def with_turn_keys(card):
+    """The card as the game shows it by default: the two arrow keys in the turn keys' slot."""
+    x, y = TURN_KEYS_SLOT[:2]
+    left, w = key_cap(x, y, "<")
+    right, _ = key_cap(x + w + 3, y, ">")
+    out = card.convert("RGBA")
+    out.alpha_composite(render_body(card.width, card.height, left + right))
+    return out.convert("RGB")
 
 
 def keys_pairs(lang="cs"):
@@ -335,3 +339,7 @@ def keys_pairs(lang="cs"):
             break
         size -= 0.5
     return [on_ground(place(layer, 96, 23), WHITE) for pair in layers for layer in pair]
+
+
+# The body text's size (and face, where not Comfortaa) of the pictures that carry running text.
+TEXT_SETTINGS = {"Image14": (BODY_SIZE,), "Image28": (BODY_SIZE,), "Image25": (BODY_SIZE,)}

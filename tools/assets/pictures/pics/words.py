@@ -3,7 +3,8 @@
 Czech is the game's own lettering. English takes the same boxes, so its words are chosen to fit
 them: SLOW and FAST for POMALU and RYCHLE, NAME for NICK, DON'T SAVE for NEUKLADAT, LINKS for
 ODKAZY, KEYS for KLÁVESY. The names of the workshop and of the media partner are their own and
-stay as they are.
+stay as they are. A no-break space (\\u00a0) keeps a one-letter word with the next and a
+figure with its unit.
 
 Slovak, Polish and German follow po/glossary.md: START, OK and GAME OVER stay as they are
 everywhere, as they do in Czech; the rest is each language's own word, shrunk to its box where
@@ -27,28 +28,25 @@ WORDS = {
         "banner": "Sněhová dílna a Vánoční pošta přejí veselé Vánoce",
         "keys_title": "OVLÁDÁNÍ", "keys_button": "KLÁVESY", "back_button": "ZPĚT",
         "keys": {
-            "arrows": "otáčí Santou doleva a doprava",
-            "pause": "pauza, znovu = pokračovat",
-            "escape": "pauza, podruhé do menu; zavře okno",
-            "music": "hudba zapnout a vypnout",
+            "arrows": "otáčí Santou",
+            "pause": "pauza a\u00a0dál",
+            "escape": "pauza, menu; zavře okno",
+            "music": "hudba ano, ne",
             "size": "velikost okna",
             "full": "celá obrazovka",
-            "pad": "křížek otáčí, Start pauza, A potvrdí, B zpět",
-            "touch": "na telefonu: ťukni vlevo nebo vpravo od čtverce",
+            "pad": "křížek otáčí, Start pauza, A\u00a0ano, B\u00a0zpět",
+            "touch": "telefon: ťukni vedle čtverce",
         },
         # The help on a device with touch: the same text, the first sentence of taps.
-        "help_touch": ("Ťukáním vlevo nebo vpravo od čtverce otáčej Santou ke třem "
-                       "domům malé vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora "
-                       "padají dárky, ale ne každý dárek se hodí každému. Komu který dárek udělá "
-                       "radost, napoví obrázky obyvatel. Každý doručený dárek body přidá, nebo ubere. "
-                       "Máš tři životy a o jeden přijdeš za každý dárek, který nechytíš. Hra trvá dvě "
-                       "minuty. Hodně štěstí a veselé Vánoce!"),
-        "help": ("Šipkami doleva a doprava otáčej postavičkou Santa Clause ke třem domům malé "
-                 "vesničky. V každém domě bydlí někdo jiného pohlaví a věku. Shora padají dárky, "
-                 "ale ne každý dárek se hodí každému. Komu který dárek udělá radost, napoví obrázky "
-                 "obyvatel. Každý doručený dárek body přidá, nebo ubere. Máš tři životy a o jeden "
-                 "přijdeš za každý dárek, který nechytíš. Hra trvá dvě minuty. "
-                 "Hodně štěstí a veselé Vánoce!"),
+        "help_touch": ("Ťukáním vlevo nebo vpravo od čtverce otáčej Santou ke třem domům vesničky. "
+                       "Shora padají dárky: kopni každý k\u00a0domu, kde udělá radost. Komu co se hodí, "
+                       "napoví obrázky obyvatel. Dárek body přidá, nebo ubere. Za každý nechycený "
+                       "dárek přijdeš o\u00a0jeden ze tří životů. Kolo trvá nejvýš 2\u00a0min\u00a013\u00a0s. "
+                       "Veselé Vánoce!"),
+        "help": ("Šipkami doleva a\u00a0doprava otáčej Santou ke třem domům vesničky. Shora padají "
+                 "dárky: kopni každý k\u00a0domu, kde udělá radost. Komu co se hodí, napoví obrázky "
+                 "obyvatel. Dárek body přidá, nebo ubere. Za každý nechycený dárek přijdeš o\u00a0jeden "
+                 "ze tří životů. Kolo trvá nejvýš 2\u00a0min\u00a013\u00a0s. Veselé Vánoce!"),
     },
     "en": {
         "exit": "EXIT", "slow": "SLOW", "fast": "FAST",
@@ -64,27 +62,25 @@ WORDS = {
         "banner": "Merry Christmas from Sněhová dílna and Vánoční pošta",
         "keys_title": "CONTROLS", "keys_button": "KEYS", "back_button": "BACK",
         "keys": {
-            "arrows": "turn Santa left and right",
-            "pause": "pause, again to resume",
-            "escape": "pause, twice for the menu; closes a panel",
-            "music": "music on and off",
+            "arrows": "turn Santa",
+            "pause": "pause, resume",
+            "escape": "pause, menu; closes a\u00a0panel",
+            "music": "music on, off",
             "size": "window size",
             "full": "full screen",
-            "pad": "D-pad turns, Start pauses, A OK, B back",
-            "touch": "on a phone: tap left or right of the square",
+            "pad": "D-pad turns, Start pauses, A\u00a0OK, B\u00a0back",
+            "touch": "phone: tap by the square",
         },
-        "help_touch": ("Tap left or right of the square to turn Santa towards the three "
-                       "houses of a small village. In each house lives someone of a different sex and "
-                       "age. Gifts fall from above, but not every gift suits everyone: the pictures of "
-                       "the people tell who likes what. Each gift delivered adds or takes away points. "
-                       "You have three lives and lose one for each gift you miss. The game lasts two "
-                       "minutes. Good luck and a merry Christmas!"),
-        "help": ("Turn little Santa Claus with the left and right arrow keys towards the three "
-                 "houses of a small village. In each house lives someone of a different sex and "
-                 "age. Gifts fall from above, but not every gift suits everyone: the pictures of "
-                 "the people tell who likes what. Each gift delivered adds or takes away points. "
-                 "You have three lives and lose one for each gift you miss. The game lasts two "
-                 "minutes. Good luck and a merry Christmas!"),
+        "help_touch": ("Tap left or right of the square to turn Santa towards the three houses of "
+                       "the village. Gifts fall from above: kick each to the house it will please; the "
+                       "pictures of the people tell who likes what. A\u00a0gift adds points or takes them "
+                       "away. Each gift you miss costs one of your three lives. A round lasts at most "
+                       "2\u00a0min\u00a013\u00a0s. Merry Christmas!"),
+        "help": ("Turn Santa with the left and right arrow keys towards the three houses of the "
+                 "village. Gifts fall from above: kick each to the house it will please; the "
+                 "pictures of the people tell who likes what. A\u00a0gift adds points or takes them "
+                 "away. Each gift you miss costs one of your three lives. A round lasts at most "
+                 "2\u00a0min\u00a013\u00a0s. Merry Christmas!"),
     },
     "sk": {
         "exit": "KONIEC", "slow": "POMALY", "fast": "RÝCHLO",
@@ -100,17 +96,17 @@ WORDS = {
         "banner": "Sněhová dílna a Vánoční pošta prajú veselé Vianoce",
         "keys_title": "OVLÁDANIE", "keys_button": "KLÁVESY", "back_button": "SPÄŤ",
         "keys": {
-            "arrows": "otáčajú Santom doľava a doprava",
-            "pause": "pauza, znova = pokračovať",
-            "escape": "pauza, druhýkrát do menu; zavrie okno",
-            "music": "hudbu zapnúť a vypnúť",
-            "size": "veľkosť okna",
-            "full": "celá obrazovka",
-            "pad": "krížik otáča, Start pauza, A potvrdí, B späť",
-            "touch": "na telefóne: ťukni vľavo alebo vpravo od štvorca",
+            "arrows": 'otáča Santom',
+            "pause": 'pauza a\u00a0ďalej',
+            "escape": 'pauza, menu; zavrie okno',
+            "music": 'hudba áno, nie',
+            "size": 'veľkosť okna',
+            "full": 'celá obrazovka',
+            "pad": 'krížik otáča, Start pauza, A\u00a0áno, B\u00a0späť',
+            "touch": 'telefón: ťukni vedľa štvorca',
         },
-        "help_touch": ('Ťukaním vľavo alebo vpravo od štvorca otáčaj Santom k trom domom malej dedinky. V každom dome býva niekto iného pohlavia a veku. Zhora padajú darčeky, ale nie každý darček sa hodí každému. Kto sa z čoho poteší, prezradia obrázky obyvateľov. Každý doručený darček body pridá, alebo uberie. Máš tri životy a o jeden prídeš za každý darček, ktorý nechytíš. Hra trvá dve minúty. Veľa šťastia a veselé Vianoce!'),
-        "help": ('Šípkami doľava a doprava otáčaj Santom k trom domom malej dedinky. V každom dome býva niekto iného pohlavia a veku. Zhora padajú darčeky, ale nie každý darček sa hodí každému. Kto sa z čoho poteší, prezradia obrázky obyvateľov. Každý doručený darček body pridá, alebo uberie. Máš tri životy a o jeden prídeš za každý darček, ktorý nechytíš. Hra trvá dve minúty. Veľa šťastia a veselé Vianoce!'),
+        "help_touch": ("Ťukaním vľavo alebo vpravo od štvorca otáčaj Santom k\u00a0trom domom dedinky. Zhora padajú darčeky: kopni každý k\u00a0domu, kde urobí radosť. Komu čo sedí, prezradia obrázky obyvateľov. Darček body pridá, alebo uberie. Za každý nechytený darček prídeš o\u00a0jeden z\u00a0troch životov. Kolo trvá najviac 2\u00a0min\u00a013\u00a0s. Veselé Vianoce!"),
+        "help": ("Šípkami doľava a\u00a0doprava otáčaj Santom k\u00a0trom domom dedinky. Zhora padajú darčeky: kopni každý k\u00a0domu, kde urobí radosť. Komu čo sedí, prezradia obrázky obyvateľov. Darček body pridá, alebo uberie. Za každý nechytený darček prídeš o\u00a0jeden z\u00a0troch životov. Kolo trvá najviac 2\u00a0min\u00a013\u00a0s. Veselé Vianoce!"),
     },
     "pl": {
         "exit": "KONIEC", "slow": "WOLNO", "fast": "SZYBKO",
@@ -126,17 +122,17 @@ WORDS = {
         "banner": "Sněhová dílna i Vánoční pošta życzą wesołych Świąt",
         "keys_title": "STEROWANIE", "keys_button": "KLAWISZE", "back_button": "WRÓĆ",
         "keys": {
-            "arrows": "obracają Mikołaja w lewo i w prawo",
-            "pause": "pauza, jeszcze raz = dalej",
-            "escape": "pauza, drugi raz do menu; zamyka okno",
-            "music": "muzyka wł. i wył.",
-            "size": "rozmiar okna",
-            "full": "pełny ekran",
-            "pad": "krzyżak obraca, Start pauza, A zatwierdza, B wstecz",
-            "touch": "na telefonie: stuknij z lewej lub z prawej kwadratu",
+            "arrows": 'kręci Mikołajem',
+            "pause": 'pauza i\u00a0dalej',
+            "escape": 'pauza, menu; zamyka okno',
+            "music": 'muzyka tak, nie',
+            "size": 'rozmiar okna',
+            "full": 'pełny ekran',
+            "pad": 'krzyżak obraca, Start pauza, A\u00a0tak, B\u00a0wstecz',
+            "touch": 'telefon: stuknij obok kwadratu',
         },
-        "help_touch": ('Stukaj z lewej lub z prawej kwadratu i obracaj Mikołaja ku trzem domom we wsi. W każdym mieszka ktoś innej płci i w innym wieku. Z góry lecą prezenty, ale nie każdy pasuje każdemu: kto się z czego ucieszy, zdradzą obrazki mieszkańców. Każdy doręczony prezent da punkty albo je zabierze. Masz trzy życia, a każdy niezłapany prezent zabiera jedno. Gra trwa dwie minuty. Powodzenia i wesołych Świąt!'),
-        "help": ('Strzałkami w lewo i w prawo obracaj Mikołaja ku trzem domom we wsi. W każdym mieszka ktoś innej płci i w innym wieku. Z góry lecą prezenty, ale nie każdy pasuje każdemu: kto się z czego ucieszy, zdradzą obrazki mieszkańców. Każdy doręczony prezent da punkty albo je zabierze. Masz trzy życia, a każdy niezłapany prezent zabiera jedno. Gra trwa dwie minuty. Powodzenia i wesołych Świąt!'),
+        "help_touch": ("Stukaj z\u00a0lewej lub z\u00a0prawej kwadratu i\u00a0kręć Mikołajem ku trzem domom wioski. Z\u00a0góry lecą prezenty: kopnij każdy tam, gdzie ucieszy. Kto co lubi, zdradzą obrazki mieszkańców. Prezent doda punkty albo je zabierze. Każdy niezłapany kosztuje jedno z\u00a0trzech żyć. Runda trwa najwyżej 2\u00a0min\u00a013\u00a0s. Wesołych Świąt!"),
+        "help": ("Strzałkami w\u00a0lewo i\u00a0w\u00a0prawo kręć Mikołajem ku trzem domom wioski. Z\u00a0góry lecą prezenty: kopnij każdy tam, gdzie ucieszy. Kto co lubi, zdradzą obrazki mieszkańców. Prezent doda punkty albo je zabierze. Każdy niezłapany kosztuje jedno z\u00a0trzech żyć. Runda trwa najwyżej 2\u00a0min\u00a013\u00a0s. Wesołych Świąt!"),
     },
     "de": {
         "exit": "ENDE", "slow": "LANGSAM", "fast": "SCHNELL",
@@ -152,17 +148,17 @@ WORDS = {
         "banner": "Frohe Weihnachten von Sněhová dílna und Vánoční pošta",
         "keys_title": "STEUERUNG", "keys_button": "TASTEN", "back_button": "ZURÜCK",
         "keys": {
-            "arrows": "drehen den Weihnachtsmann",
-            "pause": "Pause, nochmal = weiter",
-            "escape": "Pause, zweimal ins Menü; schließt ein Fenster",
-            "music": "Musik an und aus",
-            "size": "Fenstergröße",
-            "full": "Vollbild",
-            "pad": "Kreuz dreht, Start Pause, A OK, B zurück",
-            "touch": "am Handy: links oder rechts vom Quadrat tippen",
+            "arrows": 'dreht Santa',
+            "pause": 'Pause, weiter',
+            "escape": 'Pause, Menü; Fenster zu',
+            "music": 'Musik an, aus',
+            "size": 'Fenstergröße',
+            "full": 'Vollbild',
+            "pad": 'Kreuz dreht, Start Pause, A\u00a0ja, B\u00a0zurück',
+            "touch": 'Handy: tipp neben das Feld',
         },
-        "help_touch": ('Tipp neben das Quadrat, links oder rechts: So drehst du den Weihnachtsmann. In jedem wohnt wer anderes, jung oder alt, Mann oder Frau. Von oben fallen Geschenke, doch nicht jedes passt zu jedem: Wer sich worüber freut, verraten die Bilder. Jedes bringt Punkte oder kostet welche. Drei Leben hast du, jedes verpasste Geschenk kostet eins. Eine Runde dauert zwei Minuten. Viel Glück und frohe Weihnachten!'),
-        "help": ('Mit den Pfeiltasten drehst du den Weihnachtsmann zu den drei Häusern im Dorf. In jedem wohnt wer anderes, jung oder alt, Mann oder Frau. Von oben fallen Geschenke, doch nicht jedes passt zu jedem: Wer sich worüber freut, verraten die Bilder. Jedes bringt Punkte oder kostet welche. Drei Leben hast du, jedes verpasste Geschenk kostet eins. Eine Runde dauert zwei Minuten. Viel Glück und frohe Weihnachten!'),
+        "help_touch": ("Tipp links oder rechts vom Quadrat: So drehst du Santa zu den Häusern. Von oben fallen Geschenke: Kick jedes dorthin, wo es Freude macht. Wer was mag, zeigen die Bilder. Geschenke bringen Punkte oder kosten welche. Jedes verpasste kostet eins deiner drei Leben. Eine Runde dauert höchstens 2\u00a0min\u00a013\u00a0s. Frohe Weihnachten!"),
+        "help": ("Mit den Pfeiltasten drehst du Santa zu den drei Häusern im Dorf. Von oben fallen Geschenke: Kick jedes dorthin, wo es Freude macht. Wer was mag, zeigen die Bilder. Geschenke bringen Punkte oder kosten welche. Jedes verpasste kostet eins deiner drei Leben. Eine Runde dauert höchstens 2\u00a0min\u00a013\u00a0s. Frohe Weihnachten!"),
     },
 }
 
