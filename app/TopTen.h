@@ -2,7 +2,7 @@
 // The ten best rounds: name, score, date and the round's replay (its file's bytes) each, best
 // first, and the bytes of the file that keeps them. Pure data and format; no I/O. Any thread.
 //
-// The file (documented in the README, "The top ten"):
+// The file (documented in docs/formats.md, "The top-ten file"):
 //   kobrlin-top-ten 1                          magic and format version
 //   rounds N                                   0 to 10
 //   round SCORE YYYY-MM-DD NAMEBYTES REPLAYBYTES   N times, each followed by

@@ -4,7 +4,7 @@
 // during it, on the window's timer clock. Playing the inputs back against the same start gives
 // the same round, tick for tick. Plain data and its file format; no I/O. Any thread.
 //
-// The file is text, one record a line (documented in the README, "Replay files"):
+// The file is text, one record a line (documented in docs/formats.md, "Replay files"):
 //   kobrlin-replay 1                  magic and format version
 //   seed S draws D                    generator seed, 32-bit outputs taken before the round
 //   state NAME=VALUE ...              the round variables at the start, in forEachField order

@@ -60,6 +60,18 @@ std::string percentDecoded(std::string_view text, bool plusIsSpace)
     return out;
 }
 
+// A route's path with one "*": any one non-empty path segment there.
+bool matchesPattern(std::string_view pattern, std::string_view path)
+{
+    const size_t star = pattern.find('*');
+    if (star == std::string_view::npos || path.size() <= pattern.size() - 1)
+        return false;
+    const std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    if (path.substr(0, head.size()) != head || path.substr(path.size() - tail.size()) != tail)
+        return false;
+    return path.substr(head.size(), path.size() - head.size() - tail.size()).find('/') == std::string_view::npos;
+}
+
 void splitTarget(std::string_view target, HttpRequest& request)
 {
     const size_t mark = target.find('?');
@@ -267,6 +279,8 @@ private:
         request->peer = address_;
         if (const auto it = message.find("X-Forwarded-For"); it != message.end())
             request->forwardedFor = std::string(it->value());
+        if (const auto it = message.find(bhttp::field::if_none_match); it != message.end())
+            request->ifNoneMatch = std::string(it->value());
         head_ = message.method() == bhttp::verb::head;
         dispatch(std::move(request));
     }
@@ -276,8 +290,16 @@ private:
         const std::string method = head_ ? "GET" : request->method;
         const auto it = server_->routes.find({method, request->path});
         const Route* route = it == server_->routes.end() ? nullptr : &it->second;
+        std::string routeName = request->path;
+        if (!route)
+            for (const auto& [key, value] : server_->routes)
+                if (key.first == method && matchesPattern(key.second, request->path)) {
+                    route = &value;
+                    routeName = key.second;
+                    break;
+                }
         if (route) {
-            request->route = request->path;
+            request->route = routeName;
             if (route->quick)
                 if (std::optional<HttpReply> reply = route->quick(*request))
                     return answer(*request, std::move(*reply));
@@ -285,7 +307,7 @@ private:
             request->route = "other";
             bool known = false;
             for (const auto& [key, value] : server_->routes)
-                known = known || key.second == request->path;
+                known = known || key.second == request->path || matchesPattern(key.second, request->path);
             return answer(*request,
                           known ? errorReply(405, "method not allowed") : errorReply(404, "no such resource"));
         } else {

@@ -48,6 +48,7 @@ struct HttpRequest {
     std::string body;
     std::string peer;         // the connection's address
     std::string forwardedFor; // the X-Forwarded-For header, as sent
+    std::string ifNoneMatch;  // the If-None-Match header, as sent
     std::string route;        // the route that took it, for the metrics
 
     std::string param(const std::string& name) const
@@ -79,7 +80,8 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // `quick` (may be empty) on the I/O thread, then `work` on a worker when it declined.
+    // `quick` (may be empty) on the I/O thread, then `work` on a worker when it declined. A "*"
+    // in the path stands for one path segment (the request's path has it).
     void route(const std::string& method, const std::string& path, QuickHandler quick, Handler work);
     // Anything no route takes, on a worker (the web folder); without it, 404.
     void fallback(Handler work);

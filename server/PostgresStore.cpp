@@ -55,28 +55,37 @@ ALTER TABLE rounds ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX rounds_by_time ON rounds (played_at);
 CREATE TABLE hidden_names (name TEXT PRIMARY KEY);
 )sql",
+    // day: the day's round's UTC day (NULL for others: they alone are in score_counts); replay: the
+    // file in base64 (NULL for rounds stored before). One round per name and day.
+    R"sql(
+ALTER TABLE rounds ADD COLUMN day INTEGER;
+ALTER TABLE rounds ADD COLUMN replay TEXT;
+CREATE UNIQUE INDEX rounds_daily_name ON rounds (day, name) WHERE day IS NOT NULL;
+CREATE INDEX rounds_by_day ON rounds (day, score DESC, played_at) WHERE day IS NOT NULL;
+)sql",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
-constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at "
+constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at, day "
                                      "FROM rounds WHERE token_id = $1";
 // The round and its score's count in one statement (so in one transaction): a rank sums a few
-// hundred counts instead of counting rows. One row back when the round was stored.
+// hundred counts instead of counting rows. One row back when the round was stored. No conflict
+// target: the token's id and the name's round of the day both keep a round out.
 constexpr const char* kInsert =
-    "WITH stored AS (INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, played_at, hidden) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, CASE WHEN EXISTS (SELECT 1 FROM hidden_names WHERE name = $3) "
-    "THEN 2 ELSE 0 END) ON CONFLICT (token_id) DO NOTHING RETURNING season, score, hidden) "
+    "WITH stored AS (INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, played_at, day, "
+    "replay, hidden) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9::int, $10, CASE WHEN EXISTS (SELECT 1 FROM "
+    "hidden_names WHERE name = $3) THEN 2 ELSE 0 END) ON CONFLICT DO NOTHING RETURNING season, score, hidden, day) "
     ", counted AS (INSERT INTO score_counts (season, score, rounds) SELECT season, score, 1 FROM stored "
-    "WHERE hidden = 0 ON CONFLICT (season, score) DO UPDATE SET rounds = score_counts.rounds + 1) "
+    "WHERE hidden = 0 AND day IS NULL ON CONFLICT (season, score) DO UPDATE SET rounds = score_counts.rounds + 1) "
     "SELECT COUNT(*) FROM stored";
 // Moderation moves the counts by the rounds it shows or hides ($2: the flags they have now).
 constexpr const char* kCountRound =
     "INSERT INTO score_counts (season, score, rounds) SELECT season, score, $3::int FROM rounds "
-    "WHERE token_id = $1 AND hidden = $2::int "
+    "WHERE token_id = $1 AND hidden = $2::int AND day IS NULL "
     "ON CONFLICT (season, score) DO UPDATE SET rounds = score_counts.rounds + excluded.rounds";
 constexpr const char* kCountName =
     "INSERT INTO score_counts (season, score, rounds) SELECT season, score, $3::int * COUNT(*) FROM rounds "
-    "WHERE name = $1 AND hidden = $2::int GROUP BY season, score "
+    "WHERE name = $1 AND hidden = $2::int AND day IS NULL GROUP BY season, score "
     "ON CONFLICT (season, score) DO UPDATE SET rounds = score_counts.rounds + excluded.rounds";
 constexpr const char* kFlagRound = "UPDATE rounds SET hidden = (hidden | $2::int) & ~$3::int WHERE token_id = $1";
 constexpr const char* kFlagName = "UPDATE rounds SET hidden = (hidden | $2::int) & ~$3::int WHERE name = $1";
@@ -88,16 +97,27 @@ constexpr const char* kRankSeason =
     "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE season = $1::int AND score > $2::int";
 constexpr const char* kRankAll =
     "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE score > $2::int AND $1::int = $1::int";
-constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = $1::int AND hidden = 0 "
-                                   "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
-constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE $1::int = $1::int AND hidden = 0 "
-                                "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
-constexpr const char* kBestSeason =
-    "SELECT name, score, played_at FROM rounds WHERE name = $2 AND season = $1::int AND hidden = 0 "
-    "ORDER BY score DESC, played_at LIMIT 1";
-constexpr const char* kBestAll =
-    "SELECT name, score, played_at FROM rounds WHERE name = $2 AND $1::int = $1::int AND hidden = 0 "
-    "ORDER BY score DESC, played_at LIMIT 1";
+constexpr const char* kTopSeason =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE season = $1::int AND hidden = 0 AND day IS NULL "
+    "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
+constexpr const char* kTopAll =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE $1::int = $1::int AND hidden = 0 AND day IS NULL "
+    "ORDER BY score DESC, played_at, token_id LIMIT $2::int";
+constexpr const char* kBestSeason = "SELECT token_id, name, score, played_at FROM rounds WHERE name = $2 AND "
+                                    "season = $1::int AND hidden = 0 AND day IS NULL "
+                                    "ORDER BY score DESC, played_at LIMIT 1";
+constexpr const char* kBestAll = "SELECT token_id, name, score, played_at FROM rounds WHERE name = $2 AND "
+                                 "$1::int = $1::int AND hidden = 0 AND day IS NULL "
+                                 "ORDER BY score DESC, played_at LIMIT 1";
+// A day's rounds are few enough to count.
+constexpr const char* kDailyTop = "SELECT token_id, name, score, played_at FROM rounds WHERE day = $1::int AND "
+                                  "hidden = 0 ORDER BY score DESC, played_at, token_id LIMIT $2::int";
+constexpr const char* kDailyRank =
+    "SELECT COUNT(*) + 1 FROM rounds WHERE day = $1::int AND hidden = 0 AND score > $2::int";
+constexpr const char* kDailyPlace =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE day = $1::int AND name = $2 AND hidden = 0";
+constexpr const char* kPlayedDaily = "SELECT COUNT(*) FROM rounds WHERE day = $1::int AND name = $2";
+constexpr const char* kReplay = "SELECT replay FROM rounds WHERE token_id = $1 AND hidden = 0 AND replay IS NOT NULL";
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -188,18 +208,20 @@ public:
     {
         const std::string score = std::to_string(row.score), lives = std::to_string(row.lives),
                           seed = std::to_string(row.seed), season = std::to_string(row.season),
-                          playedAt = std::to_string(row.playedAt);
-        const std::array<const char*, 8> values{row.tokenId.c_str(), row.requestHash.c_str(), row.name.c_str(),
-                                                score.c_str(),       lives.c_str(),           seed.c_str(),
-                                                season.c_str(),      playedAt.c_str()};
+                          playedAt = std::to_string(row.playedAt), day = row.day ? std::to_string(*row.day) : "";
+        const std::array<const char*, 10> values{
+            row.tokenId.c_str(), row.requestHash.c_str(), row.name.c_str(),
+            score.c_str(),       lives.c_str(),           seed.c_str(),
+            season.c_str(),      playedAt.c_str(),        row.day ? day.c_str() : nullptr,
+            row.replay.c_str()};
         Lease lease(*this);
         Result r = query(lease, kInsert, values.size(), values.data(), PGRES_TUPLES_OK);
         if (std::string_view(PQgetvalue(r.get(), 0, 0)) == "1")
             return {row, true};
         std::optional<RoundRow> existing = selectRound(lease, row.tokenId);
-        if (!existing)
+        if (!existing && !row.day)
             throw GameError("PostgreSQL: a round neither stored nor found");
-        return {*existing, false};
+        return {existing.value_or(RoundRow{}), false};
     }
 
     int64_t rank(int season, int32_t score) override
@@ -217,16 +239,57 @@ public:
         const std::array<const char*, 2> values{s.c_str(), n.c_str()};
         Lease lease(*this);
         Result r = query(lease, season == kAllSeasons ? kTopAll : kTopSeason, 2, values.data(), PGRES_TUPLES_OK);
-        std::vector<TableEntry> entries;
-        for (int i = 0; i < PQntuples(r.get()); ++i) {
-            TableEntry e{PQgetvalue(r.get(), i, 0), std::stoi(PQgetvalue(r.get(), i, 1)),
-                         std::stoll(PQgetvalue(r.get(), i, 2)), 0};
-            e.rank = entries.empty()                   ? 1
-                     : entries.back().score == e.score ? entries.back().rank
-                                                       : int64_t(entries.size()) + 1;
-            entries.push_back(std::move(e));
+        return ranked(r.get());
+    }
+
+    std::vector<TableEntry> dailyTop(int day, int count) override
+    {
+        const std::string d = std::to_string(day), n = std::to_string(count);
+        const std::array<const char*, 2> values{d.c_str(), n.c_str()};
+        Lease lease(*this);
+        return ranked(query(lease, kDailyTop, 2, values.data(), PGRES_TUPLES_OK).get());
+    }
+
+    int64_t dailyRank(int day, int32_t score) override
+    {
+        const std::string d = std::to_string(day), points = std::to_string(score);
+        const std::array<const char*, 2> values{d.c_str(), points.c_str()};
+        Lease lease(*this);
+        return std::stoll(PQgetvalue(query(lease, kDailyRank, 2, values.data(), PGRES_TUPLES_OK).get(), 0, 0));
+    }
+
+    std::optional<TableEntry> dailyPlace(int day, const std::string& name) override
+    {
+        const std::string d = std::to_string(day);
+        const std::array<const char*, 2> values{d.c_str(), name.c_str()};
+        std::optional<TableEntry> entry;
+        {
+            Lease lease(*this);
+            Result r = query(lease, kDailyPlace, 2, values.data(), PGRES_TUPLES_OK);
+            if (PQntuples(r.get()) == 0)
+                return std::nullopt;
+            entry = entryAt(r.get(), 0);
         }
-        return entries;
+        entry->rank = dailyRank(day, entry->score);
+        return entry;
+    }
+
+    bool playedDaily(int day, const std::string& name) override
+    {
+        const std::string d = std::to_string(day);
+        const std::array<const char*, 2> values{d.c_str(), name.c_str()};
+        Lease lease(*this);
+        return std::stoll(PQgetvalue(query(lease, kPlayedDaily, 2, values.data(), PGRES_TUPLES_OK).get(), 0, 0)) > 0;
+    }
+
+    std::optional<std::string> replayOf(const std::string& id) override
+    {
+        const char* values[] = {id.c_str()};
+        Lease lease(*this);
+        Result r = query(lease, kReplay, 1, values, PGRES_TUPLES_OK);
+        if (PQntuples(r.get()) == 0)
+            return std::nullopt;
+        return std::string(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
     }
 
     std::optional<TableEntry> best(int season, const std::string& name) override
@@ -239,8 +302,7 @@ public:
             Result r = query(lease, season == kAllSeasons ? kBestAll : kBestSeason, 2, values.data(), PGRES_TUPLES_OK);
             if (PQntuples(r.get()) == 0)
                 return std::nullopt;
-            entry = TableEntry{PQgetvalue(r.get(), 0, 0), std::stoi(PQgetvalue(r.get(), 0, 1)),
-                               std::stoll(PQgetvalue(r.get(), 0, 2)), 0};
+            entry = entryAt(r.get(), 0);
         }
         entry->rank = rank(season, entry->score);
         return entry;
@@ -282,6 +344,20 @@ public:
     }
 
 private:
+    static TableEntry entryAt(const PGresult* r, int i)
+    {
+        return TableEntry{PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), std::stoi(PQgetvalue(r, i, 2)),
+                          std::stoll(PQgetvalue(r, i, 3)), 0};
+    }
+
+    static std::vector<TableEntry> ranked(const PGresult* r)
+    {
+        std::vector<TableEntry> entries;
+        for (int i = 0; i < PQntuples(r); ++i)
+            addRanked(entries, entryAt(r, i));
+        return entries;
+    }
+
     struct Lease {
         explicit Lease(PostgresStore& store) : Lease(store, Clock::now() + store.options_.statementTime) {}
         Lease(PostgresStore& store, Clock::time_point deadline) : store(store), deadline(deadline)
@@ -460,6 +536,8 @@ private:
         row.seed = static_cast<uint32_t>(std::stoll(PQgetvalue(r.get(), 0, 5)));
         row.season = std::stoi(PQgetvalue(r.get(), 0, 6));
         row.playedAt = std::stoll(PQgetvalue(r.get(), 0, 7));
+        if (!PQgetisnull(r.get(), 0, 8))
+            row.day = std::stoi(PQgetvalue(r.get(), 0, 8));
         return row;
     }
 

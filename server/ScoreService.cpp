@@ -21,6 +21,9 @@ using Json = nlohmann::json;
 constexpr int kDefaultTopCount = 10;
 constexpr int kMaxTopCount = 100;
 constexpr int64_t kRoundTimeSlackSeconds = 5;
+constexpr int kDailyBoardRows = 10;
+// A replay never changes, but a moderator may hide its round: caches keep it a short while.
+constexpr const char* kReplayCacheControl = "public, max-age=600";
 
 std::string dump(const Json& json)
 {
@@ -48,6 +51,42 @@ std::optional<int> parseInt(std::string_view text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+Json entryJson(const TableEntry& e)
+{
+    return Json{{"id", e.id}, {"name", e.name}, {"score", e.score}, {"date", isoTime(e.playedAt)}, {"rank", e.rank}};
+}
+
+bool isRoundId(std::string_view id)
+{
+    if (id.size() != 32)
+        return false;
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// If-None-Match: "*" or a list of entity tags, weak ones compared weakly (RFC 9110).
+bool matchesTag(std::string_view header, std::string_view tag)
+{
+    for (size_t start = 0; start < header.size();) {
+        size_t end = header.find(',', start);
+        if (end == std::string_view::npos)
+            end = header.size();
+        std::string_view item = header.substr(start, end - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
+            item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
+            item.remove_suffix(1);
+        if (item.substr(0, 2) == "W/")
+            item.remove_prefix(2);
+        if (item == "*" || item == tag)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -79,11 +118,28 @@ ScoreService::ScoreService(ScoreStore& store, const TokenSigner& signer, Verifie
 {
 }
 
-Reply ScoreService::newToken(const std::string& address)
+Reply ScoreService::newToken(const std::string& address, std::string_view text)
 {
+    bool daily = false;
+    if (text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        const Json body = Json::parse(text, nullptr, false);
+        const auto it = body.is_object() ? body.find("daily") : body.end();
+        if (!body.is_object() || (it != body.end() && !it->is_boolean()))
+            return refusal(ApiError(400, "the body is {} or {\"daily\": true}"));
+        daily = it != body.end() && it->get<bool>();
+    }
     const int64_t now = clock_();
     if (!tokens_.allow(address, now))
         return refusal(ApiError(429, "too many tokens from this address this minute"));
+    if (daily) {
+        // Everyone's seed today: nothing to gain by asking again, so not held back like the others'.
+        const TokenClaims claims = signer_.issueDaily(now, limits_.tokenSeconds);
+        Json body{{"token", signer_.sign(claims)},
+                  {"seed", claims.seed},
+                  {"expires", isoTime(claims.expires)},
+                  {"daily", dayText(*claims.day)}};
+        return Reply{201, dump(body), "daily " + dayText(*claims.day)};
+    }
     if (std::optional<std::string> again = open_.again(address, now))
         return Reply{201, *again, "open token again"};
     const TokenClaims claims = signer_.issue(now, limits_.tokenSeconds);
@@ -129,10 +185,14 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
     // The same submission again (a client retrying after a lost answer) gets the first answer.
     const std::string hash = toHex(sha256(name + '\n' + *file));
     auto answer = [&](const RoundRow& row, bool repeated) {
-        Json reply{{"score", row.score},
-                   {"lives", row.lives},
-                   {"rank", store_.rank(row.season, row.score)},
-                   {"season", row.season}};
+        Json reply{{"id", row.tokenId}, {"score", row.score}, {"lives", row.lives}};
+        if (row.day) {
+            reply["daily"] = dayText(*row.day);
+            reply["rank"] = store_.dailyRank(*row.day, row.score);
+        } else {
+            reply["rank"] = store_.rank(row.season, row.score);
+            reply["season"] = row.season;
+        }
         if (repeated)
             reply["repeated"] = true;
         return Reply{repeated ? 200 : 201, dump(reply),
@@ -147,6 +207,11 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
         open_.settled(token.id);
         return settled(*row);
     }
+    auto usedToday = [&] {
+        return ApiError(409, "\"" + name + "\" has played its ranked round of " + dayText(*token.day));
+    };
+    if (token.day && store_.playedDaily(*token.day, name))
+        throw usedToday();
 
     Replay replay;
     try {
@@ -154,6 +219,9 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
     } catch (const GameError& e) {
         throw ApiError(422, std::string("the replay cannot be read: ") + e.what());
     }
+    // The day's seed is worked out again, not taken on the token's word.
+    if (token.day && (replay.seed != signer_.dailySeed(*token.day) || replay.draws != 0))
+        throw ApiError(422, "the replay is not of the seed of " + dayText(*token.day));
     if (replay.seed != token.seed || replay.draws != 0)
         throw ApiError(422, "the replay is not of the round this token started");
     if (replay.endAt > limits_.maxRoundUs)
@@ -181,8 +249,12 @@ Reply ScoreService::submit(const std::string& address, std::string_view text)
     row.seed = token.seed;
     row.playedAt = now;
     row.season = seasonOf(now);
+    row.day = token.day;
+    row.replay = replayText;
     auto [stored, inserted] = store_.insertOnce(row);
     open_.settled(token.id);
+    if (!inserted && stored.tokenId.empty()) // the name's other round of the day got there first
+        throw usedToday();
     if (!inserted) // another request with this token got there while this one was played
         return settled(stored);
     if (hooks_.stored)
@@ -215,7 +287,7 @@ Reply ScoreService::top(std::string_view countText, std::string_view seasonText)
         const int season = seasonParameter(seasonText);
         Json list = Json::array();
         for (const TableEntry& e : store_.top(season, count))
-            list.push_back({{"name", e.name}, {"score", e.score}, {"date", isoTime(e.playedAt)}, {"rank", e.rank}});
+            list.push_back(entryJson(e));
         return Reply{200, dump(list), "rows=" + std::to_string(list.size())};
     } catch (const ApiError& e) {
         return refusal(e);
@@ -232,8 +304,63 @@ Reply ScoreService::rank(std::string_view given, std::string_view seasonText)
         const std::optional<TableEntry> e = store_.best(season, name);
         if (!e)
             throw ApiError(404, "no round of that name this season");
-        Json body{{"name", e->name}, {"score", e->score}, {"date", isoTime(e->playedAt)}, {"rank", e->rank}};
-        return Reply{200, dump(body), "rank=" + std::to_string(e->rank)};
+        return Reply{200, dump(entryJson(*e)), "rank=" + std::to_string(e->rank)};
+    } catch (const ApiError& e) {
+        return refusal(e);
+    }
+}
+
+Reply ScoreService::daily(std::string_view date, std::string_view given)
+{
+    try {
+        const int today = dayOf(clock_());
+        int day = today;
+        if (!date.empty()) {
+            const std::optional<int> parsed = parseDay(date);
+            if (!parsed)
+                throw ApiError(400, "date is a day YYYY-MM-DD");
+            day = *parsed;
+        }
+        if (day > today)
+            throw ApiError(404, "that day has not begun");
+        Json list = Json::array();
+        for (const TableEntry& e : store_.dailyTop(day, kDailyBoardRows))
+            list.push_back(entryJson(e));
+        Json body{{"date", dayText(day)}, {"rounds", list}};
+        if (!given.empty()) {
+            const std::string name = trimmedName(given);
+            if (!isValidName(name))
+                throw ApiError(400, "the name must be 1 to 15 characters that Windows-1250 holds");
+            const std::optional<TableEntry> place = store_.dailyPlace(day, name);
+            body["player"] = place ? entryJson(*place) : Json(nullptr);
+        }
+        return Reply{200, dump(body), "day " + dayText(day) + " rows=" + std::to_string(list.size())};
+    } catch (const ApiError& e) {
+        return refusal(e);
+    }
+}
+
+Reply ScoreService::replay(std::string_view id, std::string_view ifNoneMatch)
+{
+    try {
+        if (!isRoundId(id))
+            throw ApiError(400, "a round's id is 32 hex digits");
+        const std::optional<std::string> text = store_.replayOf(std::string(id));
+        const std::optional<std::string> file = text ? decodeBase64(*text) : std::nullopt;
+        if (!file)
+            throw ApiError(404, "no such round");
+        const std::string tag = "\"" + toHex(sha256(*file)).substr(0, 32) + "\"";
+        Reply reply{200, *file, "replay"};
+        reply.contentType = "application/octet-stream";
+        reply.headers = {{"ETag", tag},
+                         {"Cache-Control", kReplayCacheControl},
+                         {"Content-Disposition", "attachment; filename=\"kobrlin-" + std::string(id) + ".replay\""}};
+        if (!ifNoneMatch.empty() && matchesTag(ifNoneMatch, tag)) {
+            reply.status = 304;
+            reply.body.clear();
+            reply.note = "replay not modified";
+        }
+        return reply;
     } catch (const ApiError& e) {
         return refusal(e);
     }

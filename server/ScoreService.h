@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kobrlin::scores {
 
@@ -33,9 +35,15 @@ struct ServiceHooks {
 };
 
 struct Reply {
+    Reply() = default;
+    Reply(int status, std::string body, std::string note) : status(status), body(std::move(body)), note(std::move(note))
+    {
+    }
     int status = 200;
-    std::string body; // JSON
-    std::string note; // for the log line
+    std::string body;                                         // JSON unless contentType says otherwise
+    std::string note;                                         // for the log line
+    std::string contentType;                                  // empty: JSON
+    std::vector<std::pair<std::string, std::string>> headers; // more of them
 };
 
 // The season a moment belongs to: December of year Y to November of Y + 1 is season Y.
@@ -49,11 +57,16 @@ public:
     ScoreService(ScoreStore& store, const TokenSigner& signer, Verifier& verifier, ServiceLimits limits, Clock clock,
                  ServiceHooks hooks = {});
 
-    Reply newToken(const std::string& address);
+    // The body may ask for the day's round: {"daily": true}.
+    Reply newToken(const std::string& address, std::string_view body = {});
     Reply submitRound(const std::string& address, std::string_view body);
     // Query parameters as given, absent ones empty.
     Reply top(std::string_view count, std::string_view season);
     Reply rank(std::string_view name, std::string_view season);
+    // A day's board (today when `date` is empty), with the name's place when given.
+    Reply daily(std::string_view date, std::string_view name);
+    // A shown round's replay file, as stored, for caches to keep (304 when it matches).
+    Reply replay(std::string_view id, std::string_view ifNoneMatch);
 
 private:
     Reply submit(const std::string& address, std::string_view body);

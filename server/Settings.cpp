@@ -155,6 +155,10 @@ const std::vector<Setting>& table()
         {"forwarded-for", "yes|no", "no",
          "behind a reverse proxy on this machine: count clients by the address it puts last in X-Forwarded-For",
          [](Settings& s, const std::string& v) { return flag(s.forwardedFor, v); }},
+        {"test-clock-file", "FILE", "(none: the system's clock)",
+         "for tests only: read the time (unix seconds) from this file whenever it is needed, to play across "
+         "midnight",
+         [](Settings& s, const std::string& v) { return s.clockFile = v, true; }},
     };
     return settings;
 }

@@ -28,6 +28,7 @@ struct Settings {
     int verifyMs = 1000;
     int tableCacheMs = 1000;
     bool forwardedFor = false;
+    std::string clockFile; // tests only: the time, read from a file
 };
 
 // The settings' help, as --help prints it.

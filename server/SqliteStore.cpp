@@ -10,6 +10,12 @@ namespace kobrlin::scores {
 
 std::unique_ptr<ScoreStore> openPostgresStore(const std::string& url, const StoreOptions& options);
 
+void addRanked(std::vector<TableEntry>& entries, TableEntry e)
+{
+    e.rank = entries.empty() ? 1 : entries.back().score == e.score ? entries.back().rank : int64_t(entries.size()) + 1;
+    entries.push_back(std::move(e));
+}
+
 namespace {
 
 // WAL and synchronous=NORMAL: a transaction is in the file once it commits, so killing the
@@ -46,26 +52,35 @@ ALTER TABLE rounds ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX rounds_by_time ON rounds (played_at);
 CREATE TABLE hidden_names (name TEXT PRIMARY KEY) WITHOUT ROWID;
 )sql",
+    // day: the day's round's UTC day (NULL for others: they alone are in score_counts); replay: the
+    // file in base64 (NULL for rounds stored before). One round per name and day.
+    R"sql(
+ALTER TABLE rounds ADD COLUMN day INTEGER;
+ALTER TABLE rounds ADD COLUMN replay TEXT;
+CREATE UNIQUE INDEX rounds_daily_name ON rounds (day, name) WHERE day IS NOT NULL;
+CREATE INDEX rounds_by_day ON rounds (day, score DESC, played_at) WHERE day IS NOT NULL;
+)sql",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
-constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at "
+constexpr const char* kSelectRound = "SELECT token_id, request_hash, name, score, lives, seed, season, played_at, day "
                                      "FROM rounds WHERE token_id = ?1";
+// No conflict target: the token's id and the name's round of the day both keep a round out.
 constexpr const char* kInsert =
-    "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, played_at, hidden) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, CASE WHEN EXISTS (SELECT 1 FROM hidden_names WHERE name = ?3) "
-    "THEN 2 ELSE 0 END) ON CONFLICT (token_id) DO NOTHING";
+    "INSERT INTO rounds (token_id, request_hash, name, score, lives, seed, season, played_at, day, replay, hidden) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, CASE WHEN EXISTS (SELECT 1 FROM hidden_names WHERE name = ?3) "
+    "THEN 2 ELSE 0 END) ON CONFLICT DO NOTHING";
 // How many shown rounds have each score: a rank sums a few hundred counts instead of counting rows.
 constexpr const char* kCount = "INSERT INTO score_counts (season, score, rounds) SELECT ?1, ?2, 1 "
                                "WHERE NOT EXISTS (SELECT 1 FROM hidden_names WHERE name = ?3) "
                                "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + 1";
 // Moderation moves the counts by the rounds it shows or hides (?2: the flags they have now).
 constexpr const char* kCountRound = "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 "
-                                    "FROM rounds WHERE token_id = ?1 AND hidden = ?2 "
+                                    "FROM rounds WHERE token_id = ?1 AND hidden = ?2 AND day IS NULL "
                                     "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
 constexpr const char* kCountName =
     "INSERT INTO score_counts (season, score, rounds) SELECT season, score, ?3 * COUNT(*) "
-    "FROM rounds WHERE name = ?1 AND hidden = ?2 GROUP BY season, score "
+    "FROM rounds WHERE name = ?1 AND hidden = ?2 AND day IS NULL GROUP BY season, score "
     "ON CONFLICT (season, score) DO UPDATE SET rounds = rounds + excluded.rounds";
 constexpr const char* kFlagRound = "UPDATE rounds SET hidden = (hidden | ?2) & ~?3 WHERE token_id = ?1";
 constexpr const char* kFlagName = "UPDATE rounds SET hidden = (hidden | ?2) & ~?3 WHERE name = ?1";
@@ -76,16 +91,27 @@ constexpr const char* kRecent = "SELECT token_id, name, score, season, played_at
 constexpr const char* kRankSeason =
     "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE season = ?1 AND score > ?2";
 constexpr const char* kRankAll = "SELECT COALESCE(SUM(rounds), 0) + 1 FROM score_counts WHERE score > ?2 AND ?1 = ?1";
-constexpr const char* kTopSeason = "SELECT name, score, played_at FROM rounds WHERE season = ?1 AND hidden = 0 "
-                                   "ORDER BY score DESC, played_at, token_id LIMIT ?2";
-constexpr const char* kTopAll = "SELECT name, score, played_at FROM rounds WHERE ?1 = ?1 AND hidden = 0 "
-                                "ORDER BY score DESC, played_at, token_id LIMIT ?2";
+constexpr const char* kTopSeason =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE season = ?1 AND hidden = 0 AND day IS NULL "
+    "ORDER BY score DESC, played_at, token_id LIMIT ?2";
+constexpr const char* kTopAll =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE ?1 = ?1 AND hidden = 0 AND day IS NULL "
+    "ORDER BY score DESC, played_at, token_id LIMIT ?2";
 // By name first: a season's rounds are many, one name's few.
-constexpr const char* kBestSeason = "SELECT name, score, played_at FROM rounds INDEXED BY rounds_by_name "
-                                    "WHERE name = ?2 AND season = ?1 AND hidden = 0 "
+constexpr const char* kBestSeason = "SELECT token_id, name, score, played_at FROM rounds INDEXED BY rounds_by_name "
+                                    "WHERE name = ?2 AND season = ?1 AND hidden = 0 AND day IS NULL "
                                     "ORDER BY score DESC, played_at LIMIT 1";
-constexpr const char* kBestAll = "SELECT name, score, played_at FROM rounds WHERE name = ?2 AND ?1 = ?1 AND hidden = 0 "
-                                 "ORDER BY score DESC, played_at LIMIT 1";
+constexpr const char* kBestAll =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE name = ?2 AND ?1 = ?1 AND hidden = 0 AND day IS NULL "
+    "ORDER BY score DESC, played_at LIMIT 1";
+// A day's rounds are few enough to count.
+constexpr const char* kDailyTop = "SELECT token_id, name, score, played_at FROM rounds WHERE day = ?1 AND hidden = 0 "
+                                  "ORDER BY score DESC, played_at, token_id LIMIT ?2";
+constexpr const char* kDailyRank = "SELECT COUNT(*) + 1 FROM rounds WHERE day = ?1 AND hidden = 0 AND score > ?2";
+constexpr const char* kDailyPlace =
+    "SELECT token_id, name, score, played_at FROM rounds WHERE day = ?1 AND name = ?2 AND hidden = 0";
+constexpr const char* kPlayedDaily = "SELECT COUNT(*) FROM rounds WHERE day = ?1 AND name = ?2";
+constexpr const char* kReplay = "SELECT replay FROM rounds WHERE token_id = ?1 AND hidden = 0 AND replay IS NOT NULL";
 
 class Statement {
 public:
@@ -248,10 +274,15 @@ public:
                 sqlite3_bind_int64(s, 6, row.seed);
                 sqlite3_bind_int(s, 7, row.season);
                 sqlite3_bind_int64(s, 8, row.playedAt);
+                if (row.day)
+                    sqlite3_bind_int(s, 9, *row.day);
+                else
+                    sqlite3_bind_null(s, 9);
+                bindText(s, 10, row.replay);
                 step(s, SQLITE_DONE);
                 inserted = sqlite3_changes(db_) == 1;
             }
-            if (inserted) {
+            if (inserted && !row.day) {
                 Use use(count_);
                 sqlite3_bind_int(use.s, 1, row.season);
                 sqlite3_bind_int(use.s, 2, row.score);
@@ -269,9 +300,9 @@ public:
         if (inserted)
             return {row, true};
         std::optional<RoundRow> existing = selectRound(row.tokenId);
-        if (!existing)
+        if (!existing && !row.day)
             throw GameError("SQLite: a round neither stored nor found");
-        return {*existing, false};
+        return {existing.value_or(RoundRow{}), false};
     }
 
     int64_t rank(int season, int32_t score) override
@@ -293,15 +324,61 @@ public:
         sqlite3_stmt* s = use.s;
         sqlite3_bind_int(s, 1, season);
         sqlite3_bind_int(s, 2, count);
-        while (step(s, SQLITE_ROW, true)) {
-            TableEntry e{columnText(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int64(s, 2), 0};
-            // Ties share a rank: one more than the rounds that scored higher.
-            e.rank = entries.empty()                   ? 1
-                     : entries.back().score == e.score ? entries.back().rank
-                                                       : int64_t(entries.size()) + 1;
-            entries.push_back(std::move(e));
-        }
+        while (step(s, SQLITE_ROW, true))
+            addRanked(entries, entryAt(s));
         return entries;
+    }
+
+    std::vector<TableEntry> dailyTop(int day, int count) override
+    {
+        std::vector<TableEntry> entries;
+        std::lock_guard lock(mutex_);
+        Statement statement(db_, kDailyTop);
+        sqlite3_stmt* s = statement.get();
+        sqlite3_bind_int(s, 1, day);
+        sqlite3_bind_int(s, 2, count);
+        while (step(s, SQLITE_ROW, true))
+            addRanked(entries, entryAt(s));
+        return entries;
+    }
+
+    int64_t dailyRank(int day, int32_t score) override
+    {
+        std::lock_guard lock(mutex_);
+        return countOf(kDailyRank, day, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, score); });
+    }
+
+    std::optional<TableEntry> dailyPlace(int day, const std::string& name) override
+    {
+        std::optional<TableEntry> entry;
+        {
+            std::lock_guard lock(mutex_);
+            Statement statement(db_, kDailyPlace);
+            sqlite3_stmt* s = statement.get();
+            sqlite3_bind_int(s, 1, day);
+            bindText(s, 2, name);
+            if (!step(s, SQLITE_ROW, true))
+                return std::nullopt;
+            entry = entryAt(s);
+        }
+        entry->rank = dailyRank(day, entry->score);
+        return entry;
+    }
+
+    bool playedDaily(int day, const std::string& name) override
+    {
+        std::lock_guard lock(mutex_);
+        return countOf(kPlayedDaily, day, [&](sqlite3_stmt* s) { bindText(s, 2, name); }) > 0;
+    }
+
+    std::optional<std::string> replayOf(const std::string& id) override
+    {
+        std::lock_guard lock(mutex_);
+        Statement statement(db_, kReplay);
+        bindText(statement.get(), 1, id);
+        if (!step(statement.get(), SQLITE_ROW, true))
+            return std::nullopt;
+        return columnText(statement.get(), 0);
     }
 
     std::optional<TableEntry> best(int season, const std::string& name) override
@@ -315,7 +392,7 @@ public:
             bindText(s, 2, name);
             if (!step(s, SQLITE_ROW, true))
                 return std::nullopt;
-            entry = TableEntry{columnText(s, 0), sqlite3_column_int(s, 1), sqlite3_column_int64(s, 2), 0};
+            entry = entryAt(s);
         }
         entry->rank = rank(season, entry->score);
         return entry;
@@ -371,6 +448,20 @@ public:
     }
 
 private:
+    static TableEntry entryAt(sqlite3_stmt* s)
+    {
+        return TableEntry{columnText(s, 0), columnText(s, 1), sqlite3_column_int(s, 2), sqlite3_column_int64(s, 3), 0};
+    }
+
+    template <typename Bind> int64_t countOf(const char* sql, int day, Bind bind)
+    {
+        Statement statement(db_, sql);
+        sqlite3_bind_int(statement.get(), 1, day);
+        bind(statement.get());
+        step(statement.get(), SQLITE_ROW);
+        return sqlite3_column_int64(statement.get(), 0);
+    }
+
     void runWith(const char* sql, const std::string& key, int a, int b)
     {
         Statement statement(db_, sql);
@@ -429,6 +520,8 @@ private:
         row.seed = static_cast<uint32_t>(sqlite3_column_int64(s, 5));
         row.season = sqlite3_column_int(s, 6);
         row.playedAt = sqlite3_column_int64(s, 7);
+        if (sqlite3_column_type(s, 8) != SQLITE_NULL)
+            row.day = sqlite3_column_int(s, 8);
         return row;
     }
 

@@ -2,7 +2,7 @@
 // back as replay files, plays each one with the game's own rules and stores the score it
 // computed; serves the table and, with --web, the browser build's folder. `admin` hides and
 // shows rounds and names, `backup` copies a SQLite database while servers use it. See the
-// README, "Score server", and kobrlin-scores(8).
+// docs/server.md, and kobrlin-scores(8).
 #include "app/ReplayCheck.h"
 #include "base/GameError.h"
 #include "server/HttpServer.h"
@@ -102,6 +102,9 @@ HttpReply toHttp(const Reply& reply)
     out.status = reply.status;
     out.body = reply.body;
     out.note = reply.note;
+    if (!reply.contentType.empty())
+        out.contentType = reply.contentType;
+    out.headers = reply.headers;
     return out;
 }
 
@@ -185,8 +188,19 @@ int serve(const Settings& s)
         metrics.stored();
         cache.roundStored();
     };
-    ScoreService service(
-        *store, signer, verifier, s.limits, [] { return static_cast<int64_t>(std::time(nullptr)); }, hooks);
+    ScoreService::Clock clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    if (!s.clockFile.empty()) {
+        logLine("warning: the time is read from " + printable(s.clockFile) + " (for tests only)");
+        clock = [file = s.clockFile] {
+            const std::string text = readWhole(file, "clock file");
+            long long seconds = 0;
+            char end = 0;
+            if (std::sscanf(text.c_str(), "%lld%c", &seconds, &end) != 1)
+                throw GameError("the clock file holds no unix time");
+            return static_cast<int64_t>(seconds);
+        };
+    }
+    ScoreService service(*store, signer, verifier, s.limits, clock, hooks);
 
     HttpLimits limits = s.http;
     // Every connection is a descriptor: out of them, the server could take no connection at all,
@@ -223,8 +237,9 @@ int serve(const Settings& s)
         };
     };
     const bool forwardedFor = s.forwardedFor;
-    http.route("POST", "/api/v1/tokens", nullptr,
-               guarded([&](const HttpRequest& req) { return service.newToken(addressOf(req, forwardedFor)); }));
+    http.route("POST", "/api/v1/tokens", nullptr, guarded([&](const HttpRequest& req) {
+                   return service.newToken(addressOf(req, forwardedFor), req.body);
+               }));
     http.route("POST", "/api/v1/rounds", nullptr, guarded([&](const HttpRequest& req) {
                    metrics.verifying(+1);
                    struct Done {
@@ -262,6 +277,13 @@ int serve(const Settings& s)
     };
     table("/api/v1/top", [&](const HttpRequest& req) { return service.top(req.param("n"), req.param("season")); });
     table("/api/v1/rank", [&](const HttpRequest& req) { return service.rank(req.param("name"), req.param("season")); });
+    table("/api/v1/daily", [&](const HttpRequest& req) { return service.daily(req.param("date"), req.param("name")); });
+    http.route("GET", "/api/v1/rounds/*/replay", nullptr, guarded([&](const HttpRequest& req) {
+                   constexpr std::string_view head = "/api/v1/rounds/", tail = "/replay";
+                   const std::string_view id =
+                       std::string_view(req.path).substr(head.size(), req.path.size() - head.size() - tail.size());
+                   return service.replay(id, req.ifNoneMatch);
+               }));
     // The page asks this to learn that it is served by the score server.
     auto answerAtOnce = [&](std::function<HttpReply()> make) {
         return [make](const HttpRequest&) -> std::optional<HttpReply> { return make(); };

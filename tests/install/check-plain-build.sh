@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's plain build on a machine prepared only for playing: no GoogleTest, no Google
+# The plain build of docs/developing.md on a machine prepared only for playing: no GoogleTest, no Google
 # Benchmark. Configures the source tree afresh, builds it, installs it and checks the game is there.
 # Usage: check-plain-build.sh CMAKE SOURCE_DIR WORK_DIR
 set -uo pipefail

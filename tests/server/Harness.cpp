@@ -258,6 +258,11 @@ Response Client::get(const std::string& path)
     return toResponse(http_.Get(path));
 }
 
+httplib::Result Client::fetch(const std::string& path, const httplib::Headers& headers)
+{
+    return http_.Get(path, headers);
+}
+
 nlohmann::json Client::token()
 {
     const Response r = post("/api/v1/tokens", "");
@@ -312,7 +317,7 @@ void ScoresServer::kill(int signal)
 
 std::string signedToken(const std::string& secret, const std::string& id, uint32_t seed, int64_t expires)
 {
-    return TokenSigner(secret).sign(TokenClaims{id, seed, expires});
+    return TokenSigner(secret).sign(TokenClaims{id, seed, expires, {}});
 }
 
 } // namespace kobrlin::scores::test

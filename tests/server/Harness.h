@@ -73,6 +73,8 @@ public:
     explicit Client(int port);
     Response post(const std::string& path, const std::string& body);
     Response get(const std::string& path);
+    // The answer as it came, headers and bytes.
+    httplib::Result fetch(const std::string& path, const httplib::Headers& headers = {});
     // A token from the server, or a failed test.
     nlohmann::json token();
 

@@ -28,7 +28,7 @@ std::string roundBody(const std::string& token, const std::string& name, const s
 
 RoundRow row(const std::string& token, const std::string& name, int32_t score)
 {
-    return RoundRow{token, "hash-" + token, name, score, 3, 77, 2026, 1798000000 + score};
+    return RoundRow{token, "hash-" + token, name, score, 3, 77, 2026, 1798000000 + score, {}, {}};
 }
 
 // Runs `kobrlin-scores ARGS...`; its exit status, its output in `output`.
@@ -131,7 +131,9 @@ TEST_P(OperatingTest, RefusesADatabaseNewerThanItself)
     }
     std::string out;
     EXPECT_EQ(scores(dir_, {"--db", db_, "--listen", "127.0.0.1:0"}, out), 1);
-    EXPECT_NE(out.find("schema version 99, newer than this server's 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("schema version 99, newer than this server's " + std::to_string(kSchemaVersion)),
+              std::string::npos)
+        << out;
 }
 
 // The notices libpq passes on ("relation ... already exists, skipping" when a second server
@@ -173,6 +175,16 @@ TEST(ScoreOperating, MigratesADatabaseOfTheFirstLayoutKeepingItsRounds)
     std::unique_ptr<ScoreStore> store = openStore(path, 1);
     ASSERT_EQ(store->top(2026, 10).size(), 1u);
     EXPECT_EQ(store->top(2026, 10)[0].name, "Stará");
+    EXPECT_EQ(store->top(2026, 10)[0].id, "old");
+    // Its replay was not kept then; a round of the day can come now.
+    EXPECT_EQ(store->replayOf("old"), std::nullopt);
+    RoundRow daily = row("new", "Stará", 400);
+    daily.day = 20821;
+    daily.replay = "cmVwbGF5";
+    EXPECT_TRUE(store->insertOnce(daily).second);
+    EXPECT_EQ(store->dailyTop(20821, 10).size(), 1u);
+    EXPECT_EQ(store->replayOf("new"), "cmVwbGF5");
+    EXPECT_EQ(store->top(2026, 10).size(), 1u);
     EXPECT_TRUE(store->setRoundHidden("old", true));
     EXPECT_EQ(store->top(2026, 10).size(), 0u);
 }

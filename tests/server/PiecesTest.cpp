@@ -54,12 +54,44 @@ TEST(Tokens, EachIssueHasAFreshIdAndSeed)
     EXPECT_GT(seeds.size(), 95u);
 }
 
+TEST(Tokens, TheDaysTokensShareItsSeedAndKeepTheirDay)
+{
+    const TokenSigner signer(kSecret), other("another secret, not ours");
+    const int64_t midnight = 1798934400; // 2027-01-03T00:00:00Z
+    const TokenClaims a = signer.issueDaily(midnight, 60), b = signer.issueDaily(midnight + 86399, 60);
+    EXPECT_NE(a.id, b.id);
+    EXPECT_EQ(a.seed, b.seed);
+    EXPECT_EQ(a.day, 20821);
+    EXPECT_NE(signer.issueDaily(midnight + 86400, 60).seed, a.seed);
+    EXPECT_NE(other.dailySeed(20821), a.seed);
+    const TokenClaims checked = signer.check(signer.sign(b), midnight + 86400 + 10);
+    EXPECT_EQ(checked.day, 20821);
+    EXPECT_EQ(checked.seed, a.seed);
+    EXPECT_EQ(signer.check(signer.sign(signer.issue(midnight, 60)), midnight).day, std::nullopt);
+    // The day is signed: moved to another, the token is not ours.
+    std::string moved = signer.sign(a);
+    moved.replace(moved.find(".20821."), 7, ".20822.");
+    EXPECT_THROW(signer.check(moved, midnight), ApiError);
+}
+
+TEST(Days, AreReadOnlyAsRealCalendarDates)
+{
+    EXPECT_EQ(dayOf(1798934400), 20821);
+    EXPECT_EQ(dayOf(1798934399), 20820);
+    EXPECT_EQ(dayText(20821), "2027-01-03");
+    EXPECT_EQ(parseDay("2027-01-03"), 20821);
+    EXPECT_EQ(parseDay("2028-02-29"), dayOf(1835395200));
+    for (const char* bad : {"", "2027-1-03", "2027-01-3", "2027-02-29", "2027-13-01", "2027-00-10", "2027-01-00",
+                            "1999-12-31", "02027-01-03", "2027/01/03", "2027-01-03 ", "+027-01-03", "2027-0a-03"})
+        EXPECT_EQ(parseDay(bad), std::nullopt) << bad;
+}
+
 TEST(Tokens, RefusesForgedTamperedAndExpiredOnes)
 {
     const TokenSigner signer(kSecret);
     const TokenClaims claims = signer.issue(kNow, 60);
     const std::string good = signer.sign(claims);
-    std::string otherSeed = signer.sign(TokenClaims{claims.id, claims.seed + 1, claims.expires});
+    std::string otherSeed = signer.sign(TokenClaims{claims.id, claims.seed + 1, claims.expires, {}});
     otherSeed = otherSeed.substr(0, otherSeed.rfind('.')) + good.substr(good.rfind('.'));
     std::string flipped = good;
     flipped.back() = flipped.back() == '0' ? '1' : '0';

@@ -23,7 +23,7 @@ protected:
     RoundRow row(const std::string& token, const std::string& name, int32_t score, int64_t at = 1798000000,
                  int season = 2026)
     {
-        return RoundRow{token, "hash-" + token, name, score, 3, 77, season, at};
+        return RoundRow{token, "hash-" + token, name, score, 3, 77, season, at, {}, {}};
     }
 
     ScratchDir dir_;

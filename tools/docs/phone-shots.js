@@ -1,4 +1,4 @@
-// The page on a phone for the README (tools/docs/screenshots.sh): headless chromium with touch
+// The page on a phone for docs/web.md (tools/docs/screenshots.sh): headless chromium with touch
 // emulated, served from 127.0.0.1; in Czech and English, held wide a moment into a round (the touch
 // buttons showing) and held upright (the turn-your-phone card).
 //

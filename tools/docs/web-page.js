@@ -1,4 +1,4 @@
-// The browser build's page as a player sees it a moment into a round, for the README
+// The browser build's page as a player sees it a moment into a round, for docs/web.md
 // (tools/docs/screenshots.sh): headless chromium, Czech, served from 127.0.0.1.
 //
 //   node tools/docs/web-page.js DIST WORKDIR OUT.png

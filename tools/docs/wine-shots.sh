@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # wine-shots.sh FOLDER PREFIX WORKDIR: the packaged kobrlin.exe (FOLDER) under Wine in Xvfb, for the
-# README's pictures (tools/docs/screenshots.sh crops them to the window):
+# pictures of docs/windows.md (tools/docs/screenshots.sh crops them to the window):
 #   WORKDIR/round-en.png   the English round just started, the pointer on the score's hint
 #   WORKDIR/over-cs.png    the Czech game-over dialog with a name typed
 # PREFIX is a Wine prefix made by tests/wine/prefix.sh.
