@@ -3,8 +3,10 @@
 #include "app/RoundScreens.h"
 #include "app/Settings.h"
 #include "base/DataPaths.h"
+#include "base/Decimal.h"
 #include "base/GameError.h"
 #include "base/VirtualKeys.h"
+#include "game/ReplayCheck.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,30 +17,11 @@ namespace kobrlin {
 
 using ui::ControlId;
 
-namespace {
-
-// A replay steps the timers in steps shorter than the stall limit, so that none is dropped
-// where the recorded round dropped none.
-constexpr Micros kReplayStepUs = 100000;
-static_assert(kReplayStepUs < kStallLimitUs);
-// The last frame of a replayed round stands this long before the window goes back.
-constexpr Micros kReplayHoldUs = 2000000;
-
-// Keys that are the window's, not the round's: a replay neither keeps nor plays them.
-bool windowKey(int key)
-{
-    return key == vk::f10 || key == vk::f11 || key == vk::m;
-}
-
-} // namespace
-
 GameWindow::GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text,
                        audio::AudioSystem* audio, uint32_t seed)
-    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), random_(seed), layers_(&catalogue, text)
+    : catalogue_(catalogue), services_(services), text_(text), audio_(audio), engine_(seed, *this),
+      layers_(&catalogue, text)
 {
-    // The stored layout: the render tick, the catch zone and the clock run from creation on.
-    timers_.enable(TimerId::catchZone);
-    timers_.enable(TimerId::roundClock);
 }
 
 GameWindow::~GameWindow() = default;
@@ -63,8 +46,7 @@ void GameWindow::create()
         // Opened for this process only: nothing is installed into the user's fonts.
         text_.loadThorazin(data::kFontPath);
         controls_.touch();
-        initBeforeSeed(state_);
-        initAfterSeed(state_);
+        engine_.setUp();
         nameBox_.takeControlText();
         archive_.setDefaultName(nameBox_.text());
     });
@@ -104,7 +86,7 @@ void GameWindow::close()
         audio_->teardown();
 }
 
-// --- RoundHost --------------------------------------------------------------------------------
+// --- RoundListener ----------------------------------------------------------------------------
 
 void GameWindow::playSound(SoundId sound)
 {
@@ -113,26 +95,22 @@ void GameWindow::playSound(SoundId sound)
         audio_->playSound(indexOf(sound));
 }
 
-void GameWindow::enableTimer(TimerId id)
+void GameWindow::renderTickChanged(bool running)
 {
-    timers_.enable(id);
-}
-void GameWindow::disableTimer(TimerId id)
-{
-    timers_.disable(id);
+    services_.allowScreenSaver(!running);
 }
 
-void GameWindow::setRenderTick(bool enabled)
+void GameWindow::otherTimerDue(TimerId id)
 {
-    renderTickEnabled_ = enabled;
-    services_.allowScreenSaver(!enabled);
+    if (id == TimerId::hint)
+        hover_.hintDue();
 }
 
-void GameWindow::report(RoundEvent event)
+void GameWindow::happened(RoundEvent event)
 {
     if (playback_ && event == RoundEvent::ended) {
         // The replayed round's last frame stands; no dialog, no record.
-        playback_->endedAt = timers_.now();
+        playback_->roundEnded(engine_.now());
         return;
     }
     for (const ControlChange& change : controlChangesFor(event))
@@ -144,44 +122,31 @@ void GameWindow::report(RoundEvent event)
             if (const std::optional<uint32_t> seed = shared_.roundStarting())
                 nextRoundSeed_ = seed;
             if (nextRoundSeed_) {
-                random_.reseed(*nextRoundSeed_, 0);
+                engine_.reseed(*nextRoundSeed_, 0);
                 nextRoundSeed_.reset();
             }
-            Recording r;
-            r.origin = timers_.now();
-            r.replay.seed = random_.seed();
-            r.replay.draws = random_.taken();
-            r.replay.start = state_;
-            for (TimerId id : kRoundTimers)
-                r.replay.timers[static_cast<size_t>(id)] = timers_.phase(id, r.origin);
-            recording_ = std::move(r);
+            recorder_.begin(engine_);
             if (pointerX_ >= 0)
                 record(ReplayInputKind::pointer, pointerX_, pointerY_);
         }
         break;
     case RoundEvent::backToMenu:
         screens_.reset(menuScreen_);
-        recording_.reset(); // a round left unfinished is no replay
+        recorder_.cancel();
         shared_.dialogLeft();
         if (playback_)
-            playback_->leftRound = true;
+            playback_->roundLeft();
         break;
     case RoundEvent::ended:
-        if (recording_) {
-            Replay replay = std::move(recording_->replay);
-            replay.endAt = timers_.now() - recording_->origin;
-            replay.score = state_.score;
-            replay.lives = state_.lives;
-            recording_.reset();
-            roundFinished(replay);
-        }
+        if (const std::optional<Replay> replay = recorder_.finish(engine_))
+            roundFinished(*replay);
         screens_.push(gameOverScreen_);
-        openGameOverDialog();
+        gameOverScreen_.opened();
         break;
     }
 }
 
-void GameWindow::livesChanged(int32_t lives)
+void GameWindow::lifeLost(int32_t lives)
 {
     if (lives >= 0 && static_cast<size_t>(lives) < kLifeIcons.size())
         showControl(kLifeIcons[static_cast<size_t>(lives)], false);
@@ -196,11 +161,6 @@ void GameWindow::showControl(ControlId control, bool shown)
     }
 }
 
-int32_t GameWindow::drawGiftType()
-{
-    return random_.drawType();
-}
-
 void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
@@ -208,41 +168,16 @@ void GameWindow::roundFinished(const Replay& replay)
     shared_.roundFinished(replay);
 }
 
-void GameWindow::openGameOverDialog()
-{
-    controls_.setText(kFinalScoreLabel, render::decimal(state_.score));
-    try {
-        state_.bestScore = highScores_.readBest();
-        if (const std::optional<std::string> problem = highScores_.takeProblem())
-            services_.showError(errorBoxText(*problem));
-    } catch (const std::exception& e) {
-        // No record to compare with (out of memory included): the score is shown, nothing can
-        // be saved, the player leaves with OK, and the round end goes on to stop the catch zone.
-        controls_.setVisible(ControlId::noSaveButton, false);
-        nameBox_.setEnabled(false);
-        services_.showError(errorBoxText(e.what()));
-        guarded([&] { archive_.recordCompared(false); });
-        return;
-    }
-    const bool newBest = HighScores::isNewBest(state_.score, state_.bestScore);
-    controls_.setVisible(ControlId::noSaveButton, newBest);
-    if (!newBest)
-        nameBox_.show(archive_.unnamedName()); // what the top ten will call this round
-    nameBox_.setEnabled(newBest);
-    keys_.dialogOpened(newBest);
-    guarded([&] { archive_.recordCompared(newBest); });
-}
-
 // --- FrameHost --------------------------------------------------------------------------------
 
 void GameWindow::showScore(int32_t score)
 {
-    controls_.setText(kScoreLabel, render::decimal(score));
+    controls_.setText(kScoreLabel, decimal(score));
 }
 
 void GameWindow::showTimeLeft(int32_t clockTicks)
 {
-    controls_.setText(kTimeLeftLabel, render::decimal(clockTicks));
+    controls_.setText(kTimeLeftLabel, decimal(clockTicks));
 }
 
 void GameWindow::presentFrame()
@@ -255,23 +190,6 @@ void GameWindow::presentFrame()
 
 // --- time -------------------------------------------------------------------------------------
 
-void GameWindow::fire(TimerId id)
-{
-    guarded([&] {
-        switch (id) {
-        case TimerId::catchZone: checkCatchZone(state_, *this); break;
-        case TimerId::roundClock: tickRoundClock(state_, *this); break;
-        case TimerId::giftMotion: moveGift(state_, *this); break;
-        case TimerId::giftDraw: drawNextGift(state_, *this); break;
-        case TimerId::kickLock: releaseKickLock(state_, *this); break;
-        case TimerId::popupFade: fadePopup(state_, *this); break;
-        case TimerId::missFade: fadeMissSign(state_, *this); break;
-        case TimerId::hint: hover_.hintDue(); break;
-        case TimerId::count: break;
-        }
-    });
-}
-
 void GameWindow::advanceTo(Micros now)
 {
     shared_.poll(now);
@@ -279,15 +197,8 @@ void GameWindow::advanceTo(Micros now)
         feedReplay(now);
         return;
     }
-    // A jump this long drops ticks: the replay must jump the same way.
-    if (recording_ && now - timers_.now() > kStallLimitUs) {
-        ReplayInput jump;
-        jump.kind = ReplayInputKind::jump;
-        jump.from = timers_.now() - recording_->origin;
-        jump.at = now - recording_->origin;
-        recording_->replay.inputs.push_back(jump);
-    }
-    timers_.advance(now, [this](TimerId id) { fire(id); });
+    recorder_.clockStep(engine_.now(), now);
+    engine_.advance(now);
     startDemoIfDue(now);
 }
 
@@ -297,58 +208,40 @@ bool GameWindow::deliverNextTick(Micros now)
         feedReplay(now);
         return true;
     }
-    return timers_.advanceOne(now, [this](TimerId id) { fire(id); }) || startDemoIfDue(now);
+    return engine_.advanceOne(now) || startDemoIfDue(now);
 }
 
 // --- replays ----------------------------------------------------------------------------------
 
 void GameWindow::record(ReplayInputKind kind, int32_t a, int32_t b, const std::string& text)
 {
-    if (!recording_ || recording_->replay.inputs.size() >= kMaxReplayInputs)
-        return;
-    ReplayInput input;
-    input.at = timers_.now() - recording_->origin;
-    input.kind = kind;
-    input.a = a;
-    input.b = b;
-    input.text = text.substr(0, 64);
-    recording_->replay.inputs.push_back(std::move(input));
+    recorder_.input(engine_.now(), kind, a, b, text);
 }
 
 void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
 {
     if (playback_ || closed_ || screens_.bottomId() != ScreenId::menu)
         return;
-    Playback p;
-    p.replay = replay;
-    p.purpose = purpose;
-    p.state = state_;
-    p.seed = random_.seed();
-    p.draws = random_.taken();
-    p.scoreText = controls_[kScoreLabel].text;
-    p.clockText = controls_[kTimeLeftLabel].text;
-    for (TimerId id : kRoundTimers)
-        p.timers[static_cast<size_t>(id)] = timers_.phase(id, timers_.now());
-    p.keysPage = controls_[ControlId::keysCard].visible;
-    p.highlight = keys_.highlighted();
+    BeforeReplay& b = beforeReplay_;
+    b.round = engine_.startPoint(engine_.now());
+    b.scoreText = controls_[kScoreLabel].text;
+    b.clockText = controls_[kTimeLeftLabel].text;
+    b.keysPage = panels_.keysPageShown();
+    b.highlight = keys_.highlighted();
+    b.panel.reset();
     for (MenuPanel panel : {MenuPanel::help, MenuPanel::highScore, MenuPanel::links})
         if (panels_.isOpen(panel)) {
-            p.panel = panel;
+            b.panel = panel;
             closePanel(panel);
         }
-    recording_.reset();
-    playback_ = std::move(p);
+    recorder_.cancel();
+    playback_.emplace(replay, purpose);
     guarded([&] {
-        startRound(state_, *this);
         // The round as the recording started it.
-        Playback& started = *playback_;
-        started.origin = timers_.now();
-        state_ = started.replay.start;
-        random_.reseed(started.replay.seed, started.replay.draws);
-        for (TimerId id : kRoundTimers)
-            timers_.setPhase(id, started.replay.timers[static_cast<size_t>(id)], started.origin);
-        for (int32_t life = state_.lives; life < static_cast<int32_t>(kLifeIcons.size()); ++life)
-            livesChanged(life);
+        engine_.startFrom(playback_->replay());
+        playback_->started(engine_.now());
+        for (int32_t life = state().lives; life < static_cast<int32_t>(kLifeIcons.size()); ++life)
+            lifeLost(life);
     });
 }
 
@@ -356,78 +249,50 @@ std::optional<ReplayPurpose> GameWindow::replayPurpose() const
 {
     if (!playback_)
         return std::nullopt;
-    return playback_->purpose;
+    return playback_->purpose();
 }
 
 std::optional<Micros> GameWindow::replayEndedAt() const
 {
     if (!playback_)
         return std::nullopt;
-    return playback_->endedAt;
+    return playback_->endedAt();
 }
 
 void GameWindow::stopReplay()
 {
     if (!playback_)
         return;
-    Playback p = std::move(*playback_);
     playback_.reset();
-    if (pause_.paused()) {
-        pause_.resume(timers_);
+    if (engine_.paused()) {
+        engine_.resume();
         ++pauseRevision_;
     }
-    guarded([&] { returnToMenu(state_, *this); });
-    state_ = p.state;
-    random_.reseed(p.seed, p.draws);
-    for (TimerId id : kRoundTimers)
-        timers_.setPhase(id, p.timers[static_cast<size_t>(id)], timers_.now());
-    controls_.setText(kScoreLabel, p.scoreText);
-    controls_.setText(kTimeLeftLabel, p.clockText);
-    if (p.panel)
-        togglePanel(*p.panel);
-    if (p.panel == MenuPanel::help)
-        showHelpPage(p.keysPage);
-    keys_.restore(p.highlight);
-}
-
-void GameWindow::walkTimersTo(Micros until)
-{
-    while (playback_ && timers_.now() < until) {
-        timers_.advance(std::min(until, timers_.now() + kReplayStepUs), [this](TimerId id) { fire(id); });
-        if (playback_ && playback_->endedAt)
-            break;
-    }
+    guarded([&] { engine_.backToMenu(); });
+    const BeforeReplay& b = beforeReplay_;
+    engine_.restore(b.round, engine_.now());
+    controls_.setText(kScoreLabel, b.scoreText);
+    controls_.setText(kTimeLeftLabel, b.clockText);
+    if (b.panel)
+        togglePanel(*b.panel);
+    if (b.panel == MenuPanel::help)
+        panels_.showHelpPage(b.keysPage);
+    keys_.restore(b.highlight);
 }
 
 void GameWindow::feedReplay(Micros now)
 {
-    while (playback_ && playback_->heldAt < 0 && !playback_->endedAt && !playback_->leftRound) {
-        Playback& p = *playback_;
-        if (p.next >= p.replay.inputs.size()) {
-            walkTimersTo(now); // the round plays on to its end
-            break;
-        }
-        const ReplayInput& input = p.replay.inputs[p.next];
-        const Micros due = p.origin + (input.kind == ReplayInputKind::jump ? input.from : input.at);
-        walkTimersTo(std::min(due, now));
-        if (!playback_ || due > now || playback_->endedAt)
-            break;
-        ++p.next;
-        if (input.kind == ReplayInputKind::jump)
-            timers_.advance(p.origin + input.at, [this](TimerId id) { fire(id); });
-        else
-            deliverRecorded(input);
-    }
+    playback_->feed(now, engine_, [this](const ReplayInput& input) { deliverRecorded(input); });
     if (!playback_)
         return;
-    if (playback_->leftRound) {
+    if (playback_->leftRound()) {
         stopReplay();
         return;
     }
     // Held, or over: the window's own timers (the hint, the fades) go on.
-    if (timers_.now() < now)
-        timers_.advance(now, [this](TimerId id) { fire(id); });
-    if (playback_->endedAt && now - *playback_->endedAt >= kReplayHoldUs)
+    if (engine_.now() < now)
+        engine_.advance(now);
+    if (playback_->over(now))
         stopReplay();
 }
 
@@ -436,11 +301,11 @@ void GameWindow::deliverRecorded(const ReplayInput& input)
     feeding_ = true;
     switch (input.kind) {
     case ReplayInputKind::key:
-        if (!windowKey(input.a))
+        if (!isWindowKey(input.a))
             keyDown(input.a);
         break;
     case ReplayInputKind::padKey:
-        if (!windowKey(input.a))
+        if (!isWindowKey(input.a))
             padKey(input.a);
         break;
     case ReplayInputKind::pointer:
@@ -460,34 +325,32 @@ void GameWindow::deliverRecorded(const ReplayInput& input)
 
 void GameWindow::replayKey(int virtualKey)
 {
-    Playback& p = *playback_;
+    ReplayPlayback& p = *playback_;
     const bool pauseKey = virtualKey == vk::p || virtualKey == vk::pause;
-    if (!pauseKey || p.purpose == ReplayPurpose::demo) {
+    if (!pauseKey || p.purpose() == ReplayPurpose::demo) {
         stopReplay();
         return;
     }
-    if (p.endedAt)
+    if (p.endedAt())
         return;
-    if (p.heldAt >= 0) {
-        // The recording goes on from where it was held: its clock moves on by the hold.
-        p.origin += timers_.now() - p.heldAt;
-        p.heldAt = -1;
-        pause_.resume(timers_);
+    if (p.held()) {
+        p.release(engine_.now());
+        engine_.resume();
         screens_.close(ScreenId::pause);
-    } else if (!pause_.paused()) {
-        p.heldAt = timers_.now();
-        pause_.pause(timers_);
+    } else if (!engine_.paused()) {
+        p.hold(engine_.now());
+        engine_.pause();
         screens_.push(pauseScreen_);
     } else {
         return; // the recorded round stands paused already
     }
-    services_.allowScreenSaver(pause_.paused());
+    services_.allowScreenSaver(engine_.paused());
     ++pauseRevision_;
 }
 
 void GameWindow::renderFrame()
 {
-    guarded([&] { render::composeFrame(state_, catalogue_, surface_.get(), *this); });
+    guarded([&] { render::composeFrame(state(), catalogue_, surface_.get(), *this); });
 }
 
 // --- input ------------------------------------------------------------------------------------
@@ -561,7 +424,7 @@ void GameWindow::keyDown(int virtualKey)
     inputArrived();
     if (vk::isModifier(virtualKey)) {
         // Shift, Ctrl or Alt alone ends the demo as any key does; elsewhere it is no key of the game's.
-        if (playback_ && !feeding_ && playback_->purpose == ReplayPurpose::demo)
+        if (playback_ && !feeding_ && playback_->purpose() == ReplayPurpose::demo)
             guarded([&] { stopReplay(); });
         return;
     }
@@ -569,7 +432,7 @@ void GameWindow::keyDown(int virtualKey)
         guarded([&] { replayKey(virtualKey); });
         return;
     }
-    if (!windowKey(virtualKey))
+    if (!isWindowKey(virtualKey))
         record(ReplayInputKind::key, virtualKey);
     dispatchKey(virtualKey);
 }
@@ -597,7 +460,7 @@ void GameWindow::padKey(int virtualKey)
         guarded([&] { replayKey(virtualKey); });
         return;
     }
-    if (!windowKey(virtualKey))
+    if (!isWindowKey(virtualKey))
         record(ReplayInputKind::padKey, virtualKey);
     if (screens_.topId() == ScreenId::gameOver && nameBox_.padKey(virtualKey))
         return;
@@ -606,17 +469,27 @@ void GameWindow::padKey(int virtualKey)
 
 void GameWindow::togglePause()
 {
-    if (pause_.paused()) {
-        pause_.resume(timers_);
+    if (engine_.paused()) {
+        engine_.resume();
         screens_.close(ScreenId::pause);
     } else if (roundRunning()) {
-        pause_.pause(timers_);
+        engine_.pause();
         screens_.push(pauseScreen_);
     } else {
         return; // outside a round, and in the game-over dialog, there is nothing to pause
     }
-    services_.allowScreenSaver(pause_.paused());
+    services_.allowScreenSaver(engine_.paused());
     ++pauseRevision_;
+}
+
+void GameWindow::leaveRound()
+{
+    if (engine_.paused()) {
+        // Leaving a paused round leaves it as leaving a running one does.
+        engine_.resume();
+        ++pauseRevision_;
+    }
+    engine_.backToMenu();
 }
 
 void GameWindow::textInput(const std::string& utf8)
@@ -638,29 +511,7 @@ void GameWindow::toggleMusicSwitch()
 void GameWindow::togglePanel(MenuPanel panel)
 {
     panels_.toggle(panel);
-    if (panel == MenuPanel::help && panels_.isOpen(panel))
-        showHelpPage(false); // help opens on its text
     panelsChanged();
-}
-
-void GameWindow::showHelpPage(bool keys)
-{
-    const bool lit = controls_[ControlId::keysButtonLit].visible || controls_[ControlId::backButtonLit].visible;
-    controls_.setVisible(ControlId::helpText, !keys && !touchSeen_);
-    controls_.setVisible(ControlId::helpTextTouch, !keys && touchSeen_);
-    controls_.setVisible(ControlId::keysCard, keys);
-    controls_.setVisible(ControlId::keysButton, !keys);
-    controls_.setVisible(ControlId::backButton, keys);
-    controls_.setVisible(ControlId::keysButtonLit, !keys && lit);
-    controls_.setVisible(ControlId::backButtonLit, keys && lit);
-}
-
-void GameWindow::touchSeen()
-{
-    if (std::exchange(touchSeen_, true))
-        return;
-    if (panels_.isOpen(MenuPanel::help) && !controls_[ControlId::keysCard].visible)
-        showHelpPage(false);
 }
 
 void GameWindow::closePanel(MenuPanel panel)
@@ -709,7 +560,7 @@ const Image& GameWindow::overLayer()
     overlay.focusedEdit = nameBox_.focused() ? ui::indexOf(ControlId::nameBox) : -1;
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
-    overlay.paused = pause_.paused();
+    overlay.paused = engine_.paused();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.replay = replaying() && !overlay.demo;
     overlay.highlightedRow = highlightedRow();

@@ -1,5 +1,5 @@
 #pragma once
-// The game's one window object: owns the round variables, the timers and the control tree,
+// The game's one window object: owns the round engine, the control tree and the screen stack,
 // and routes every event to the unit that handles it; reaches the platform only through
 // Services, the text rasterizer and the audio system. The game and the scenario runner drive
 // the same object. Window thread only.
@@ -15,18 +15,19 @@
 #include "app/MusicSwitch.h"
 #include "app/NameBox.h"
 #include "app/Ports.h"
+#include "app/ReplayPlayback.h"
 #include "app/RoundArchive.h"
+#include "app/RoundRecorder.h"
 #include "app/Screens.h"
 #include "app/SharedRound.h"
 #include "app/WindowLayers.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
+#include "base/GameError.h"
 #include "base/VirtualKeys.h"
 #include "game/GameState.h"
-#include "game/GiftRandom.h"
-#include "game/Pause.h"
 #include "game/Replay.h"
-#include "game/Round.h"
+#include "game/RoundEngine.h"
 #include "game/Timers.h"
 #include "render/Composer.h"
 #include "render/Surface.h"
@@ -40,15 +41,11 @@
 
 namespace kobrlin {
 
-// Who watches a replay: a player who asked for it (pause works, any other key ends it), the
-// menu's demo (any key, click or button ends it), a row of the top ten (as the player's).
-enum class ReplayPurpose { viewer, demo, topTen };
-
 // Every round the player plays is recorded from its start (the generator, the round variables,
 // the timers' phases) with each input that reaches the window during it, on the timer clock;
 // a replay feeds those inputs back at their times, stepping the timers in steps short enough
 // that none is dropped except where the recording says the clock jumped.
-class GameWindow : private RoundHost, private render::FrameHost {
+class GameWindow : private RoundListener, private ScreenContext, private render::FrameHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
     GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
@@ -82,7 +79,7 @@ public:
     bool deliverNextTick(Micros now);
     std::optional<Micros> nextTimerDue() const;
     // One frame is wanted per display refresh while this holds; a paused round's frame stands.
-    bool renderTickRunning() const { return renderTickEnabled_ && active_ && !pause_.paused(); }
+    bool renderTickRunning() const { return engine_.renderTick() && active_ && !engine_.paused(); }
     // The render tick, composeFrame.
     void renderFrame();
 
@@ -95,26 +92,26 @@ public:
     // the last call.
     ui::FrameSnapshot takeFrame();
 
-    const GameState& state() const { return state_; }
-    const TimerEngine& timers() const { return timers_; }
-    bool renderTickEnabled() const { return renderTickEnabled_; }
+    const GameState& state() const { return engine_.state(); }
+    const TimerEngine& timers() const { return engine_.timers(); }
+    bool renderTickEnabled() const { return engine_.renderTick(); }
     const ui::ControlTree& controls() const { return controls_; }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
     ScreenId screenInFront() const { return screens_.topId(); }
     // A round is being played: the game screen with no game-over dialog and the render tick on.
-    bool roundRunning() const { return screens_.topId() == ScreenId::round && renderTickEnabled_; }
-    bool paused() const { return pause_.paused(); }
+    bool roundRunning() const { return screens_.topId() == ScreenId::round && engine_.renderTick(); }
+    bool paused() const { return engine_.paused(); }
     // The control the keys' highlight is on, -1 for none.
     int highlighted() const { return keys_.highlighted().value_or(-1); }
     // The music switch as remembered from an earlier run; before the first activation.
     void setMusicSwitch(bool on) { music_.setRemembered(on); }
     bool musicSwitchOn() const { return music_.on(); }
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
-    void toggleMusicSwitch();
+    void toggleMusicSwitch() override;
     // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
-    void touchSeen();
+    void touchSeen() { panels_.touchSeen(); }
 
     // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
     // nothing happens). The player's input does not reach the round; at its end (after a short
@@ -151,17 +148,19 @@ public:
     // them, and may have stood still meanwhile (nothing due, a tab behind another), so an
     // input's time for the demo's half minute is the later of the two.
     void setInputClock(Micros now) { inputClock_ = now; }
-    RoundArchive& archive() { return archive_; }
+    RoundArchive& archive() override { return archive_; }
 
 private:
-    // RoundHost
+    // RoundListener
     void playSound(SoundId sound) override;
-    void enableTimer(TimerId id) override;
-    void disableTimer(TimerId id) override;
-    void setRenderTick(bool enabled) override;
-    void report(RoundEvent event) override;
-    void livesChanged(int32_t lives) override;
-    int32_t drawGiftType() override;
+    void renderTickChanged(bool running) override;
+    void happened(RoundEvent event) override;
+    void lifeLost(int32_t lives) override;
+    void otherTimerDue(TimerId id) override;
+    void tickFailed(std::exception_ptr error) override
+    {
+        guarded([&] { std::rethrow_exception(error); });
+    }
     // FrameHost
     void showScore(int32_t score) override;
     void showTimeLeft(int32_t clockTicks) override;
@@ -171,7 +170,6 @@ private:
     void roundFinished(const Replay& replay);
     void record(ReplayInputKind kind, int32_t a, int32_t b = 0, const std::string& text = {});
     void feedReplay(Micros now);
-    void walkTimersTo(Micros until);
     void deliverRecorded(const ReplayInput& input);
     // A key of the player's while a replay plays.
     void replayKey(int virtualKey);
@@ -183,49 +181,51 @@ private:
                ui::kSharedTableRect.contains(x, y);
     }
 
-    void guarded(const std::function<void()>& handler);
-    void fire(TimerId id);
-    void runAction(ui::Action action);
+    // ScreenContext
+    RoundEngine& round() override { return engine_; }
+    Services& services() override { return services_; }
+    KeyNavigation& keys() override { return keys_; }
+    NameBox& nameBox() override { return nameBox_; }
+    HighScores& highScores() override { return highScores_; }
+    MusicSwitch& music() override { return music_; }
+    ui::ControlTree& controlTree() override { return controls_; }
+    void showError(const std::string& text) override { services_.showError(errorBoxText(text)); }
+    void guarded(const std::function<void()>& handler) override;
+    void runAction(ui::Action action) override;
+    void leaveRound() override;
+    void menuKey(int virtualKey) override { menuScreen_.key(virtualKey); }
+    void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
-    void openGameOverDialog();
-    void togglePause();
+    void togglePause() override;
 
-    void togglePanel(MenuPanel panel);
+    void togglePanel(MenuPanel panel) override;
     // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
     // as the other page's button under the pointer.
-    void showHelpPage(bool keys);
-    void closePanel(MenuPanel panel);
+    void showHelpPage(bool keys) override { panels_.showHelpPage(keys); }
+    void closePanel(MenuPanel panel) override;
     // The panel screens follow the panels: at most one, on the menu.
     void panelsChanged();
-    void closeDialogToMenu();
+    void closeDialogToMenu() override;
 
     // The kept rounds (app/GameWindowRounds.cpp).
     void keepRound(const Replay& replay);
-    void recordNamed(const std::string& name);
+    void recordNamed(const std::string& name) override;
     void showTopTen();
-    void playTopTenRound(size_t rank);
+    void playTopTenRound(size_t rank) override;
     bool demoCanStart() const;
     // Starts the demo when it is due at `now`; true when it did.
     bool startDemoIfDue(Micros now);
-    void inputArrived() { demo_.input(std::max(timers_.now(), inputClock_)); }
+    void inputArrived() { demo_.input(std::max(engine_.now(), inputClock_)); }
     int highlightedRow() const;
-
-    friend class MenuScreen;
-    friend class PanelScreen;
-    friend class PlayScreen;
-    friend class PauseScreen;
-    friend class GameOverScreen;
 
     const Catalogue& catalogue_;
     Services& services_;
     ui::TextRasterizer& text_;
     audio::AudioSystem* audio_;
-    GiftRandom random_;
 
-    GameState state_;
-    TimerEngine timers_;
+    RoundEngine engine_;
     ui::ControlTree controls_;
-    HoverTwins hover_{controls_, timers_};
+    HoverTwins hover_{controls_, engine_.timers()};
     NameBox nameBox_{controls_, services_};
     SharedRound shared_{nameBox_};
     MenuPanels panels_{controls_};
@@ -235,7 +235,6 @@ private:
                         {[this] { playSound(SoundId::hover); },
                          [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); },
                          [this] { return screens_.topId() == ScreenId::gameOver; }}};
-    RoundPause pause_;
     uint64_t pauseRevision_ = 0;
     HighScores highScores_;
     WindowLayers layers_;
@@ -257,42 +256,26 @@ private:
     // The window opens on the menu.
     ScreenStack screens_{menuScreen_};
 
-    struct Recording {
-        Replay replay;
-        Micros origin = 0; // the round's start on the timer clock
-    };
-    struct Playback {
-        Replay replay;
-        ReplayPurpose purpose = ReplayPurpose::viewer;
-        size_t next = 0;    // the next input to feed
-        Micros origin = 0;  // the recording's start on this window's timer clock
-        Micros heldAt = -1; // the watcher's pause began, -1 when not held
-        std::optional<Micros> endedAt;
-        bool leftRound = false; // the recording left its round for the menu
-        // The window before the replay.
-        GameState state;
-        uint32_t seed = 0;
-        uint64_t draws = 0;
-        std::array<TimerPhase, kTimerCount> timers{};
+    RoundRecorder recorder_;
+    std::optional<ReplayPlayback> playback_;
+    // The window as it stood before the replay, to go back to.
+    struct BeforeReplay {
+        RoundStartPoint round;
         std::optional<MenuPanel> panel;
         bool keysPage = false;            // the help panel showed the keys card
         std::optional<int> highlight;     // the keys' highlight
         std::string scoreText, clockText; // the game screen's numbers, behind the menu
-    };
-    std::optional<Recording> recording_;
+    } beforeReplay_;
     std::optional<Replay> lastRound_;
-    std::optional<Playback> playback_;
     bool feeding_ = false;        // a recorded input is being delivered
     bool swallowMouseUp_ = false; // the press that stopped a replay
     std::optional<uint32_t> nextRoundSeed_;
     int pointerX_ = -1, pointerY_ = -1;
 
-    bool renderTickEnabled_ = true; // the render tick runs from window creation
     bool active_ = false;
     bool activatedOnce_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
-    bool touchSeen_ = false;
     int pressedControl_ = -1;
 };
 

@@ -2,9 +2,9 @@
 // OK, the high-score panel's top ten and its replays, and the demo on an idle menu.
 #include "app/GameWindow.h"
 
+#include "base/Decimal.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
-#include "render/Composer.h"
 
 #include <algorithm>
 
@@ -15,8 +15,7 @@ namespace {
 // The row's fields, tab-separated: rank, name, score, date.
 std::string topTenRowText(size_t rank, const TopTenRound& round)
 {
-    return std::to_string(rank + 1) + ".\t" + round.name + '\t' + render::decimal(round.score) + '\t' +
-           topTenDate(round.date);
+    return std::to_string(rank + 1) + ".\t" + round.name + '\t' + decimal(round.score) + '\t' + topTenDate(round.date);
 }
 
 } // namespace
@@ -35,6 +34,14 @@ void GameWindow::recordNamed(const std::string& name)
 {
     if (archive_.recordNamed(name))
         services_.nameTyped(name);
+}
+
+void GameWindow::showHighScores()
+{
+    showTopTen();
+    highScores_.read();
+    controls_.setText(ui::ControlId::recordScore, highScores_.recordScore());
+    controls_.setText(ui::ControlId::recordName, highScores_.recordName());
 }
 
 void GameWindow::showTopTen()
@@ -69,7 +76,7 @@ int GameWindow::highlightedRow() const
 void GameWindow::setDemoEnabled(bool enabled)
 {
     demoEnabled_ = enabled;
-    demo_.input(timers_.now()); // the half minute counts from now
+    demo_.input(engine_.now()); // the half minute counts from now
 }
 
 bool GameWindow::demoCanStart() const
@@ -81,9 +88,9 @@ bool GameWindow::demoCanStart() const
 
 std::optional<Micros> GameWindow::nextTimerDue() const
 {
-    std::optional<Micros> due = timers_.nextDue();
+    std::optional<Micros> due = engine_.nextDue();
     // Never in the past: the clock's callers step to what this says.
-    const Micros demoAt = std::max(demo_.dueAt(), timers_.now());
+    const Micros demoAt = std::max(demo_.dueAt(), engine_.now());
     if (demoCanStart() && (!due || demoAt < *due))
         due = demoAt;
     return due;

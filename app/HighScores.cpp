@@ -1,10 +1,10 @@
 #include "app/HighScores.h"
 
+#include "base/Decimal.h"
 #include "base/FileSystem.h"
 #include "base/FolderLock.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
-#include "render/Composer.h"
 
 #include <limits>
 
@@ -43,7 +43,7 @@ bool HighScores::saveIfNewBest(int32_t score, int32_t best, const std::string& n
     } catch (const GameError&) {
         // Gone or unreadable since the round's end: the save puts back what was read then.
     }
-    body_.setLine(0, render::decimal(score));
+    body_.setLine(0, decimal(score));
     body_.setLineText(1, name);
     body_.saveToFile(path_);
     return true;

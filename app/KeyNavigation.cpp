@@ -1,6 +1,7 @@
 #include "app/KeyNavigation.h"
 
 #include "base/VirtualKeys.h"
+#include "ui/Buttons.h"
 
 namespace kobrlin {
 
@@ -17,8 +18,6 @@ struct PanelKeys {
 constexpr PanelKeys kPanels[] = {{MenuPanel::help, ControlId::helpOkLit, ControlId::helpButtonLit},
                                  {MenuPanel::highScore, ControlId::recordOkLit, ControlId::scoreButtonLit},
                                  {MenuPanel::links, ControlId::linksOkLit, ControlId::linksButtonLit}};
-constexpr ControlId kMenuStops[] = {ControlId::startButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit,
-                                    ControlId::linksButtonLit, ControlId::exitButtonLit};
 
 } // namespace
 
@@ -32,8 +31,8 @@ std::vector<int> KeyNavigation::stops() const
         if (controls_[ControlId::noSaveButton].visible)
             out.push_back(indexOf(ControlId::noSaveButtonLit));
     } else {
-        for (ControlId id : kMenuStops)
-            out.push_back(indexOf(id));
+        for (const ui::MenuButton& button : ui::kMenuButtons)
+            out.push_back(indexOf(button.twin));
         // The top ten's rows that hold a round, above the panel's OK.
         if (controls_[ControlId::recordPanel].visible)
             for (ControlId row : ui::kTopTenRows)

@@ -1,4 +1,5 @@
-#include "app/GameWindow.h"
+#include "app/Ports.h"
+#include "app/Screens.h"
 #include "app/Settings.h"
 
 namespace kobrlin {
@@ -27,7 +28,7 @@ void PanelScreen::key(int virtualKey)
 {
     // The menu's buttons stay in reach beside the panel: its keys are the menu's, the highlight
     // going through both.
-    window_.menuScreen_.key(virtualKey);
+    window_.menuKey(virtualKey);
 }
 
 std::span<const ui::Action> PanelScreen::actions() const
@@ -48,7 +49,7 @@ void PanelScreen::act(ui::Action action)
         return;
     }
     if (action == Action::secondLink)
-        window_.services_.openUrl(settings::kSecondPage);
+        window_.services().openUrl(settings::kSecondPage);
     else if (action == Action::keysPage || action == Action::textPage)
         window_.showHelpPage(action == Action::keysPage);
     else

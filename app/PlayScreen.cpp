@@ -1,4 +1,7 @@
-#include "app/GameWindow.h"
+#include "app/MusicSwitch.h"
+#include "app/Screens.h"
+#include "base/VirtualKeys.h"
+#include "game/RoundEngine.h"
 
 namespace kobrlin {
 
@@ -9,13 +12,13 @@ constexpr Action kPlayActions[] = {Action::toMenu, Action::slow, Action::fast, A
 
 void PlayScreen::key(int virtualKey)
 {
-    GameWindow& w = window_;
-    if (virtualKey == vk::p || virtualKey == vk::pause || virtualKey == vk::escape)
-        w.togglePause();
-    else if (virtualKey == vk::m)
+    ScreenContext& w = window_;
+    if (virtualKey == vk::m)
         w.toggleMusicSwitch(); // the switch is in reach on the game screen
+    else if (roundKey(virtualKey, false) == RoundKey::togglePause)
+        w.togglePause();
     else
-        turnSanta(w.state_, virtualKey);
+        w.round().turn(virtualKey);
 }
 
 std::span<const ui::Action> PlayScreen::actions() const
@@ -25,21 +28,14 @@ std::span<const ui::Action> PlayScreen::actions() const
 
 void PlayScreen::act(ui::Action action)
 {
-    GameWindow& w = window_;
+    ScreenContext& w = window_;
     w.playSound(SoundId::click);
     switch (action) {
-    case Action::toMenu:
-        if (w.pause_.paused()) {
-            // Leaving a paused round leaves it as leaving a running one does.
-            w.pause_.resume(w.timers_);
-            ++w.pauseRevision_;
-        }
-        returnToMenu(w.state_, w);
-        break;
-    case Action::slow: chooseSpeed(w.state_, Speed::slow); break;
-    case Action::fast: chooseSpeed(w.state_, Speed::fast); break;
-    case Action::musicOff: w.music_.turnOff(); break;
-    case Action::musicOn: w.music_.turnOn(); break;
+    case Action::toMenu: w.leaveRound(); break;
+    case Action::slow: w.round().chooseSpeed(Speed::slow); break;
+    case Action::fast: w.round().chooseSpeed(Speed::fast); break;
+    case Action::musicOff: w.music().turnOff(); break;
+    case Action::musicOn: w.music().turnOn(); break;
     default: break;
     }
 }

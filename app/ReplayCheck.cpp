@@ -27,11 +27,6 @@ public:
     std::string error;
 };
 
-std::string result(int32_t score, int32_t lives)
-{
-    return "score " + std::to_string(score) + " and " + std::to_string(lives) + " lives";
-}
-
 } // namespace
 
 std::string readReplayFile(const std::string& path)
@@ -48,32 +43,24 @@ std::string readReplayFile(const std::string& path)
     throw GameError("cannot read " + path);
 }
 
-ReplayResult ReplayChecker::verify(const Replay& replay) const
+ReplayResult playInWindow(const Catalogue& catalogue, const Replay& replay)
 {
     if (const std::optional<std::string> why = whyNotARoundStart(replay))
         throw GameError(*why);
     QuietServices services;
     ui::NullTextRasterizer text;
     // No create(): the round needs no cursor, font or record, and no frame is composed.
-    GameWindow window(catalogue_, services, text, nullptr, replay.seed);
+    GameWindow window(catalogue, services, text, nullptr, replay.seed);
     window.playReplay(replay, ReplayPurpose::viewer);
     if (!window.replaying())
         throw GameError("the replay could not be started");
     const Micros origin = window.timers().now();
     window.advanceTo(origin + replay.endAt);
-    if (!services.error.empty())
-        throw GameError("the replayed round failed: " + services.error);
-    const std::optional<Micros> ended = window.replayEndedAt();
-    if (!window.replaying() || !ended)
-        throw GameError("the replayed round does not end where the replay says");
-    if (*ended != origin + replay.endAt)
-        throw GameError("the replayed round ends " + std::to_string((*ended - origin) / 1000) +
-                        " ms after its start, not " + std::to_string(replay.endAt / 1000));
-    const GameState& s = window.state();
-    if (s.score != replay.score || s.lives != replay.lives)
-        throw GameError("the replayed round ends with " + result(s.score, s.lives) + ", the replay says " +
-                        result(replay.score, replay.lives));
-    return {s.score, s.lives, replay.seed, replay.draws};
+    std::optional<Micros> ended = window.replayEndedAt();
+    if (!window.replaying())
+        ended.reset();
+    return checkReplayEnd(replay, ended ? std::optional<Micros>(*ended - origin) : std::nullopt, services.error,
+                          window.state());
 }
 
 } // namespace kobrlin

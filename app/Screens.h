@@ -5,22 +5,70 @@
 // beside an open panel, the round's head-up row beside the dialog), so a click goes to the
 // screen that owns its action. Which screen is up is the stack's alone, never worked out from
 // what the controls show. Each screen is one file (app/*Screen.cpp) with its layout rows in
-// ui/Controls.cpp. Window thread only.
+// ui/Controls.cpp; it reaches the window only through ScreenContext. Window thread only.
 #include "app/MenuPanels.h"
+#include "base/AssetIds.h"
 #include "ui/Buttons.h"
 
+#include <cstddef>
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kobrlin {
 
-class GameWindow;
+class HighScores;
+class KeyNavigation;
+class MusicSwitch;
+class NameBox;
+class RoundArchive;
+class RoundEngine;
+class Services;
+
+// What a screen may ask of the window around it: the round, the units it shares with the other
+// screens and the window's few moves between screens. GameWindow is the one implementation.
+class ScreenContext {
+public:
+    virtual RoundEngine& round() = 0;
+    virtual Services& services() = 0;
+    virtual KeyNavigation& keys() = 0;
+    virtual NameBox& nameBox() = 0;
+    virtual HighScores& highScores() = 0;
+    virtual MusicSwitch& music() = 0;
+    virtual RoundArchive& archive() = 0;
+    virtual ui::ControlTree& controlTree() = 0;
+    virtual void playSound(SoundId sound) = 0;
+    // Runs `handler` inside the window's error boundary; shows an error's text as it would.
+    virtual void guarded(const std::function<void()>& handler) = 0;
+    virtual void showError(const std::string& text) = 0;
+    // A button's action, as a click on it.
+    virtual void runAction(ui::Action action) = 0;
+    virtual void togglePause() = 0;
+    virtual void toggleMusicSwitch() = 0;
+    // From a running or paused round back to the menu.
+    virtual void leaveRound() = 0;
+    // The menu's keys (its panels take the same).
+    virtual void menuKey(int virtualKey) = 0;
+    virtual void togglePanel(MenuPanel panel) = 0;
+    virtual void closePanel(MenuPanel panel) = 0;
+    // The high-score panel's record lines and top ten, as they stand in the files now.
+    virtual void showHighScores() = 0;
+    virtual void showHelpPage(bool keys) = 0;
+    virtual void playTopTenRound(size_t rank) = 0;
+    // The game-over dialog closes to the menu; `recordName` is the name OK saved a record with.
+    virtual void closeDialogToMenu() = 0;
+    virtual void recordNamed(const std::string& name) = 0;
+
+protected:
+    ~ScreenContext() = default;
+};
 
 enum class ScreenId { menu, helpPanel, recordPanel, linksPanel, round, pause, gameOver };
 
 class Screen {
 public:
-    explicit Screen(GameWindow& window) : window_(window) {}
+    explicit Screen(ScreenContext& window) : window_(window) {}
     virtual ~Screen() = default;
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -33,7 +81,7 @@ public:
     virtual void act(ui::Action /*action*/) {}
 
 protected:
-    GameWindow& window_;
+    ScreenContext& window_;
 };
 
 // Invariant: never empty; the menu or the round lies at the bottom, and a screen is in it at
@@ -69,7 +117,7 @@ public:
 // One of the menu's panels beside the menu card (help, high score, links): its OK and links.
 class PanelScreen final : public Screen {
 public:
-    PanelScreen(GameWindow& window, MenuPanel panel) : Screen(window), panel_(panel) {}
+    PanelScreen(ScreenContext& window, MenuPanel panel) : Screen(window), panel_(panel) {}
     ScreenId id() const override;
     MenuPanel panel() const { return panel_; }
     void key(int virtualKey) override;
@@ -106,6 +154,8 @@ public:
     void key(int virtualKey) override;
     std::span<const ui::Action> actions() const override;
     void act(ui::Action action) override;
+    // The round has ended: the final score, and whether it may be saved as a new record.
+    void opened();
 };
 
 } // namespace kobrlin

@@ -1,10 +1,10 @@
 #include "app/TopTen.h"
 
+#include "base/Cp1250.h"
 #include "base/Crc32.h"
 #include "base/GameError.h"
+#include "base/Utf8.h"
 #include "i18n/Messages.h"
-#include "ui/Cp1250.h"
-#include "ui/Utf8.h"
 
 #include <array>
 #include <charconv>
@@ -28,8 +28,8 @@ bool isTopTenName(std::string_view name)
     if (name.empty() || name.size() > kMaxTopTenNameBytes)
         return false;
     for (size_t pos = 0; pos < name.size();) {
-        const char32_t cp = ui::decodeUtf8(name, pos);
-        if (cp == ui::kInvalidCodePoint || cp < 0x20 || cp == 0x7F)
+        const char32_t cp = decodeUtf8(name, pos);
+        if (cp == kInvalidCodePoint || cp < 0x20 || cp == 0x7F)
             return false;
     }
     return true;
@@ -39,13 +39,13 @@ std::string cleanTopTenName(std::string_view name)
 {
     bool utf8 = true;
     for (size_t pos = 0; pos < name.size() && utf8;)
-        utf8 = ui::decodeUtf8(name, pos) != ui::kInvalidCodePoint;
-    const std::string text = utf8 ? std::string(name) : ui::utf8FromFileLine(name, ui::FileText::windows1250);
+        utf8 = decodeUtf8(name, pos) != kInvalidCodePoint;
+    const std::string text = utf8 ? std::string(name) : utf8FromFileLine(name, FileText::windows1250);
     std::string out;
     for (size_t pos = 0; pos < text.size();) {
         const size_t start = pos;
-        const char32_t cp = ui::decodeUtf8(text, pos);
-        if (cp == ui::kInvalidCodePoint || cp == 0xFFFD) // Windows-1250's unassigned bytes
+        const char32_t cp = decodeUtf8(text, pos);
+        if (cp == kInvalidCodePoint || cp == 0xFFFD) // Windows-1250's unassigned bytes
             continue;
         if (out.size() + (pos - start) > kMaxTopTenNameBytes)
             break;

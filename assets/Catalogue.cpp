@@ -3,7 +3,7 @@
 #include "assets/CatalogueTables.h"
 #include "assets/CursorFile.h"
 #include "assets/Decoders.h"
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 

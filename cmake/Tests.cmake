@@ -94,6 +94,11 @@ if(KOBRLIN_CLANG_FORMAT AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
     add_test(NAME style.clang-format COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/style/check_format.sh)
     set_tests_properties(style.clang-format PROPERTIES LABELS style)
 endif()
+# A lower layer never includes a higher one (the order is the script's).
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
+    add_test(NAME style.layers COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/style/check_layers.sh)
+    set_tests_properties(style.layers PROPERTIES LABELS style)
+endif()
 # docs/architecture.md names every folder and unit of the tree, and nothing that is gone.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
     add_test(NAME style.architecture_map COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/style/check_architecture_map.sh)

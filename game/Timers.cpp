@@ -13,14 +13,43 @@ TimerEngine::TimerEngine()
     timers_[index(TimerId::hint)].interval = kHintDelayUs;
 }
 
-void TimerEngine::enable(TimerId id)
+void TimerEngine::addRunning(size_t i)
+{
+    const int64_t key = keyOf(timers_[i].due, i);
+    size_t k = running_++;
+    for (; k > 0 && keys_[k - 1] > key; --k)
+        keys_[k] = keys_[k - 1];
+    keys_[k] = key;
+}
+
+void TimerEngine::removeRunning(size_t i)
+{
+    size_t k = 0;
+    while (k < running_ && static_cast<size_t>(keys_[k] & ((1 << kIdBits) - 1)) != i)
+        ++k;
+    if (k == running_)
+        return;
+    for (; k + 1 < running_; ++k)
+        keys_[k] = keys_[k + 1];
+    --running_;
+}
+
+void TimerEngine::start(TimerId id)
 {
     Timer& t = timers_[index(id)];
-    if (t.enabled)
-        return;
     t.enabled = true;
     t.due = now_ + t.interval;
     t.left = t.interval;
+    if (!t.frozen)
+        addRunning(index(id));
+}
+
+void TimerEngine::stop(TimerId id)
+{
+    Timer& t = timers_[index(id)];
+    t.enabled = false;
+    if (!t.frozen)
+        removeRunning(index(id));
 }
 
 void TimerEngine::freeze(TimerId id)
@@ -30,6 +59,8 @@ void TimerEngine::freeze(TimerId id)
         return;
     t.frozen = true;
     t.left = t.enabled ? std::max<Micros>(0, t.due - now_) : t.interval;
+    if (t.enabled)
+        removeRunning(index(id));
 }
 
 void TimerEngine::thaw(TimerId id)
@@ -38,8 +69,10 @@ void TimerEngine::thaw(TimerId id)
     if (!t.frozen)
         return;
     t.frozen = false;
-    if (t.enabled)
+    if (t.enabled) {
         t.due = now_ + t.left;
+        addRunning(index(id));
+    }
 }
 
 TimerPhase TimerEngine::phase(TimerId id, Micros origin) const
@@ -52,63 +85,33 @@ TimerPhase TimerEngine::phase(TimerId id, Micros origin) const
 void TimerEngine::setPhase(TimerId id, const TimerPhase& phase, Micros origin)
 {
     Timer& t = timers_[index(id)];
+    if (t.enabled && !t.frozen)
+        removeRunning(index(id));
     t.enabled = phase.enabled;
     t.frozen = phase.frozen;
     t.due = phase.due + origin;
     t.left = phase.left;
-}
-
-void TimerEngine::disable(TimerId id)
-{
-    timers_[index(id)].enabled = false;
-}
-
-std::optional<Micros> TimerEngine::nextDue() const
-{
-    std::optional<Micros> best;
-    for (const Timer& t : timers_)
-        if (t.enabled && !t.frozen && (!best || t.due < *best))
-            best = t.due;
-    return best;
-}
-
-void TimerEngine::advance(Micros until, const std::function<void(TimerId)>& fire)
-{
-    if (until < now_)
-        return;
-    while (advanceOne(until, fire)) {
-    }
-    now_ = until;
+    if (t.enabled && !t.frozen)
+        addRunning(index(id));
 }
 
 void TimerEngine::dropStalledTicks(Micros until)
 {
     // A stall (the loop was held up): ticks overdue by more than the limit are dropped, not
     // replayed; the timer goes on from its next due time after `until`, keeping its phase.
-    for (Timer& t : timers_) {
-        if (t.enabled && !t.frozen && until - t.due > kStallLimitUs)
+    if (running_ == 0 || until - (keys_[0] >> kIdBits) <= kStallLimitUs)
+        return; // the first key is the most overdue
+    const size_t running = running_;
+    running_ = 0;
+    for (size_t k = 0; k < running; ++k) {
+        const size_t i = static_cast<size_t>(keys_[k] & ((1 << kIdBits) - 1));
+        Timer& t = timers_[i];
+        if (until - t.due > kStallLimitUs)
             t.due += ((until - t.due) / t.interval + 1) * t.interval;
     }
-}
-
-bool TimerEngine::advanceOne(Micros until, const std::function<void(TimerId)>& fire)
-{
-    if (until < now_)
-        return false;
-    dropStalledTicks(until);
-    int next = -1;
-    for (int i = 0; i < kTimerCount; ++i) {
-        const Timer& t = timers_[i];
-        if (t.enabled && !t.frozen && t.due <= until && (next < 0 || t.due < timers_[next].due))
-            next = i;
-    }
-    if (next < 0)
-        return false;
-    Timer& t = timers_[next];
-    now_ = t.due;
-    t.due += t.interval;
-    fire(static_cast<TimerId>(next));
-    return true;
+    for (size_t i = 0; i < timers_.size(); ++i)
+        if (timers_[i].enabled && !timers_[i].frozen)
+            addRunning(i);
 }
 
 } // namespace kobrlin

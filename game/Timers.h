@@ -12,8 +12,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <utility>
 
 namespace kobrlin {
 
@@ -53,8 +53,17 @@ public:
     TimerEngine();
 
     Micros interval(TimerId id) const { return timers_[index(id)].interval; }
-    void enable(TimerId id);
-    void disable(TimerId id);
+    // Enabling an enabled timer and disabling a stopped one change nothing (the rules ask often).
+    void enable(TimerId id)
+    {
+        if (!timers_[index(id)].enabled)
+            start(id);
+    }
+    void disable(TimerId id)
+    {
+        if (timers_[index(id)].enabled)
+            stop(id);
+    }
     bool enabled(TimerId id) const { return timers_[index(id)].enabled; }
 
     // Freezing stops the timer's clock where it stands; thawing restarts it from now(), so the
@@ -70,13 +79,34 @@ public:
 
     Micros now() const { return now_; }
     // Earliest due time of an enabled timer, if any.
-    std::optional<Micros> nextDue() const;
+    std::optional<Micros> nextDue() const
+    {
+        if (running_ == 0)
+            return std::nullopt;
+        return keys_[0] >> kIdBits;
+    }
     // Delivers every tick due at or before `until` in time order, then sets now() to `until`.
     // fire(id) may enable and disable timers, also the one that fired.
-    void advance(Micros until, const std::function<void(TimerId)>& fire);
+    template <typename Fire> void advance(Micros until, Fire&& fire)
+    {
+        if (until < now_)
+            return;
+        // Once the stalled ticks are gone none can fall behind again before `until`: every tick
+        // delivered, and so every timer enabled by one, lies within the limit.
+        dropStalledTicks(until);
+        while (fireNext(until, fire)) {
+        }
+        now_ = until;
+    }
     // Delivers only the earliest tick due at or before `until`; false when none is due.
     // now() stays at that tick's due time.
-    bool advanceOne(Micros until, const std::function<void(TimerId)>& fire);
+    template <typename Fire> bool advanceOne(Micros until, Fire&& fire)
+    {
+        if (until < now_)
+            return false;
+        dropStalledTicks(until);
+        return fireNext(until, fire);
+    }
 
 private:
     struct Timer {
@@ -86,10 +116,42 @@ private:
         bool frozen = false;
         Micros left = 0; // while frozen: time from the freeze to the next tick
     };
+    void start(TimerId id);
+    void stop(TimerId id);
     void dropStalledTicks(Micros until);
+    // The running timers (enabled, not frozen) are kept in keys_ in the order their ticks come:
+    // each key is due * 8 + id, so that one comparison orders by due time and ties by id. The next
+    // tick is the first key's, and a tick moves only its own key back.
+    static constexpr int kIdBits = 3;
+    static_assert(kTimerCount <= (1 << kIdBits));
+    static int64_t keyOf(Micros due, size_t i) { return due * (1 << kIdBits) + static_cast<int64_t>(i); }
+    void addRunning(size_t i);
+    void removeRunning(size_t i);
+    template <typename Fire> bool fireNext(Micros until, Fire& fire)
+    {
+        if (running_ == 0)
+            return false;
+        const int64_t key = keys_[0];
+        const Micros due = key >> kIdBits;
+        if (due > until)
+            return false;
+        const size_t next = static_cast<size_t>(key & ((1 << kIdBits) - 1));
+        Timer& t = timers_[next];
+        now_ = due;
+        t.due = due + t.interval;
+        const int64_t moved = key + t.interval * (1 << kIdBits);
+        size_t k = 0;
+        for (; k + 1 < running_ && keys_[k + 1] < moved; ++k)
+            keys_[k] = keys_[k + 1];
+        keys_[k] = moved;
+        fire(static_cast<TimerId>(next));
+        return true;
+    }
     static size_t index(TimerId id) { return static_cast<size_t>(id); }
 
     std::array<Timer, kTimerCount> timers_{};
+    std::array<int64_t, kTimerCount> keys_{};
+    size_t running_ = 0;
     Micros now_ = 0;
 };
 

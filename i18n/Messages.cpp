@@ -1,6 +1,6 @@
 #include "i18n/Messages.h"
 
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 #include "base/GameError.h"
 #include "i18n/MoFile.h"
 

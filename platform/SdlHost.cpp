@@ -2,10 +2,10 @@
 
 #include "base/DataPaths.h"
 #include "base/GameError.h"
-#include "game/Seed.h"
 #include "i18n/Messages.h"
 #include "platform/ScoreServer.h"
 #include "platform/SdlEvents.h"
+#include "platform/Seed.h"
 #include "platform/SettingsPlace.h"
 
 #include <algorithm>

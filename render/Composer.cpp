@@ -1,11 +1,11 @@
 #include "render/Composer.h"
 
+#include "base/Decimal.h"
 #include "base/GameError.h"
 #include "game/Gifts.h"
 #include "game/Round.h"
 #include "i18n/Messages.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,7 +22,6 @@ constexpr int kCoupleY = 10;
 constexpr Rect kMissRect{170, 260, 250, 290};
 
 // Longest int32 text is "-2147483648".
-constexpr size_t kDecimalBufferSize = 12;
 
 // A sprite missing from the book fails as the catalogue's own lookup does, naming the sprite
 // the rules asked for; only a broken state gets here, and it stops the frame at that layer.
@@ -77,13 +76,6 @@ void drawBlendedIn(Surface* surface, const Sprite& sprite, Rect rect, int opacit
 }
 
 } // namespace
-
-std::string decimal(int32_t value)
-{
-    char digits[kDecimalBufferSize];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, result.ptr);
-}
 
 void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host)
 {

@@ -24,7 +24,4 @@ public:
 // has no sprite throws GameError ("Image '...' not found"), which stops the frame at that layer.
 void composeFrame(const GameState& state, const SpriteBook& sprites, Surface* surface, FrameHost& host);
 
-// Decimal text: minus sign for negatives, no leading zeros, no grouping.
-std::string decimal(int32_t value);
-
 } // namespace kobrlin::render

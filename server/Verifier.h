@@ -7,7 +7,7 @@
 //
 // Invariant: at most `queueLimit` rounds wait; more are refused at once (503).
 // verify() is called from any thread.
-#include "app/ReplayCheck.h"
+#include "game/ReplayCheck.h"
 
 #include <chrono>
 #include <condition_variable>

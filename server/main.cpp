@@ -1,10 +1,10 @@
 // kobrlin-scores: the shared high-score table. Hands out round tokens, takes finished rounds
 // back as replay files, plays each one with the game's own rules and stores the score it
 // computed; serves the table and, with --web, the browser build's folder. `admin` hides and
-// shows rounds and names, `backup` copies a SQLite database while servers use it. See the
+// shows rounds and names, `backup` copies a SQLite database while servers use it. See
 // docs/server.md, and kobrlin-scores(8).
-#include "app/ReplayCheck.h"
 #include "base/GameError.h"
+#include "game/ReplayCheck.h"
 #include "server/HttpServer.h"
 #include "server/Log.h"
 #include "server/Metrics.h"
@@ -169,16 +169,13 @@ int serve(const Settings& s)
     if (geteuid() == 0)
         logLine("warning: running as root; the server needs no privileges");
 
-    // Decoded once; every checker reads it.
-    const Catalogue catalogue;
     std::unique_ptr<ScoreStore> store = openStore(s.db, storeOptions(s));
     Metrics metrics;
     const int verifyThreads =
         s.verifyThreads > 0 ? s.verifyThreads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     Verifier verifier(
-        [&catalogue]() -> CheckFunction {
-            auto checker = std::make_shared<ReplayChecker>(catalogue);
-            return [checker](const Replay& replay) { return checker->verify(replay); };
+        []() -> CheckFunction {
+            return [checker = ReplayChecker()](const Replay& replay) { return checker.verify(replay); };
         },
         verifyThreads, s.queueLimit, std::chrono::milliseconds(s.verifyMs));
     TableCache cache(s.tableCacheMs);

@@ -8,27 +8,21 @@ namespace {
 
 using Ids = std::span<const ControlId>;
 
-constexpr std::array<ControlId, 4> kStartHides{ControlId::linksButtonLit, ControlId::helpButtonLit,
-                                               ControlId::scoreButtonLit, ControlId::exitButtonLit};
-constexpr std::array<ControlId, 4> kHelpHides{ControlId::linksButtonLit, ControlId::startButtonLit,
-                                              ControlId::scoreButtonLit, ControlId::exitButtonLit};
-constexpr std::array<ControlId, 4> kScoreHides{ControlId::linksButtonLit, ControlId::helpButtonLit,
-                                               ControlId::startButtonLit, ControlId::exitButtonLit};
-constexpr std::array<ControlId, 4> kLinksHides{ControlId::scoreButtonLit, ControlId::helpButtonLit,
-                                               ControlId::startButtonLit, ControlId::exitButtonLit};
-constexpr std::array<ControlId, 4> kExitHides{ControlId::linksButtonLit, ControlId::helpButtonLit,
-                                              ControlId::startButtonLit, ControlId::scoreButtonLit};
+// For each menu button, the other menu buttons' twins.
+constexpr auto kMenuOtherTwins = [] {
+    std::array<std::array<ControlId, kMenuButtonCount - 1>, kMenuButtonCount> others{};
+    for (size_t i = 0; i < kMenuButtonCount; ++i)
+        for (size_t j = 0, k = 0; j < kMenuButtonCount; ++j)
+            if (j != i)
+                others[i][k++] = kMenuButtons[j].twin;
+    return others;
+}();
 constexpr std::array<ControlId, 1> kHelpOkTwin{ControlId::helpOkLit};
 constexpr std::array<ControlId, 2> kHelpPageTwins{ControlId::keysButtonLit, ControlId::backButtonLit};
 constexpr std::array<ControlId, 1> kSlowHides{ControlId::fastButtonLit};
 constexpr std::array<ControlId, 1> kFastHides{ControlId::slowButtonLit};
 
-const ButtonPair kPairs[] = {
-    {ControlId::startButton, ControlId::startButtonLit, Ids(kStartHides)},
-    {ControlId::helpButton, ControlId::helpButtonLit, Ids(kHelpHides)},
-    {ControlId::scoreButton, ControlId::scoreButtonLit, Ids(kScoreHides)},
-    {ControlId::linksButton, ControlId::linksButtonLit, Ids(kLinksHides)},
-    {ControlId::exitButton, ControlId::exitButtonLit, Ids(kExitHides)},
+const ButtonPair kOtherPairs[] = {
     {ControlId::helpOk, ControlId::helpOkLit, Ids(kHelpPageTwins)},
     {ControlId::keysButton, ControlId::keysButtonLit, Ids(kHelpOkTwin)},
     {ControlId::backButton, ControlId::backButtonLit, Ids(kHelpOkTwin)},
@@ -41,10 +35,19 @@ const ButtonPair kPairs[] = {
     {ControlId::fastButton, ControlId::fastButtonLit, Ids(kFastHides)},
 };
 
-constexpr std::array<ControlId, 10> kMenuCardHides{
-    ControlId::linksOkLit,     ControlId::helpOkLit,     ControlId::recordOkLit,    ControlId::startButtonLit,
-    ControlId::linksButtonLit, ControlId::helpButtonLit, ControlId::scoreButtonLit, ControlId::exitButtonLit,
-    ControlId::keysButtonLit,  ControlId::backButtonLit};
+// The panels' OK twins and the help's page twins, which the menu card's backdrop puts out with
+// the menu's own.
+constexpr ControlId kPanelTwins[] = {ControlId::linksOkLit, ControlId::helpOkLit, ControlId::recordOkLit,
+                                     ControlId::keysButtonLit, ControlId::backButtonLit};
+constexpr auto kMenuCardHides = [] {
+    std::array<ControlId, kMenuButtonCount + std::size(kPanelTwins)> hides{};
+    size_t k = 0;
+    for (const MenuButton& b : kMenuButtons)
+        hides[k++] = b.twin;
+    for (ControlId twin : kPanelTwins)
+        hides[k++] = twin;
+    return hides;
+}();
 constexpr std::array<ControlId, 3> kHelpTwins{ControlId::helpOkLit, ControlId::keysButtonLit, ControlId::backButtonLit};
 constexpr std::array<ControlId, 1> kHighScoreOkTwin{ControlId::recordOkLit};
 constexpr std::array<ControlId, 1> kLinksOkTwin{ControlId::linksOkLit};
@@ -81,30 +84,38 @@ struct ClickBinding {
     Action action;
 };
 
+// The menu's twins click as kMenuButtons says.
 const ClickBinding kClicks[] = {
-    {ControlId::startButtonLit, Action::start},     {ControlId::helpButtonLit, Action::help},
-    {ControlId::scoreButtonLit, Action::highScore}, {ControlId::linksButtonLit, Action::links},
-    {ControlId::exitButtonLit, Action::exit},       {ControlId::helpOkLit, Action::helpOk},
-    {ControlId::recordOkLit, Action::highScoreOk},  {ControlId::linksOkLit, Action::linksOk},
-    {ControlId::okButton, Action::gameOverOk},      {ControlId::okButtonLit, Action::gameOverOk},
-    {ControlId::noSaveButtonLit, Action::noSave},   {ControlId::menuButtonLit, Action::toMenu},
-    {ControlId::slowButtonLit, Action::slow},       {ControlId::fastButtonLit, Action::fast},
-    {ControlId::logoLink, Action::firstLink},       {ControlId::publisherLink, Action::firstLink},
-    {ControlId::developerLink, Action::secondLink}, {ControlId::musicOffButton, Action::musicOff},
-    {ControlId::musicOnButton, Action::musicOn},    {ControlId::nameBox, Action::focusEdit},
-    {ControlId::keysButtonLit, Action::keysPage},   {ControlId::backButtonLit, Action::textPage},
-    {ControlId::topTenRow1, Action::playRound1},    {ControlId::topTenRow2, Action::playRound2},
-    {ControlId::topTenRow3, Action::playRound3},    {ControlId::topTenRow4, Action::playRound4},
-    {ControlId::topTenRow5, Action::playRound5},    {ControlId::topTenRow6, Action::playRound6},
-    {ControlId::topTenRow7, Action::playRound7},    {ControlId::topTenRow8, Action::playRound8},
-    {ControlId::topTenRow9, Action::playRound9},    {ControlId::topTenRow10, Action::playRound10},
+    {ControlId::helpOkLit, Action::helpOk},        {ControlId::recordOkLit, Action::highScoreOk},
+    {ControlId::linksOkLit, Action::linksOk},      {ControlId::okButton, Action::gameOverOk},
+    {ControlId::okButtonLit, Action::gameOverOk},  {ControlId::noSaveButtonLit, Action::noSave},
+    {ControlId::menuButtonLit, Action::toMenu},    {ControlId::slowButtonLit, Action::slow},
+    {ControlId::fastButtonLit, Action::fast},      {ControlId::logoLink, Action::firstLink},
+    {ControlId::publisherLink, Action::firstLink}, {ControlId::developerLink, Action::secondLink},
+    {ControlId::musicOffButton, Action::musicOff}, {ControlId::musicOnButton, Action::musicOn},
+    {ControlId::nameBox, Action::focusEdit},       {ControlId::keysButtonLit, Action::keysPage},
+    {ControlId::backButtonLit, Action::textPage},  {ControlId::topTenRow1, Action::playRound1},
+    {ControlId::topTenRow2, Action::playRound2},   {ControlId::topTenRow3, Action::playRound3},
+    {ControlId::topTenRow4, Action::playRound4},   {ControlId::topTenRow5, Action::playRound5},
+    {ControlId::topTenRow6, Action::playRound6},   {ControlId::topTenRow7, Action::playRound7},
+    {ControlId::topTenRow8, Action::playRound8},   {ControlId::topTenRow9, Action::playRound9},
+    {ControlId::topTenRow10, Action::playRound10},
 };
 
 } // namespace
 
 const ButtonPair* pairWithNormal(ControlId control)
 {
-    for (const ButtonPair& p : kPairs)
+    static const auto kMenuPairs = [] {
+        std::array<ButtonPair, kMenuButtonCount> pairs{};
+        for (size_t i = 0; i < kMenuButtonCount; ++i)
+            pairs[i] = {kMenuButtons[i].picture, kMenuButtons[i].twin, Ids(kMenuOtherTwins[i])};
+        return pairs;
+    }();
+    for (const ButtonPair& p : kMenuPairs)
+        if (control == p.normal)
+            return &p;
+    for (const ButtonPair& p : kOtherPairs)
         if (control == p.normal)
             return &p;
     return nullptr;
@@ -120,6 +131,9 @@ const ClearingControl* clearingControl(ControlId control)
 
 Action clickAction(ControlId control)
 {
+    for (const MenuButton& b : kMenuButtons)
+        if (control == b.twin)
+            return b.action;
     for (const ClickBinding& b : kClicks)
         if (control == b.control)
             return b.action;

@@ -6,6 +6,7 @@
 #include "ui/ControlIds.h"
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -54,6 +55,23 @@ constexpr std::optional<size_t> rankOf(Action action)
         return std::nullopt;
     return static_cast<size_t>(action) - static_cast<size_t>(Action::playRound1);
 }
+
+// The menu's buttons, top to bottom, one row each: the picture, its lit twin and the twin's click.
+// The rest follows from this table: each twin puts out the others', the menu card's backdrop puts
+// out all of them, and the keys' highlight goes through the twins in this order.
+struct MenuButton {
+    ControlId picture;
+    ControlId twin;
+    Action action;
+};
+inline constexpr MenuButton kMenuButtons[] = {
+    {ControlId::startButton, ControlId::startButtonLit, Action::start},
+    {ControlId::helpButton, ControlId::helpButtonLit, Action::help},
+    {ControlId::scoreButton, ControlId::scoreButtonLit, Action::highScore},
+    {ControlId::linksButton, ControlId::linksButtonLit, Action::links},
+    {ControlId::exitButton, ControlId::exitButtonLit, Action::exit},
+};
+constexpr size_t kMenuButtonCount = std::size(kMenuButtons);
 
 struct ButtonPair {
     ControlId normal;

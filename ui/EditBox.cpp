@@ -1,7 +1,7 @@
 #include "ui/EditBox.h"
 
-#include "ui/Cp1250.h"
-#include "ui/Utf8.h"
+#include "base/PlayerName.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 
@@ -9,26 +9,10 @@ namespace kobrlin::ui {
 
 namespace {
 
-bool isControl(char32_t cp)
-{
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
-}
-
 // The acceptable characters of `utf8`, at most `room` of them, re-encoded.
 std::string filtered(std::string_view utf8, size_t room, size_t& taken)
 {
-    std::string out;
-    taken = 0;
-    for (size_t pos = 0; pos < utf8.size() && taken < room;) {
-        char32_t cp = decodeUtf8(utf8, pos);
-        // The high-score file is Windows-1250, one byte a character: what it cannot hold is
-        // refused like a control character.
-        if (cp == kInvalidCodePoint || isControl(cp) || !cp1250Byte(cp))
-            continue;
-        appendUtf8(out, cp);
-        ++taken;
-    }
-    return out;
+    return nameCharacters(utf8, room, taken);
 }
 
 bool isContinuation(char c)

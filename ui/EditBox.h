@@ -9,6 +9,7 @@
 // high-score file; the caret lies between 0 and the text's length in code points. The only
 // selection is the whole text (what the dialog offers on opening): typing replaces it, Backspace
 // and Delete clear it, a caret movement ends it.
+#include "base/PlayerName.h"
 #include "i18n/Messages.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ inline constexpr std::string_view kDefaultName = N_("jmeno");
 
 class EditBox {
 public:
-    static constexpr size_t kMaxLength = 15;
+    static constexpr size_t kMaxLength = kMaxNameLength;
 
     explicit EditBox(std::string_view text = kDefaultName);
 

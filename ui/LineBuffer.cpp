@@ -1,11 +1,11 @@
 #include "ui/LineBuffer.h"
 
 #include "assets/DataFile.h"
+#include "base/Cp1250.h"
 #include "base/FileSystem.h"
 #include "base/FolderLock.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
-#include "ui/Cp1250.h"
 
 namespace kobrlin::ui {
 

@@ -8,8 +8,8 @@
 // a line. A failed load leaves the buffer as it was; a failed save leaves the file as it was.
 // Lines are bytes as in the file (Windows-1250, or UTF-8 after a byte-order mark, which is not
 // a line's part and is written back); lineText and setLineText speak UTF-8.
+#include "base/Cp1250.h"
 #include "base/SafeSave.h"
-#include "ui/Cp1250.h"
 
 #include <cstdint>
 #include <optional>

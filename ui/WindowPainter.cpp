@@ -1,11 +1,11 @@
 #include "ui/WindowPainter.h"
 
+#include "base/Utf8.h"
 #include "render/Surface.h"
 #include "ui/HintBox.h"
 #include "ui/KeysCard.h"
 #include "ui/Lettering.h"
 #include "ui/PauseSign.h"
-#include "ui/Utf8.h"
 
 #include <algorithm>
 

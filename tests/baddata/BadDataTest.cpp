@@ -7,8 +7,8 @@
 // margin of a good run's.
 #include "BadFiles.h"
 
+#include "base/Cp1250.h"
 #include "base/GameError.h"
-#include "ui/Cp1250.h"
 #include "ui/LineBuffer.h"
 
 #include <gtest/gtest.h>
@@ -305,14 +305,14 @@ TEST_P(BadDataFile, GameGoesOnAsForAGoodFile)
             errors.push_back("error List index out of bounds (0)"); // round end, once
             lines = linesOf(Bytes(kMendedRecord.begin(), kMendedRecord.end()));
         } else if (!isNumber(lines[0]))
-            errors.push_back("error '" + cutText(ui::utf8FromFileLine(lines[0]), ui::kMaxQuotedChars) +
+            errors.push_back("error '" + cutText(utf8FromFileLine(lines[0]), ui::kMaxQuotedChars) +
                              "' is not a valid integer value.");
         if (lines.size() < 2) // the high-score panel
             errors.push_back("error List index out of bounds (" + std::to_string(lines.size()) + ")");
         if (!lines.empty())
-            texts[1] = "text scoremenu " + ui::utf8FromFileLine(lines[0]);
+            texts[1] = "text scoremenu " + utf8FromFileLine(lines[0]);
         if (lines.size() >= 2)
-            texts[2] = "text namemenu " + ui::utf8FromFileLine(lines[1]);
+            texts[2] = "text namemenu " + utf8FromFileLine(lines[1]);
     }
     for (const std::string& error : linesOfKind(run.out, "error"))
         EXPECT_LE(error.size(), 6 + 3 * kMaxErrorBoxChars) << "an error box too long to read";

@@ -104,7 +104,7 @@ TEST_F(ReplayTest, BotRoundVerifiesAndPlaysAgainToTheSameEndAndSounds)
     int64_t playerStart = 0, viewerStart = 0;
     const Replay round = botRound(11, &playerLog, &playerStart);
     ASSERT_GT(round.score, 500);
-    const ReplayResult checked = ReplayChecker(catalogue).verifyFile(writeReplay(round));
+    const ReplayResult checked = ReplayChecker().verifyFile(writeReplay(round));
     EXPECT_EQ(checked.score, round.score);
     EXPECT_EQ(checked.lives, round.lives);
 
@@ -148,7 +148,7 @@ TEST_F(ReplayTest, AnInputMovedByAFrameGivesAnotherRound)
         player.execute(line);
     ASSERT_TRUE(player.window().lastRound());
     const Replay round = *player.window().lastRound();
-    const ReplayChecker checker(catalogue);
+    const ReplayChecker checker;
     EXPECT_EQ(checker.verify(round).score, round.score);
     Replay late = round;
     late.inputs.back().at += 16667; // the last turn a frame later: the first gift is missed
@@ -176,7 +176,7 @@ TEST_F(ReplayTest, ARoundThatDoesNotStartAsARoundStartsIsRefused)
     for (const Case& c : cases) {
         Replay forged = round;
         c.forge(forged);
-        EXPECT_THROW(ReplayChecker(catalogue).verify(forged), GameError) << c.what;
+        EXPECT_THROW(ReplayChecker().verify(forged), GameError) << c.what;
     }
 }
 
@@ -198,10 +198,10 @@ TEST_F(ReplayTest, AStallDropsTheSameTicksWhenPlayedAgain)
     const Replay round = *window.lastRound();
     const auto isJump = [](const ReplayInput& in) { return in.kind == ReplayInputKind::jump; };
     ASSERT_EQ(std::count_if(round.inputs.begin(), round.inputs.end(), isJump), 1);
-    EXPECT_EQ(ReplayChecker(catalogue).verify(round).score, round.score);
+    EXPECT_EQ(ReplayChecker().verify(round).score, round.score);
     Replay smooth = round;
     std::erase_if(smooth.inputs, isJump);
-    EXPECT_THROW(ReplayChecker(catalogue).verify(smooth), GameError);
+    EXPECT_THROW(ReplayChecker().verify(smooth), GameError);
 }
 
 TEST_F(ReplayTest, WatcherPausesResumesAndAnyOtherKeyLeavesTheMenuAsItWas)

@@ -317,7 +317,7 @@ TEST(DemoReplay, TheShippedBotRoundStillPlaysToItsRecordedScore)
 {
     const Catalogue catalogue;
     const Replay demo = readReplay(catalogue.demoReplay());
-    const ReplayResult result = ReplayChecker(catalogue).verify(demo);
+    const ReplayResult result = ReplayChecker().verify(demo);
     EXPECT_EQ(result.score, demo.score);
     EXPECT_GT(demo.score, 0);
 }

@@ -1,5 +1,6 @@
 // The screen in front, as the window object keeps it, through a player's way round the game;
 // and the stack's own rules.
+#include "base/GameError.h"
 #include "tools/scenario/Scenario.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,37 @@ TEST_F(ScreensTest, KeysGoToTheScreenInFrontOnly)
     EXPECT_NE(runner.window().state().pose, pose);
 }
 
+// A context no test screen asks anything of.
+class NoContext final : public ScreenContext {
+public:
+    RoundEngine& round() override { throw GameError("no round"); }
+    Services& services() override { throw GameError("no services"); }
+    KeyNavigation& keys() override { throw GameError("no keys"); }
+    NameBox& nameBox() override { throw GameError("no name box"); }
+    HighScores& highScores() override { throw GameError("no high scores"); }
+    MusicSwitch& music() override { throw GameError("no music"); }
+    RoundArchive& archive() override { throw GameError("no archive"); }
+    ui::ControlTree& controlTree() override { throw GameError("no controls"); }
+    void showError(const std::string&) override {}
+    void playSound(SoundId) override {}
+    void guarded(const std::function<void()>&) override {}
+    void runAction(ui::Action) override {}
+    void togglePause() override {}
+    void toggleMusicSwitch() override {}
+    void leaveRound() override {}
+    void menuKey(int) override {}
+    void togglePanel(MenuPanel) override {}
+    void closePanel(MenuPanel) override {}
+    void showHighScores() override {}
+    void showHelpPage(bool) override {}
+    void playTopTenRound(size_t) override {}
+    void closeDialogToMenu() override {}
+    void recordNamed(const std::string&) override {}
+};
+
 class TestScreen final : public Screen {
 public:
-    TestScreen(GameWindow& window, ScreenId id) : Screen(window), id_(id) {}
+    TestScreen(ScreenContext& context, ScreenId id) : Screen(context), id_(id) {}
     ScreenId id() const override { return id_; }
     void key(int) override {}
 
@@ -93,7 +122,7 @@ private:
 
 TEST_F(ScreensTest, StackKeepsItsBottomAndEachScreenOnce)
 {
-    GameWindow& window = runner.window();
+    NoContext window;
     TestScreen menu(window, ScreenId::menu), panel(window, ScreenId::helpPanel), round(window, ScreenId::round),
         pause(window, ScreenId::pause);
     ScreenStack stack(menu);

@@ -125,7 +125,7 @@ TEST_F(SharedScoresTest, RoundDealtFromTheTicketGoesOnceUnderTheTypedNameAndVeri
     EXPECT_EQ(replay.seed, 4242u);
     EXPECT_EQ(replay.draws, 0u);
     // What the server will compute: the score the dialog showed.
-    const ReplayResult checked = ReplayChecker(catalogue).verifyFile(sent.replayFile);
+    const ReplayResult checked = ReplayChecker().verifyFile(sent.replayFile);
     EXPECT_EQ(checked.score, report.score);
     EXPECT_GT(report.score, 500);
     // The local record is the local table's, as without a server.

@@ -4,7 +4,7 @@
 #include "assets/Catalogue.h"
 #include "assets/CatalogueTables.h"
 #include "assets/Decoders.h"
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 #include "base/GameError.h"
 #include "game/Gifts.h"
 

@@ -1,5 +1,6 @@
 #include "render/Composer.h"
 
+#include "base/Decimal.h"
 #include "base/GameError.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Which language the player gets from what the system says, and the language table every
 // place reads.
 #include "i18n/Language.h"
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 #include "i18n/MoFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The message catalogue: every text the template lists has its English translation in the
 // embedded catalogue, Czech shows the texts as written, and the .mo reader copes with bad files.
 #include "i18n/Messages.h"
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 #include "base/GameError.h"
 #include "i18n/MoFile.h"
 

@@ -1,5 +1,5 @@
-#include "game/Pause.h"
-#include "game/Round.h"
+#include "base/VirtualKeys.h"
+#include "game/RoundEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,50 +8,22 @@
 namespace kobrlin {
 namespace {
 
-// A round on real timers: the rules' timer requests go to the engine, gift types come in a
-// fixed order, and the player stands in the left kicking stance.
-class RoundRig : public RoundHost {
+// A round on the round engine, its sounds kept, the player in the left kicking stance.
+class RoundRig : public RoundListener {
 public:
-    RoundRig()
+    RoundRig() : engine(7, *this)
     {
-        initBeforeSeed(state);
-        initAfterSeed(state);
-        startRound(state, *this);
-        state.pose = 3;
+        engine.setUp();
+        engine.start();
+        engine.turn(vk::right);
+        engine.turn(vk::right);
     }
-    void runTo(Micros until)
-    {
-        timers.advance(until, [&](TimerId id) { fire(id); });
-    }
-
+    void runTo(Micros until) { engine.advance(until); }
     void playSound(SoundId sound) override { sounds.emplace_back(soundName(sound)); }
-    void enableTimer(TimerId id) override { timers.enable(id); }
-    void disableTimer(TimerId id) override { timers.disable(id); }
-    void setRenderTick(bool) override {}
-    void report(RoundEvent) override {}
-    void livesChanged(int32_t) override {}
-    int32_t drawGiftType() override { return nextType++ % kGiftTypeCount; }
+    const GameState& state() const { return engine.state(); }
 
-    GameState state;
-    TimerEngine timers;
-    RoundPause pause;
+    RoundEngine engine;
     std::vector<std::string> sounds;
-    int32_t nextType = 0;
-
-private:
-    void fire(TimerId id)
-    {
-        switch (id) {
-        case TimerId::catchZone: checkCatchZone(state, *this); break;
-        case TimerId::roundClock: tickRoundClock(state, *this); break;
-        case TimerId::giftMotion: moveGift(state, *this); break;
-        case TimerId::giftDraw: drawNextGift(state, *this); break;
-        case TimerId::kickLock: releaseKickLock(state, *this); break;
-        case TimerId::popupFade: fadePopup(state, *this); break;
-        case TimerId::missFade: fadeMissSign(state, *this); break;
-        default: break;
-        }
-    }
 };
 
 std::vector<bool> enabledTimers(const TimerEngine& timers)
@@ -72,25 +44,25 @@ TEST(RoundPause, ResumedRoundPlaysOnAsIfNoTimeHadPassed)
         SCOPED_TRACE("pause at " + std::to_string(pauseAt));
         RoundRig paused, reference;
         paused.runTo(pauseAt);
-        const GameState atPause = paused.state;
-        const std::vector<bool> timersAtPause = enabledTimers(paused.timers);
+        const GameState atPause = paused.state();
+        const std::vector<bool> timersAtPause = enabledTimers(paused.engine.timers());
         const size_t soundsAtPause = paused.sounds.size();
 
-        paused.pause.pause(paused.timers);
+        paused.engine.pause();
         paused.runTo(pauseAt + kPauseUs);
-        EXPECT_EQ(paused.state, atPause);
-        EXPECT_EQ(enabledTimers(paused.timers), timersAtPause);
+        EXPECT_EQ(paused.state(), atPause);
+        EXPECT_EQ(enabledTimers(paused.engine.timers()), timersAtPause);
         EXPECT_EQ(paused.sounds.size(), soundsAtPause);
 
-        paused.pause.resume(paused.timers);
-        EXPECT_EQ(paused.state, atPause);
+        paused.engine.resume();
+        EXPECT_EQ(paused.state(), atPause);
         for (Micros t = pauseAt; t <= pauseAt + 20000000; t += 250000) {
             paused.runTo(t + kPauseUs);
             reference.runTo(t);
-            ASSERT_EQ(paused.state, reference.state) << "at " << t;
+            ASSERT_EQ(paused.state(), reference.state()) << "at " << t;
         }
         EXPECT_EQ(paused.sounds, reference.sounds);
-        EXPECT_GT(reference.state.score, 0); // kicks were scored on both sides of the pause
+        EXPECT_GT(reference.state().score, 0); // kicks were scored on both sides of the pause
     }
 }
 
@@ -98,15 +70,15 @@ TEST(RoundPause, PausingTwiceOrResumingARunningRoundChangesNothing)
 {
     RoundRig rig;
     rig.runTo(2000000);
-    rig.pause.resume(rig.timers);
-    EXPECT_EQ(rig.timers.nextDue(), 2000000 + 15625 - 2000000 % 15625);
-    rig.pause.pause(rig.timers);
-    rig.pause.pause(rig.timers);
+    rig.engine.resume();
+    EXPECT_EQ(rig.engine.timers().nextDue(), 2000000 + 15625 - 2000000 % 15625);
+    rig.engine.pause();
+    rig.engine.pause();
     rig.runTo(3000000);
-    rig.pause.resume(rig.timers);
-    EXPECT_FALSE(rig.pause.paused());
+    rig.engine.resume();
+    EXPECT_FALSE(rig.engine.paused());
     for (TimerId id : kRoundTimers)
-        EXPECT_FALSE(rig.timers.frozen(id));
+        EXPECT_FALSE(rig.engine.timers().frozen(id));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // The window waits for this before it shows, so it should stay well under 30 ms.
 #include "assets/Catalogue.h"
 #include "assets/Decoders.h"
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 
 #include <benchmark/benchmark.h>
 

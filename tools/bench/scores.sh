@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/bench/scores.sh [SECONDS]: the score server's figures, from a Release build ($BUILD, or build-bench).
-#   - CPU time to verify one two-minute round headless (the bot's rounds, recorded first)
+#   - CPU time and instructions (callgrind, when valgrind is there) to verify one two-minute round
+#     headless (the bot's rounds, recorded first)
 #   - submissions per second and latency with SQLite, then with PostgreSQL (a temporary cluster
 #     of Debian's server, as `nobody` when run as root), one instance on 127.0.0.1, pinned to two
 #     cores when the machine has more; with 8, 32 and 200 keep-alive clients, each client's share
@@ -31,6 +32,15 @@ export KOBRLIN_SCORES_SECRET=$(head -c 24 /dev/urandom | base64)
 (cd "$work" && "$OLDPWD/$build/server/kobrlin-scores-bench" record rounds 16 >/dev/null)
 echo "== verification (one thread)"
 "$build/server/kobrlin-scores-bench" verify "$work/rounds"
+if command -v valgrind >/dev/null; then
+    # Instructions inside the checker only (reading the files and the program's start left out).
+    count=$(valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+        --toggle-collect='kobrlin::ReplayChecker::verify*' "$build/server/kobrlin-scores-bench" verify "$work/rounds" \
+        2>"$work/callgrind.log" | sed -n 's/^\([0-9]*\) verifications.*/\1/p')
+    instructions=$(sed -n 's/^summary: //p' "$work/callgrind.out")
+    [ -n "$count" ] && [ -n "$instructions" ] &&
+        echo "callgrind: $((instructions / count)) instructions per verification ($count verifications)"
+fi
 
 # The server on two cores (the target machine's), the clients on the others where there are any.
 pin=()

@@ -1,9 +1,9 @@
 #include "tools/bot/Bot.h"
 
 #include "app/HighScores.h"
+#include "base/Decimal.h"
 #include "game/Gifts.h"
 #include "game/Round.h"
-#include "render/Composer.h"
 
 namespace kobrlin::bot {
 
@@ -116,7 +116,7 @@ RoundReport Bot::playRound()
     // A gift still in flight when the clock ran out is never scored.
     report.score = runner_.state().score;
     report.bestPossible = bestSum + (kStartLives - report.lockedMisses) * kBonusPerLife;
-    if (runner_.window().controls()[ui::ControlId::finalScore].text != render::decimal(report.score))
+    if (runner_.window().controls()[ui::ControlId::finalScore].text != decimal(report.score))
         report.problem = "the dialog shows " + runner_.window().controls()[ui::ControlId::finalScore].text;
     if (report.misses > 0 && report.problem.empty())
         report.problem = std::to_string(report.misses) + " missed";
@@ -147,7 +147,7 @@ void Bot::leaveDialog(RoundReport& report)
         HighScores file;
         try {
             file.read();
-            report.saved = file.recordScore() == render::decimal(report.score) && file.recordName() == name_;
+            report.saved = file.recordScore() == decimal(report.score) && file.recordName() == name_;
         } catch (const std::exception&) {
             report.saved = false;
         }

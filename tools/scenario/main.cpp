@@ -8,9 +8,9 @@
 #include "audio/AudioSystem.h"
 #include "base/FileSystem.h"
 #include "base/SafeSave.h"
-#include "game/Seed.h"
 #include "i18n/Messages.h"
 #include "platform/SdlText.h"
+#include "platform/Seed.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +34,7 @@ int verify(const char* path)
 {
     using namespace kobrlin;
     try {
-        const Catalogue catalogue;
-        const ReplayResult result = ReplayChecker(catalogue).verifyFile(readReplayFile(path));
+        const ReplayResult result = ReplayChecker().verifyFile(readReplayFile(path));
         std::printf("score=%d lives=%d\n", result.score, result.lives);
         return 0;
     } catch (const std::exception& e) {

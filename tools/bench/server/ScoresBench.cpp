@@ -12,9 +12,9 @@
 //                       sending a byte a second are held open (reopened when the server closes
 //                       them), from 127.0.0.2 and up; then a chunked body of 1 GB and a
 //                       Content-Length of 10^12; the server's (PID) memory throughout
-#include "app/ReplayCheck.h"
 #include "assets/Catalogue.h"
 #include "game/Replay.h"
+#include "game/ReplayCheck.h"
 #include "server/Crypto.h"
 #include "server/Tokens.h"
 #include "tools/bot/Bot.h"
@@ -106,10 +106,7 @@ int record(const fs::path& dir, int count)
 
 int verify(const fs::path& dir)
 {
-    const auto startUp = Clock::now();
-    const Catalogue catalogue;
-    const double catalogueMs = std::chrono::duration<double, std::milli>(Clock::now() - startUp).count();
-    const ReplayChecker checker(catalogue);
+    const ReplayChecker checker; // nothing to load: the round engine alone
     std::vector<double> readUs, verifyUs;
     size_t bytes = 0;
     const auto files = replays(dir);
@@ -127,7 +124,6 @@ int verify(const fs::path& dir)
     double total = 0;
     for (double v : verifyUs)
         total += v;
-    std::printf("catalogue decoded once: %.1f ms\n", catalogueMs);
     std::printf("%zu verifications of %zu two-minute rounds, %.1f KB a replay on average\n", verifyUs.size(),
                 files.size(), bytes / 1024.0 / verifyUs.size());
     std::printf("read: median %.0f us CPU; verify: mean %.0f us, median %.0f us, p99 %.0f us, max %.0f us CPU\n",
@@ -209,8 +205,7 @@ int load(int port, const fs::path& dir, int seconds, int connections)
 // may look at K seeds and play the best gets, on average, the largest of K draws.
 int seeds(const fs::path& dir)
 {
-    const Catalogue catalogue;
-    const ReplayChecker checker(catalogue);
+    const ReplayChecker checker;
     std::vector<double> scores;
     for (const auto& [seed, file] : replays(dir))
         scores.push_back(checker.verify(readReplay(file)).score);

@@ -1,8 +1,8 @@
-#include "ui/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 char32_t decodeUtf8(std::string_view s, size_t& pos)
 {
@@ -64,4 +64,4 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace kobrlin::ui
+} // namespace kobrlin

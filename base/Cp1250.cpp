@@ -1,10 +1,10 @@
-#include "ui/Cp1250.h"
+#include "base/Cp1250.h"
 
-#include "ui/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::string utf8FromFileLine(std::string_view bytes, FileText encoding)
     return out;
 }
 
-} // namespace kobrlin::ui
+} // namespace kobrlin

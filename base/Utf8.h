@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFFu;
 
@@ -15,4 +15,4 @@ inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFFu;
 char32_t decodeUtf8(std::string_view s, size_t& pos);
 void appendUtf8(std::string& out, char32_t cp);
 
-} // namespace kobrlin::ui
+} // namespace kobrlin

@@ -1,4 +1,4 @@
-#include "game/Seed.h"
+#include "platform/Seed.h"
 
 #include <chrono>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kobrlin::ui {
+namespace kobrlin {
 
 // The byte that stands for the code point; nullopt where the code page has none.
 std::optional<uint8_t> cp1250Byte(char32_t codePoint);
@@ -25,4 +25,4 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // and UTF-8's invalid bytes show as U+FFFD.
 std::string utf8FromFileLine(std::string_view bytes, FileText encoding = FileText::windows1250);
 
-} // namespace kobrlin::ui
+} // namespace kobrlin
