@@ -3,7 +3,7 @@
 // shows is there and is the language's own (its twin where it has one, not the Czech one), every
 // hint and default text comes from the language's catalogue, and no text runs out of its box.
 #include "app/TopTen.h"
-#include "assets/Embedded.h"
+#include "base/Embedded.h"
 #include "i18n/Messages.h"
 #include "i18n/MoFile.h"
 #include "platform/SdlText.h"
