@@ -14,7 +14,7 @@ using ui::Action;
 constexpr Action kDialogActions[] = {Action::gameOverOk, Action::noSave, Action::focusEdit};
 } // namespace
 
-void GameOverScreen::opened()
+void GameOverScreen::opened(bool seen)
 {
     ScreenContext& w = window_;
     const GameState& round = w.round().state();
@@ -29,9 +29,12 @@ void GameOverScreen::opened()
         w.controlTree().setVisible(ui::ControlId::noSaveButton, false);
         w.nameBox().setEnabled(false);
         w.showError(e.what());
-        w.guarded([&] { w.archive().recordCompared(false); });
+        if (seen)
+            w.guarded([&] { w.archive().recordCompared(false); });
         return;
     }
+    if (!seen)
+        return;
     const bool newBest = HighScores::isNewBest(round.score, round.bestScore);
     w.controlTree().setVisible(ui::ControlId::noSaveButton, newBest);
     if (!newBest)

@@ -117,7 +117,7 @@ void GameWindow::happened(RoundEvent event)
         showControl(change.control, change.shown);
     switch (event) {
     case RoundEvent::started:
-        screens_.reset(playScreen_);
+        screens_.reset(allScreens_[ScreenId::round]);
         if (!playback_) {
             if (const std::optional<uint32_t> seed = shared_.roundStarting())
                 nextRoundSeed_ = seed;
@@ -131,7 +131,7 @@ void GameWindow::happened(RoundEvent event)
         }
         break;
     case RoundEvent::backToMenu:
-        screens_.reset(menuScreen_);
+        screens_.reset(allScreens_[ScreenId::menu]);
         recorder_.cancel();
         shared_.dialogLeft();
         if (playback_)
@@ -140,8 +140,11 @@ void GameWindow::happened(RoundEvent event)
     case RoundEvent::ended:
         if (const std::optional<Replay> replay = recorder_.finish(engine_))
             roundFinished(*replay);
-        screens_.push(gameOverScreen_);
-        gameOverScreen_.opened();
+        // The round that runs from start-up ends unseen under the menu: its dialog reads the
+        // record but is never up, so it takes no keys and hands no comparison on.
+        if (screens_.bottomId() == ScreenId::round)
+            screens_.push(allScreens_[ScreenId::gameOver]);
+        allScreens_.as<GameOverScreen>(ScreenId::gameOver).opened(screens_.has(ScreenId::gameOver));
         break;
     }
 }
@@ -282,7 +285,7 @@ void GameWindow::stopReplay()
 
 void GameWindow::feedReplay(Micros now)
 {
-    playback_->feed(now, engine_, [this](const ReplayInput& input) { deliverRecorded(input); });
+    const bool inStall = playback_->feed(now, engine_, [this](const ReplayInput& input) { deliverRecorded(input); });
     if (!playback_)
         return;
     if (playback_->leftRound()) {
@@ -290,7 +293,7 @@ void GameWindow::feedReplay(Micros now)
         return;
     }
     // Held, or over: the window's own timers (the hint, the fades) go on.
-    if (engine_.now() < now)
+    if (!inStall && engine_.now() < now)
         engine_.advance(now);
     if (playback_->over(now))
         stopReplay();
@@ -340,7 +343,7 @@ void GameWindow::replayKey(int virtualKey)
     } else if (!engine_.paused()) {
         p.hold(engine_.now());
         engine_.pause();
-        screens_.push(pauseScreen_);
+        screens_.push(allScreens_[ScreenId::pause]);
     } else {
         return; // the recorded round stands paused already
     }
@@ -409,14 +412,8 @@ void GameWindow::runAction(ui::Action action)
     if (feeding_ && (action == ui::Action::musicOff || action == ui::Action::musicOn))
         return;
     // A button's action is its screen's wherever the button is clicked.
-    for (Screen* screen : std::initializer_list<Screen*>{&menuScreen_, &helpScreen_, &recordScreen_, &linksScreen_,
-                                                         &playScreen_, &pauseScreen_, &gameOverScreen_}) {
-        const std::span<const ui::Action> owned = screen->actions();
-        if (std::find(owned.begin(), owned.end(), action) != owned.end()) {
-            screen->act(action);
-            return;
-        }
-    }
+    if (Screen* screen = allScreens_.owner(action))
+        screen->act(action);
 }
 
 void GameWindow::keyDown(int virtualKey)
@@ -474,7 +471,7 @@ void GameWindow::togglePause()
         screens_.close(ScreenId::pause);
     } else if (roundRunning()) {
         engine_.pause();
-        screens_.push(pauseScreen_);
+        screens_.push(allScreens_[ScreenId::pause]);
     } else {
         return; // outside a round, and in the game-over dialog, there is nothing to pause
     }
@@ -497,6 +494,8 @@ void GameWindow::textInput(const std::string& utf8)
     inputArrived();
     if (playback_ && !feeding_)
         return;
+    if (utf8.empty())
+        return; // nothing typed: nothing for a replay to read
     record(ReplayInputKind::text, 0, 0, utf8);
     nameBox_.textInput(utf8);
 }
@@ -522,10 +521,11 @@ void GameWindow::closePanel(MenuPanel panel)
 
 void GameWindow::panelsChanged()
 {
-    for (PanelScreen* screen : {&helpScreen_, &recordScreen_, &linksScreen_}) {
-        screens_.close(screen->id());
-        if (panels_.isOpen(screen->panel()))
-            screens_.push(*screen);
+    for (ScreenId id : {ScreenId::helpPanel, ScreenId::recordPanel, ScreenId::linksPanel}) {
+        auto& screen = allScreens_.as<PanelScreen>(id);
+        screens_.close(id);
+        if (panels_.isOpen(screen.panel()))
+            screens_.push(screen);
     }
 }
 
@@ -533,7 +533,7 @@ void GameWindow::closeDialogToMenu()
 {
     showControl(ControlId::gameOverDialog, false);
     controls_.setVisible(ControlId::menuScreen, true);
-    screens_.reset(menuScreen_);
+    screens_.reset(allScreens_[ScreenId::menu]);
     // The twin lit before the round (START) still shows: the keys go on from it.
     keys_.adoptShownTwin();
 }
@@ -561,6 +561,7 @@ const Image& GameWindow::overLayer()
     overlay.caretByte = nameBox_.caretByte();
     overlay.editSelected = nameBox_.focused() && nameBox_.allSelected();
     overlay.paused = engine_.paused();
+    overlay.touch = panels_.seenTouch();
     overlay.demo = replayPurpose() == ReplayPurpose::demo;
     overlay.replay = replaying() && !overlay.demo;
     overlay.highlightedRow = highlightedRow();

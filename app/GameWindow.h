@@ -18,6 +18,7 @@
 #include "app/ReplayPlayback.h"
 #include "app/RoundArchive.h"
 #include "app/RoundRecorder.h"
+#include "app/ScreenSet.h"
 #include "app/Screens.h"
 #include "app/SharedRound.h"
 #include "app/WindowLayers.h"
@@ -96,6 +97,12 @@ public:
     const TimerEngine& timers() const { return engine_.timers(); }
     bool renderTickEnabled() const { return engine_.renderTick(); }
     const ui::ControlTree& controls() const { return controls_; }
+    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
+    bool underSharedCard(int x, int y) const
+    {
+        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
+               ui::kSharedTableRect.contains(x, y);
+    }
     bool hasPlayfield() const { return surface_ != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
@@ -111,7 +118,11 @@ public:
     // The music switch as the M key turns it: exactly a click on the switch's top picture.
     void toggleMusicSwitch() override;
     // The player has touched the screen (a phone, a tablet): the help speaks of taps from now on.
-    void touchSeen() { panels_.touchSeen(); }
+    void touchSeen()
+    {
+        panels_.touchSeen();
+        ++pauseRevision_; // a pause sign up now names the touch button
+    }
 
     // Plays a recorded round on the game screen, from the menu or one of its panels (elsewhere
     // nothing happens). The player's input does not reach the round; at its end (after a short
@@ -174,13 +185,6 @@ private:
     // A key of the player's while a replay plays.
     void replayKey(int virtualKey);
     void dispatchKey(int virtualKey);
-    // The shared top ten's card lies over the partner's logo while the high-score panel is open.
-    bool underSharedCard(int x, int y) const
-    {
-        return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
-               ui::kSharedTableRect.contains(x, y);
-    }
-
     // ScreenContext
     RoundEngine& round() override { return engine_; }
     Services& services() override { return services_; }
@@ -193,7 +197,7 @@ private:
     void guarded(const std::function<void()>& handler) override;
     void runAction(ui::Action action) override;
     void leaveRound() override;
-    void menuKey(int virtualKey) override { menuScreen_.key(virtualKey); }
+    void menuKey(int virtualKey) override { allScreens_[ScreenId::menu].key(virtualKey); }
     void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
     void togglePause() override;
@@ -246,15 +250,9 @@ private:
     bool demoEnabled_ = false;
     Micros inputClock_ = 0;
 
-    MenuScreen menuScreen_{*this};
-    PanelScreen helpScreen_{*this, MenuPanel::help};
-    PanelScreen recordScreen_{*this, MenuPanel::highScore};
-    PanelScreen linksScreen_{*this, MenuPanel::links};
-    PlayScreen playScreen_{*this};
-    PauseScreen pauseScreen_{*this};
-    GameOverScreen gameOverScreen_{*this};
+    ScreenSet allScreens_{*this};
     // The window opens on the menu.
-    ScreenStack screens_{menuScreen_};
+    ScreenStack screens_{allScreens_[ScreenId::menu]};
 
     RoundRecorder recorder_;
     std::optional<ReplayPlayback> playback_;

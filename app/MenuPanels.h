@@ -21,6 +21,7 @@ public:
     bool keysPageShown() const { return controls_[ui::ControlId::keysCard].visible; }
     // The player has touched the screen: the help speaks of taps from now on.
     void touchSeen();
+    bool seenTouch() const { return touchSeen_; }
     void close(MenuPanel panel);
     bool isOpen(MenuPanel panel) const;
 

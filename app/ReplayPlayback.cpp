@@ -17,7 +17,7 @@ void ReplayPlayback::walkTo(Micros until, RoundEngine& round)
     }
 }
 
-void ReplayPlayback::feed(Micros now, RoundEngine& round, const std::function<void(const ReplayInput&)>& deliver)
+bool ReplayPlayback::feed(Micros now, RoundEngine& round, const std::function<void(const ReplayInput&)>& deliver)
 {
     while (!held() && !endedAt_ && !leftRound_) {
         if (next_ >= replay_.inputs.size()) {
@@ -29,12 +29,15 @@ void ReplayPlayback::feed(Micros now, RoundEngine& round, const std::function<vo
         walkTo(std::min(due, now), round);
         if (due > now || endedAt_)
             break;
+        if (input.kind == ReplayInputKind::jump && origin_ + input.at > now)
+            return true;
         ++next_;
         if (input.kind == ReplayInputKind::jump)
             round.advance(origin_ + input.at);
         else
             deliver(input);
     }
+    return false;
 }
 
 } // namespace kobrlin

@@ -29,8 +29,11 @@ public:
     // The engine stands where the recording started, now.
     void started(Micros origin) { origin_ = origin; }
 
-    // Plays the round on up to `now`; `deliver` takes each input that falls due.
-    void feed(Micros now, RoundEngine& round, const std::function<void(const ReplayInput&)>& deliver);
+    // Plays the round on up to `now`; `deliver` takes each input that falls due. True while a
+    // recorded stall (a pause, say) stands until its end comes, when it jumps in one step: the
+    // engine's clock is then left where it is, never ahead of the window's, which a stop would
+    // hand on to the next round.
+    bool feed(Micros now, RoundEngine& round, const std::function<void(const ReplayInput&)>& deliver);
     void roundEnded(Micros at) { endedAt_ = at; }
     void roundLeft() { leftRound_ = true; }
     std::optional<Micros> endedAt() const { return endedAt_; }

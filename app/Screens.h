@@ -4,8 +4,9 @@
 // keys. A screen's buttons are its own wherever they are clicked (the menu's stay clickable
 // beside an open panel, the round's head-up row beside the dialog), so a click goes to the
 // screen that owns its action. Which screen is up is the stack's alone, never worked out from
-// what the controls show. Each screen is one file (app/*Screen.cpp) with its layout rows in
-// ui/Controls.cpp; it reaches the window only through ScreenContext. Window thread only.
+// what the controls show. Each screen is one file (app/*Screen.cpp) with its row in ScreenSet and
+// its layout rows in ui/Controls.cpp; it reaches the window only through ScreenContext. Window
+// thread only.
 #include "app/MenuPanels.h"
 #include "base/AssetIds.h"
 #include "ui/Buttons.h"
@@ -65,6 +66,7 @@ protected:
 };
 
 enum class ScreenId { menu, helpPanel, recordPanel, linksPanel, round, pause, gameOver };
+constexpr size_t kScreenCount = static_cast<size_t>(ScreenId::gameOver) + 1;
 
 class Screen {
 public:
@@ -154,8 +156,9 @@ public:
     void key(int virtualKey) override;
     std::span<const ui::Action> actions() const override;
     void act(ui::Action action) override;
-    // The round has ended: the final score, and whether it may be saved as a new record.
-    void opened();
+    // The round has ended: the final score, and whether it may be saved as a new record; a
+    // dialog not `seen` (under the menu) only reads the record.
+    void opened(bool seen);
 };
 
 } // namespace kobrlin

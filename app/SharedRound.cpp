@@ -57,12 +57,16 @@ void SharedRound::poll(Micros now)
         setNews({}, 0);
     if (!scores_)
         return;
-    std::vector<ui::SharedTableRow> table;
-    for (const SharedTableEntry& e : scores_->table())
-        table.push_back({e.rank, e.name, e.score});
-    if (table != table_) {
-        table_ = std::move(table);
-        ++revision_;
+    // The table is copied only when it changed (a frame's poll must cost nothing).
+    if (const uint64_t revision = scores_->tableRevision(); revision != tableRevision_) {
+        tableRevision_ = revision;
+        std::vector<ui::SharedTableRow> table;
+        for (const SharedTableEntry& e : scores_->table())
+            table.push_back({e.rank, e.name, e.score});
+        if (table != table_) {
+            table_ = std::move(table);
+            ++revision_;
+        }
     }
     const std::optional<SharedScoreReport> report = scores_->takeReport();
     if (!report)
@@ -71,6 +75,7 @@ void SharedRound::poll(Micros now)
     case SharedScoreNews::accepted: setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now); break;
     case SharedScoreNews::refused: setNews(i18n::tr("Skóre nepřijato"), now); break;
     case SharedScoreNews::unreachable: setNews(i18n::tr("Server skóre nedostupný"), now); break;
+    case SharedScoreNews::badAnswer: setNews(i18n::tr("Server skóre odpověděl chybně"), now); break;
     }
 }
 

@@ -29,7 +29,15 @@ public:
     explicit SharedRound(const NameBox& nameBox) : nameBox_(nameBox) {}
 
     // scores may be null (the default: no shared table); it outlives the window.
-    void connect(SharedScores* scores) { scores_ = scores; }
+    void connect(SharedScores* scores)
+    {
+        scores_ = scores;
+        tableRevision_ = 0; // a client's first table is its revision 0: none
+        if (!table_.empty()) {
+            table_.clear();
+            ++revision_;
+        }
+    }
     bool connected() const { return scores_ != nullptr; }
 
     // A round of the player's starts: the seed to deal it from, when a ticket was ready.
@@ -60,6 +68,7 @@ private:
     std::optional<Finished> finished_;
     std::string news_;
     std::vector<ui::SharedTableRow> table_;
+    uint64_t tableRevision_ = 0; // the client's, as last copied
     Micros newsUntil_ = 0;
     uint64_t revision_ = 0;
 };

@@ -6,7 +6,9 @@
 //     only the local table's.
 //   - submit() at game over with the round's replay file; the answer comes back later as one
 //     report (at most one line for the player per round, whatever the network did).
-//   - table(): the shared top ten as last fetched, for the high-score panel.
+//   - table(): the shared top ten as last fetched, for the high-score panel; tableRevision()
+//     changes when it does, so that the window copies it only then.
+//   - A report may also come of itself: an answer of the server's was refused.
 // Window thread only (the implementation does its own locking).
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,7 @@ enum class SharedScoreNews {
     accepted,    // on the table: score and rank
     refused,     // the server would not take it (the reason is the server's, in English)
     unreachable, // no answer after a few tries
+    badAnswer,   // an answer not of its form (a wrong field, too large): refused
 };
 
 struct SharedScoreReport {
@@ -38,6 +41,7 @@ struct SharedTableEntry {
     int32_t score = 0;
     std::string date; // "2026-12-24T18:00:00Z"
     int64_t rank = 0;
+    bool operator==(const SharedTableEntry&) const = default;
 };
 
 class SharedScores {
@@ -47,6 +51,7 @@ public:
     virtual void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) = 0;
     virtual std::optional<SharedScoreReport> takeReport() = 0;
     virtual std::vector<SharedTableEntry> table() const = 0;
+    virtual uint64_t tableRevision() const = 0;
 };
 
 } // namespace kobrlin

@@ -49,6 +49,8 @@ std::string_view fileFor(std::string_view name, std::string_view file, std::span
     return file;
 }
 
+constexpr size_t kCodecSlackBytes = 256;
+
 Image decodeIcon()
 {
     std::optional<CursorImage> icon = readCursor(fileBytes(kIconFile), kIconSize);
@@ -93,12 +95,24 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
 
     d.sounds.reserve(kSoundTable.size());
     for (const SoundEntry& entry : kSoundTable) {
-        Wave wave = decodeFile(entry.file, decodeWav);
+        // The browser's effects come as Ogg Vorbis under the WAV's name, decoded here once into
+        // the WAV's format and length: the mixer gets what it gets from the WAV.
+        DecodedWave wave;
+        if (isOggStream(fileBytes(entry.file))) {
+            wave = decodeFile(entry.file, [&](auto bytes) { return decodeVorbis(bytes, entry.bitsPerSample); });
+            // A codec may round the last frame: a few samples' difference is evened out in silence.
+            const size_t want = entry.dataBytes, got = wave.data.size();
+            if (got != want && (got > want ? got - want : want - got) <= kCodecSlackBytes)
+                wave.data.resize(want, entry.bitsPerSample == 8 ? 0x80 : 0);
+        } else {
+            const Wave pcm = decodeFile(entry.file, decodeWav);
+            wave = {pcm.format, {pcm.data.begin(), pcm.data.end()}};
+        }
         if (wave.format.channels != entry.channels || wave.format.sampleRate != entry.sampleRate ||
             wave.format.bitsPerSample != entry.bitsPerSample || wave.data.size() != entry.dataBytes) {
             throw GameError(i18n::tr("Embedded file %s has not the catalogue's format", entry.file));
         }
-        d.sounds.push_back(Sound{std::string(entry.name()), wave.format, {wave.data.begin(), wave.data.end()}});
+        d.sounds.push_back(Sound{std::string(entry.name()), wave.format, std::move(wave.data)});
     }
 
     d.pictures.reserve(kPictureTable.size());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <jpeglib.h>
+#include <vorbis/vorbisfile.h>
 
 namespace kobrlin {
 namespace {
@@ -194,6 +195,84 @@ Wave decodeWav(std::span<const uint8_t> bytes)
         throw GameError(i18n::tr("WAVE data chunk does not end the file"));
     }
     wave.data = bytes.subspan(kHeader);
+    return wave;
+}
+
+namespace {
+
+// vorbisfile reads the stream from memory through these.
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source)
+{
+    auto* m = static_cast<MemoryStream*>(source);
+    const size_t n = std::min(size * count, m->bytes.size() - m->at);
+    std::memcpy(out, m->bytes.data() + m->at, n);
+    m->at += n;
+    return size ? n / size : 0;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence)
+{
+    auto* m = static_cast<MemoryStream*>(source);
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at)
+                                                  : static_cast<ogg_int64_t>(m->bytes.size());
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(m->bytes.size()))
+        return -1;
+    m->at = static_cast<size_t>(to);
+    return 0;
+}
+
+long tellMemory(void* source)
+{
+    return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
+
+} // namespace
+
+bool isOggStream(std::span<const uint8_t> bytes)
+{
+    return bytes.size() >= 4 && tagAt(bytes, 0, "OggS");
+}
+
+DecodedWave decodeVorbis(std::span<const uint8_t> bytes, int bitsPerSample)
+{
+    MemoryStream stream{bytes};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    if (!isOggStream(bytes) || ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0)
+        throw GameError(i18n::tr("not an Ogg Vorbis stream"));
+    DecodedWave wave;
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1) {
+        ov_clear(&file);
+        throw GameError(i18n::tr("not an Ogg Vorbis stream"));
+    }
+    wave.format = {info->channels, static_cast<int>(info->rate), bitsPerSample};
+    char buffer[8192];
+    int section = 0;
+    for (;;) {
+        const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got == 0)
+            break;
+        if (got < 0 || wave.data.size() > (size_t{64} << 20)) {
+            ov_clear(&file);
+            throw GameError(i18n::tr("damaged Ogg Vorbis stream"));
+        }
+        if (bitsPerSample == 16) {
+            wave.data.insert(wave.data.end(), buffer, buffer + got);
+        } else {
+            // 8-bit PCM is unsigned: the 16-bit sample's high byte, moved up by half the range.
+            for (long i = 0; i + 1 < got; i += 2)
+                wave.data.push_back(static_cast<uint8_t>((static_cast<uint8_t>(buffer[i + 1]) ^ 0x80u)));
+        }
+    }
+    ov_clear(&file);
     return wave;
 }
 

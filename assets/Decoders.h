@@ -1,12 +1,13 @@
 #pragma once
-// Decoders of the embedded asset formats: 24-bit uncompressed BMP, baseline JPEG and plain
-// two-chunk PCM WAVE. Pure functions, any thread. Every one checks its input and throws
+// Decoders of the embedded asset formats: 24-bit uncompressed BMP, baseline JPEG, plain
+// two-chunk PCM WAVE and Ogg Vorbis. Pure functions, any thread. Every one checks its input and throws
 // GameError with the reason on anything else; none reads out of bounds.
 #include "assets/Catalogue.h"
 #include "assets/Image.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace kobrlin {
 
@@ -29,5 +30,14 @@ struct Wave {
 // RIFF/WAVE of exactly a 16-byte PCM "fmt " chunk followed by the "data" chunk that ends
 // the file (the 44-byte header layout).
 Wave decodeWav(std::span<const uint8_t> bytes);
+
+// Ogg Vorbis, the browser build's effects: the whole stream as PCM of `bitsPerSample` (8:
+// unsigned, 16: signed little-endian), interleaved, at the stream's rate and channels.
+struct DecodedWave {
+    WaveFormat format;
+    std::vector<uint8_t> data;
+};
+bool isOggStream(std::span<const uint8_t> bytes);
+DecodedWave decodeVorbis(std::span<const uint8_t> bytes, int bitsPerSample);
 
 } // namespace kobrlin

@@ -31,7 +31,7 @@ if(KOBRLIN_INTEGRATION_TESTS)
     add_executable(kobrlin-integration-tests ${KOBRLIN_INTEGRATION_TESTS} tools/bot/Bot.cpp)
     target_link_libraries(kobrlin-integration-tests PRIVATE kobrlin_scenario kobrlin_platform GTest::gtest GTest::gtest_main)
     target_compile_definitions(kobrlin-integration-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-                                                             $<$<TARGET_EXISTS:kobrlin_scores_client>:KOBRLIN_SHARED_SCORES_TESTED=1>)
+                                                             $<$<BOOL:${LIBCURL_FOUND}>:KOBRLIN_SHARED_SCORES_TESTED=1>)
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work)
     gtest_discover_tests(kobrlin-integration-tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/integration-work PROPERTIES LABELS integration)

@@ -6,8 +6,8 @@ set(_kobrlin_preload)
 foreach(f cursor.cur thorazin.ttf data.dat)
     list(APPEND _kobrlin_preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data/${f}@/data/${f}")
 endforeach()
-# The music at the browser's lower rate (tools/assets/sounds/build.sh makes both copies).
-list(APPEND _kobrlin_preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/web/music.ogg@/data/music.ogg")
+# The music (web/music.ogg, at the browser's lower rate) is not among them: the page fetches it
+# last, once the menu is up, and the game starts it when it arrives (web.sh puts it beside the page).
 # The window's sans-serif face, where the desktop finds it. (SHELL: keeps CMake from merging the
 # repeated --preload-file.)
 if(KOBRLIN_WEB_FONT_DIR)

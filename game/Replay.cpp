@@ -70,6 +70,15 @@ public:
         at_ = end + 1;
         return w;
     }
+    // The last word, which may be empty: "... text " as an empty text input was once written.
+    std::string_view lastWord()
+    {
+        if (at_ == text_.size()) {
+            ++at_;
+            return {};
+        }
+        return word();
+    }
     void expect(std::string_view literal)
     {
         if (word() != literal)
@@ -283,7 +292,7 @@ Replay readReplay(std::string_view bytes)
             input.a = line.number<int32_t>(-kMaxCoordinate, kMaxCoordinate);
             input.b = line.number<int32_t>(-kMaxCoordinate, kMaxCoordinate);
             break;
-        case ReplayInputKind::text: input.text = unhex(line, line.word()); break;
+        case ReplayInputKind::text: input.text = unhex(line, line.lastWord()); break;
         }
         line.end();
         const Micros from = input.kind == ReplayInputKind::jump ? input.from : input.at;

@@ -156,6 +156,10 @@ static void roundEndCheck(GameState& s, RoundHost& host)
 
 void checkCatchZone(GameState& s, RoundHost& host)
 {
+    // Most ticks: the gift still above the zone and the round on, so nothing to do.
+    static_assert(kCatchTopY < kFallEndY);
+    if (s.giftY <= kCatchTopY && s.lives >= 1 && s.timeLeft >= 0)
+        return;
     // Left kick: the gift has come down to Santa's feet and is still near the start column.
     if (s.giftY >= kFallEndY && s.giftX > kCatchLeftAfterX && s.giftX <= kCatchSplitX) {
         s.inputLocked = true;

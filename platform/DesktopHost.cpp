@@ -8,6 +8,11 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlHost.h"
 
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -19,6 +24,36 @@ namespace {
 constexpr int kWidth = ui::kClientWidth;
 constexpr int kHeight = ui::kClientHeight;
 constexpr Uint64 kAudioPollMs = 1000;
+constexpr int kDesktopMargin = 64; // room left around the window on the desktop
+
+// Whether a window manager runs, whose job fullscreen is on X11: one names itself on the root
+// window. Elsewhere the system always does it.
+bool windowManaged(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
 
 class DesktopHost final : public SdlHost {
 public:
@@ -39,7 +74,12 @@ private:
     void handleOwn(const SDL_Event& e) override;
     bool focusedAtStart() override { return SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS; }
     bool createTexture();
+    // The window's size for the scale, or the largest that fits the desktop (`fitted_`).
+    void applyWindowSize();
 
+    bool fitted_ = false; // a size between whole scales: the only larger one the desktop holds
+    // Fullscreen done by hand, with no window manager to ask: the borderless window covers the display.
+    bool coveringDisplay_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr; // the window's frame, updated where it changed
     bool software_ = false;          // the renderer draws into the window's surface
@@ -52,22 +92,62 @@ int DesktopHost::largestScale()
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
         return 1;
-    const int margin = 64;
-    return std::max(1, std::min((bounds.w - margin) / kWidth, (bounds.h - margin) / kHeight));
+    return std::max(1, std::min((bounds.w - kDesktopMargin) / kWidth, (bounds.h - kDesktopMargin) / kHeight));
 }
 
+// The sizes in turn: each whole scale that fits; where not even twice fits (a 1280x800 screen),
+// the largest size that does, scaled by nearest pixels, and back.
 void DesktopHost::nextWindowScale()
 {
-    scale_ = scale_ >= largestScale() ? 1 : scale_ + 1;
-    SDL_SetWindowSize(window_, kWidth * scale_, kHeight * scale_);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const int largest = largestScale();
+    if (largest == 1 && !fitted_) {
+        fitted_ = true;
+    } else {
+        fitted_ = false;
+        scale_ = scale_ >= largest ? 1 : scale_ + 1;
+    }
+    if (!coveringDisplay_) // else the size waits for the way back
+        applyWindowSize();
     remember();
+}
+
+void DesktopHost::applyWindowSize()
+{
+    int w = kWidth * scale_, h = kHeight * scale_;
+    SDL_Rect bounds;
+    if (fitted_ && SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+        const double fit =
+            std::min(double(bounds.w - kDesktopMargin) / kWidth, double(bounds.h - kDesktopMargin) / kHeight);
+        if (fit > 1) {
+            w = int(kWidth * fit);
+            h = int(kHeight * fit);
+        }
+    }
+    if (renderer_)
+        SDL_RenderSetIntegerScale(renderer_, fitted_ ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void DesktopHost::toggleFullscreen()
 {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (windowManaged(window_)) {
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else {
+        // Nobody would act on SDL's request (the frame would be drawn for the display into the
+        // unchanged window): the borderless window covers the display itself, and back.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_Rect bounds;
+        coveringDisplay_ =
+            fullscreen_ && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0;
+        if (coveringDisplay_) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else {
+            applyWindowSize();
+        }
+    }
     remember();
 }
 
@@ -117,7 +197,7 @@ bool DesktopHost::createRenderer(std::string& failure)
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_RenderSetIntegerScale(renderer_, fitted_ ? SDL_FALSE : SDL_TRUE);
     if (!createTexture()) {
         failure = i18n::tr("Surface cannot be made");
         return false;
@@ -162,7 +242,8 @@ void DesktopHost::present(const uint32_t* frame, const std::vector<ui::ScreenRec
     // The software renderer draws into the window's own surface, which keeps the rest of the
     // last frame: only what changed is drawn again, and only that shown (under Wine every shown
     // pixel is copied once more into the window before X sees it).
-    if (!whole && software_) {
+    // A size between whole scales is drawn whole: rectangles scaled apart would leave seams.
+    if (!whole && software_ && !fitted_) {
         for (const SDL_Rect& rect : rects)
             SDL_RenderCopy(renderer_, texture_, &rect, &rect);
         if (SDL_RenderFlush(renderer_) == 0) {
@@ -179,7 +260,7 @@ void DesktopHost::present(const uint32_t* frame, const std::vector<ui::ScreenRec
         SDL_RenderPresent(renderer_);
         return;
     }
-    if (fullscreen_) {
+    if (fullscreen_ || fitted_) {
         // The bars around the centred picture.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

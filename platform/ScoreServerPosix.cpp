@@ -1,9 +1,11 @@
 #include "platform/ScoreServer.h"
 
+#include "app/ScoresClient.h"
+
 #include <cstdio>
 
 #if KOBRLIN_SHARED_SCORES
-#include "server/ScoresClient.h"
+#include "platform/CurlTransport.h"
 #endif
 
 namespace kobrlin::platform {
@@ -18,7 +20,7 @@ constexpr std::chrono::milliseconds kExitWait{2000};
 // The client, with the server's reasons on stderr (the player sees one short line only).
 class ScoreServer final : public SharedScores {
 public:
-    explicit ScoreServer(const std::string& url) : client_(scores::httpTransport(url)) {}
+    explicit ScoreServer(const std::string& url) : client_([url] { return curlTransport(url); }) {}
     ~ScoreServer() override { client_.waitIdle(kExitWait); }
     std::optional<RoundTicket> takeTicket() override { return client_.takeTicket(); }
     void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) override
@@ -28,18 +30,31 @@ public:
     std::optional<SharedScoreReport> takeReport() override
     {
         std::optional<SharedScoreReport> report = client_.takeReport();
-        if (report && report->news == SharedScoreNews::accepted)
+        if (!report)
+            return report;
+        // The reasons are the client's own words or printable ASCII it checked.
+        switch (report->news) {
+        case SharedScoreNews::accepted:
             std::fprintf(stderr, "kobrlin: score server: round accepted, score %d, rank %lld\n", int(report->score),
                          static_cast<long long>(report->rank));
-        else if (report)
-            std::fprintf(stderr, "kobrlin: score server: round %s (%s)\n",
-                         report->news == SharedScoreNews::refused ? "refused" : "not sent", report->reason.c_str());
+            break;
+        case SharedScoreNews::refused:
+            std::fprintf(stderr, "kobrlin: score server: round refused (%s)\n", report->reason.c_str());
+            break;
+        case SharedScoreNews::unreachable:
+            std::fprintf(stderr, "kobrlin: score server: round not sent (%s)\n", report->reason.c_str());
+            break;
+        case SharedScoreNews::badAnswer:
+            std::fprintf(stderr, "kobrlin: score server: %s, refused\n", report->reason.c_str());
+            break;
+        }
         return report;
     }
     std::vector<SharedTableEntry> table() const override { return client_.table(); }
+    uint64_t tableRevision() const override { return client_.tableRevision(); }
 
 private:
-    scores::ScoresClient client_;
+    ScoresClient client_;
 };
 
 } // namespace
@@ -48,7 +63,7 @@ std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl)
 {
     if (scoresUrl.empty())
         return nullptr;
-    if (!scores::isScoresUrl(scoresUrl)) {
+    if (!isScoresUrl(scoresUrl)) {
         std::fprintf(stderr, "kobrlin: settings: scores_url is not http://host[:port] or https://host[:port]; "
                              "no shared high scores\n");
         return nullptr;

@@ -1,9 +1,12 @@
 // The page's side of the shared table: on by itself when the page's own host is a kobrlin-scores
-// (its files carry X-Kobrlin-Scores, and GET api/v1/info says so), off on any other host. The page's fetch() does
-// the network; the window polls what came back, once a turn, and never waits. A token is fetched
-// ahead; a round whose answer was lost goes again as it was (the server answers a repeat with its
-// first answer), three tries in all.
+// (the game's files carry X-Kobrlin-Scores, and GET api/v1/info says so), none on any other
+// host. The page's fetch() does the network, each answer capped in bytes and within a deadline;
+// the window polls what came back, once a turn, never waits, and reads every answer with the
+// desktop client's checks. A token is fetched ahead; a round whose answer was lost goes again as
+// it was (the server answers a repeat with its first answer), three tries in all.
 #include "platform/ScoreServer.h"
+
+#include "app/ScoresAnswers.h"
 
 #include <emscripten.h>
 
@@ -20,61 +23,84 @@ namespace {
 // clang-format off
 EM_JS(void, kobrlin_scores_open, (), {
     if (Module["kobrlinScores"]) return;
-    var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "" };
-    var kRetryMs = 30000;
+    var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "", tableRevision: 0 };
+    var kRetryMs = 30000, kDeadlineMs = 15000;
+    // An answer as "status<TAB>tooLarge<TAB>body": the body as the game's reader takes it, at
+    // most maxBytes (beyond that it is dropped unread and tooLarge is 1), all within the deadline.
+    s.ask = function (path, init, maxBytes) {
+        var abort = new AbortController();
+        var timer = setTimeout(function () { abort.abort(); }, kDeadlineMs);
+        init.signal = abort.signal;
+        var done = function (status, tooLarge, bytes) {
+            clearTimeout(timer);
+            return status + "\t" + (tooLarge ? 1 : 0) + "\t" + new TextDecoder().decode(bytes);
+        };
+        return fetch(path, init).then(function (r) {
+            if (!r.body) return done(r.status, false, new Uint8Array(0));
+            var reader = r.body.getReader(), parts = [], size = 0;
+            var pump = function () {
+                return reader.read().then(function (part) {
+                    if (part.done) {
+                        var all = new Uint8Array(size), at = 0;
+                        parts.forEach(function (p) { all.set(p, at); at += p.length; });
+                        return done(r.status, false, all);
+                    }
+                    size += part.value.length;
+                    if (size > maxBytes) { abort.abort(); return done(r.status, true, new Uint8Array(0)); }
+                    parts.push(part.value);
+                    return pump();
+                });
+            };
+            return pump();
+        }).catch(function (e) { clearTimeout(timer); throw e; });
+    };
+    var statusOf = function (answer) { return parseInt(answer, 10); };
+    var tooLarge = function (answer) { return answer.split("\t")[1] === "1"; };
     s.fetchTicket = function () {
         if (!s.on || s.ticket || s.fetching) return;
         s.fetching = true;
-        fetch("api/v1/tokens", { method: "POST" }).then(function (r) { return r.status === 201 ? r.json() : null; })
-            .then(function (j) {
-                s.fetching = false;
-                if (j && typeof j.token === "string" && typeof j.seed === "number") s.ticket = j;
-                else setTimeout(s.fetchTicket, kRetryMs);
-            }, function () { s.fetching = false; setTimeout(s.fetchTicket, kRetryMs); });
+        s.ask("api/v1/tokens", { method: "POST" }, 2048).then(function (a) {
+            s.fetching = false;
+            if (statusOf(a) === 201 || tooLarge(a)) s.ticket = a;
+            else setTimeout(s.fetchTicket, kRetryMs);
+        }, function () { s.fetching = false; setTimeout(s.fetchTicket, kRetryMs); });
     };
     s.fetchTable = function () {
-        fetch("api/v1/top?n=10").then(function (r) { return r.ok ? r.json() : null; }).then(function (rows) {
-            if (!Array.isArray(rows)) return;
-            // One row a line, tab-separated: names hold no control characters.
-            s.table = rows.filter(function (e) { return e && typeof e.name === "string" && typeof e.score === "number"; })
-                          .map(function (e) { return [e.rank | 0, e.score | 0, e.name, String(e.date || "")].join("\t"); })
-                          .join("\n");
+        s.ask("api/v1/top?n=10", {}, 16384).then(function (a) {
+            if ((statusOf(a) === 200 || tooLarge(a)) && a !== s.table) { s.table = a; s.tableRevision++; }
         }, function () {});
     };
     s.submit = function (body) {
         var tries = 0, delayMs = 1000;
         var attempt = function () {
             tries++;
-            fetch("api/v1/rounds", { method: "POST", headers: { "Content-Type": "application/json" }, body: body })
-                .then(function (r) {
-                    return r.json().catch(function () { return {}; }).then(function (j) { return { status: r.status, j: j || {} }; });
-                })
+            s.ask("api/v1/rounds", { method: "POST", headers: { "Content-Type": "application/json" }, body: body }, 2048)
                 .then(function (a) {
-                    if (a.status === 200 || a.status === 201) {
-                        s.reports.push(["accepted", a.j.score | 0, a.j.rank | 0, ""].join("\t"));
-                        s.fetchTable();
-                    } else if (a.status < 500) {
-                        s.reports.push(["refused", 0, 0, String(a.j.error || "")].join("\t"));
-                    } else {
-                        again("status " + a.status);
-                    }
+                    var status = statusOf(a);
+                    if (status >= 500 && !tooLarge(a)) { again("status " + status); return; }
+                    s.reports.push("answer\t" + a);
+                    if (status === 200 || status === 201) s.fetchTable();
                 }, function () { again("no answer"); });
         };
         var again = function (why) {
-            if (tries >= 3) { s.reports.push(["unreachable", 0, 0, why].join("\t")); return; }
+            if (tries >= 3) { s.reports.push("unreachable\t" + why); return; }
             setTimeout(attempt, delayMs);
             delayMs *= 2;
         };
         attempt();
     };
-    // The page as its host sends it: kobrlin-scores marks its files, and only then is api/v1/info
-    // asked (elsewhere it would be a 404 in the console).
-    fetch(location.href, { cache: "no-store" }).then(function (r) {
-        if (r.headers.get("X-Kobrlin-Scores") !== "1") return null;
-        return fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; });
-    }).then(function (j) {
+    // Only asked where the page's files came marked by kobrlin-scores (elsewhere a 404 in the console).
+    fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; }).then(function (j) {
         if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); }
     }, function () {});
+});
+
+EM_JS(int, kobrlin_scores_table_revision, (), { return Module["kobrlinScores"].tableRevision; });
+
+// Whether the page's own files carried X-Kobrlin-Scores (the page saw it on the game's files).
+EM_JS(int, kobrlin_scores_host, (), {
+    var page = Module["kobrlin"];
+    return page && page.scoresHost && page.scoresHost() ? 1 : 0;
 });
 
 // A copy the caller frees, or null.
@@ -82,7 +108,7 @@ EM_JS(char*, kobrlin_scores_take, (int what), {
     var s = Module["kobrlinScores"];
     var text = null;
     if (what === 0 && s.ticket) {
-        text = s.ticket.seed + "\t" + s.ticket.token;
+        text = s.ticket;
         s.ticket = null;
     } else if (what === 1 && s.reports.length) {
         text = s.reports.shift();
@@ -97,18 +123,16 @@ EM_JS(char*, kobrlin_scores_take, (int what), {
     return copy;
 });
 
-EM_JS(void, kobrlin_scores_submit, (const char* token, const char* name, const char* replay, int replayLength), {
-    var bytes = HEAPU8.subarray(replay, replay + replayLength);
-    var binary = "";
-    for (var i = 0; i < bytes.length; i += 8192) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    Module["kobrlinScores"].submit(JSON.stringify({ token: UTF8ToString(token), name: UTF8ToString(name),
-                                                    replay: btoa(binary) }));
+EM_JS(void, kobrlin_scores_submit, (const char* body), {
+    Module["kobrlinScores"].submit(UTF8ToString(body));
 });
 // clang-format on
 
-std::optional<std::string> taken(int what)
+enum class Take { ticket = 0, report = 1, table = 2 };
+
+std::optional<std::string> taken(Take what)
 {
-    char* text = kobrlin_scores_take(what);
+    char* text = kobrlin_scores_take(static_cast<int>(what));
     if (!text)
         return std::nullopt;
     std::string copy(text);
@@ -116,80 +140,115 @@ std::optional<std::string> taken(int what)
     return copy;
 }
 
-// The fields of one tab-separated line.
-std::vector<std::string> fields(std::string_view line)
+// An answer as the page keeps it: "status<TAB>tooLarge<TAB>body".
+struct PageAnswer {
+    int status = 0;
+    bool tooLarge = false;
+    std::string body;
+};
+
+PageAnswer answerOf(std::string_view text)
 {
-    std::vector<std::string> out;
-    for (;;) {
-        const size_t tab = line.find('\t');
-        out.emplace_back(line.substr(0, tab));
-        if (tab == std::string_view::npos)
-            return out;
-        line.remove_prefix(tab + 1);
-    }
+    PageAnswer a;
+    const size_t first = text.find('\t');
+    const size_t second = first == std::string_view::npos ? first : text.find('\t', first + 1);
+    if (second == std::string_view::npos)
+        return a;
+    a.status = std::atoi(std::string(text.substr(0, first)).c_str());
+    a.tooLarge = text.substr(first + 1, second - first - 1) == "1";
+    a.body = text.substr(second + 1);
+    return a;
 }
 
-long long number(const std::string& text)
-{
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
+// The answers are read by the desktop client's own checks (app/ScoresAnswers.h): a wrong field
+// is a refused answer, said once on the menu.
 class PageScores final : public SharedScores {
 public:
     PageScores() { kobrlin_scores_open(); }
     std::optional<RoundTicket> takeTicket() override
     {
-        const std::optional<std::string> text = taken(0);
+        const std::optional<std::string> text = taken(Take::ticket);
         if (!text)
             return std::nullopt;
-        const std::vector<std::string> f = fields(*text);
-        if (f.size() != 2)
-            return std::nullopt;
-        return RoundTicket{f[1], static_cast<uint32_t>(number(f[0]))};
+        const PageAnswer answer = answerOf(*text);
+        std::optional<RoundTicket> ticket = answer.tooLarge ? std::nullopt : ticketOf(answer.body);
+        if (!ticket)
+            badAnswer("token");
+        else
+            badSaid_ = false;
+        return ticket;
     }
     void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) override
     {
-        kobrlin_scores_submit(ticket.token.c_str(), name.c_str(), replayFile.data(),
-                              static_cast<int>(replayFile.size()));
+        kobrlin_scores_submit(roundBody(ticket, name, replayFile).c_str());
     }
     std::optional<SharedScoreReport> takeReport() override
     {
-        const std::optional<std::string> text = taken(1);
+        if (!pending_.empty()) {
+            SharedScoreReport report = std::move(pending_.front());
+            pending_.erase(pending_.begin());
+            return report;
+        }
+        const std::optional<std::string> text = taken(Take::report);
         if (!text)
             return std::nullopt;
-        const std::vector<std::string> f = fields(*text);
         SharedScoreReport report;
-        report.news = f[0] == "accepted"  ? SharedScoreNews::accepted
-                      : f[0] == "refused" ? SharedScoreNews::refused
-                                          : SharedScoreNews::unreachable;
-        if (f.size() == 4) {
-            report.score = static_cast<int32_t>(number(f[1]));
-            report.rank = number(f[2]);
-            report.reason = f[3];
+        if (text->rfind("answer\t", 0) == 0) {
+            const PageAnswer answer = answerOf(std::string_view(*text).substr(7));
+            if (std::optional<SharedScoreReport> settled = roundReportOf(answer.status, answer.body, answer.tooLarge))
+                return settled;
         }
+        report.news = SharedScoreNews::unreachable;
+        report.reason = text->substr(text->find('\t') + 1);
         return report;
+    }
+    uint64_t tableRevision() const override
+    {
+        const auto revision = static_cast<uint64_t>(kobrlin_scores_table_revision());
+        if (revision != revision_) {
+            revision_ = revision;
+            const PageAnswer answer = answerOf(taken(Take::table).value_or(""));
+            std::optional<std::vector<SharedTableEntry>> rows = answer.tooLarge ? std::nullopt : tableOf(answer.body);
+            if (!rows)
+                badAnswer("top ten");
+            else
+                badSaid_ = false;
+            rows_ = rows.value_or(std::vector<SharedTableEntry>{});
+        }
+        return revision_;
     }
     std::vector<SharedTableEntry> table() const override
     {
-        std::vector<SharedTableEntry> rows;
-        const std::string text = taken(2).value_or("");
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            const size_t end = rest.find('\n');
-            const std::vector<std::string> f = fields(rest.substr(0, end));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-            if (f.size() == 4)
-                rows.push_back({f[2], static_cast<int32_t>(number(f[1])), f[3], number(f[0])});
-        }
-        return rows;
+        tableRevision();
+        return rows_;
     }
+
+private:
+    // Said once until an answer is good again.
+    void badAnswer(const char* what) const
+    {
+        if (badSaid_)
+            return;
+        badSaid_ = true;
+        SharedScoreReport report;
+        report.news = SharedScoreNews::badAnswer;
+        report.reason = std::string(what) + ": an answer not of its form";
+        pending_.push_back(std::move(report));
+    }
+
+    mutable uint64_t revision_ = 0;
+    mutable std::vector<SharedTableEntry> rows_;
+    mutable std::vector<SharedScoreReport> pending_;
+    mutable bool badSaid_ = false;
 };
 
 } // namespace
 
-// The page decides by its host, not by a setting.
+// The page decides by its host, not by a setting: on any other host there is no shared table.
 std::unique_ptr<SharedScores> openScoreServer(const std::string& /*scoresUrl*/)
 {
+    if (!kobrlin_scores_host())
+        return nullptr;
     return std::make_unique<PageScores>();
 }
 

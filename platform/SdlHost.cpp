@@ -158,10 +158,17 @@ void SdlHost::shutdown()
         SDL_FreeCursor(cursor_);
     cursor_ = nullptr;
     destroyRenderer();
+#ifdef _WIN32
+    // Everything is saved: the process's end takes the window with it at once. Destroying it
+    // first keeps it on the screen for 2 s under Wine with no window manager (Wine waits that
+    // long for one to withdraw it), and SDL_Quit would destroy it.
+    scoreServer_.reset();
+#else
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     scoreServer_.reset(); // a round still on its way has a moment, with the window already gone
     SDL_Quit();
+#endif
 }
 
 } // namespace kobrlin::platform

@@ -7,11 +7,13 @@
 #include "base/SafeSave.h"
 #include "base/VirtualKeys.h"
 #include "game/Gifts.h"
+#include "game/Round.h"
 #include "platform/RunGame.h"
 #include "platform/SdlHost.h"
 #include "platform/WebAudio.h"
 #include "platform/WebCanvas.h"
 #include "platform/WebPage.h"
+#include "ui/Buttons.h"
 #include "ui/EditBox.h"
 
 #include <emscripten.h>
@@ -79,6 +81,13 @@ public:
         web::nameBoxFocused(on);
     }
     bool textInputOn() const { return textInputOn_; }
+    // The music comes last, after the menu: the game plays without it until then, and then it
+    // starts from its beginning if the switch wants it, as at start-up.
+    void musicArrived()
+    {
+        if (audio_ && loop().window().musicSwitchOn())
+            audio_->startMusic();
+    }
 
     // Input from the page itself (the touch buttons, its name field), taken in the next turn as
     // the keyboard's and the pointer's are.
@@ -157,12 +166,24 @@ private:
     bool textInputOn_ = false;
 
     uint64_t keptAfter_ = 0; // savesMade() when the files were last looked at
-    web::KeptFiles kept_{{data::kHighScorePath, data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath},
+    web::KeptFiles kept_{web::keptFilePaths(),
                          [this](const std::string& message) { showError(errorBoxText(message)); }};
 };
 
 // The page's one game; it lives as long as the page.
 WebHost* gHost = nullptr;
+
+// The pointer over (x, y), pressed and let go: a tap there.
+void postTap(int x, int y)
+{
+    for (HostEvent::Kind kind : {HostEvent::Kind::mouseMove, HostEvent::Kind::mouseDown, HostEvent::Kind::mouseUp}) {
+        HostEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        gHost->post(e);
+    }
+}
 
 void browserFrame()
 {
@@ -197,6 +218,8 @@ std::string stateLine(const GameWindow& form)
     add("kickRight", s.kickRight);
     add("kickUp", s.kickUp);
     add("paused", form.paused());
+    add("music", form.musicSwitchOn());
+    add("fast", s.speedX == kFastStepPx);
     add("screen", static_cast<int>(form.screenInFront()));
     add("score", s.score);
     add("bestScore", s.bestScore);
@@ -239,7 +262,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_seen()
 }
 
 // What the page's touch controls should offer now: 1 a round is running, 2 it is paused, 4 the
-// game-over dialog offers the name box.
+// game-over dialog offers the name box; above them (mode >> 4) the screen in front (app/Screens.h).
 extern "C" EMSCRIPTEN_KEEPALIVE int kobrlin_touch_mode()
 {
     if (!gHost || !gHost->started())
@@ -247,7 +270,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kobrlin_touch_mode()
     const GameWindow& w = gHost->loop().window();
     const ui::ControlTree& c = w.controls();
     return (w.roundRunning() ? 1 : 0) | (w.paused() ? 2 : 0) |
-           (c.isShown(ui::ControlId::nameBox) && c[ui::ControlId::nameBox].enabled ? 4 : 0);
+           (c.isShown(ui::ControlId::nameBox) && c[ui::ControlId::nameBox].enabled ? 4 : 0) |
+           static_cast<int>(w.screenInFront()) << 4;
+}
+
+// What a tap can act on now, a line each: "name x y w h" (the control's layout name, window
+// pixels). The page gives touch larger areas around them; a button's picture and its lit twin
+// are one target (the page drops the second of two equal rectangles).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_touch_targets()
+{
+    static std::string lines;
+    lines.clear();
+    if (!gHost || !gHost->started())
+        return "";
+    const GameWindow& w = gHost->loop().window();
+    const ui::ControlTree& c = w.controls();
+    for (int i = 0; i < static_cast<int>(c.size()); ++i) {
+        const auto id = static_cast<ui::ControlId>(i);
+        const ui::ButtonPair* pair = ui::pairWithNormal(id);
+        if (!c.isShown(i) || !c.at(i).enabled || (!pair && ui::clickAction(id) == ui::Action::none))
+            continue;
+        const ui::ScreenRect r = c.screenRect(i);
+        const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+        // Under another control (a panel over the menu's) or the shared card: no target.
+        const int top = c.hitTest(cx, cy);
+        if ((top != i && !(pair && top == ui::indexOf(pair->twin))) || w.underSharedCard(cx, cy))
+            continue;
+        lines += c.at(i).name + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) +
+                 ' ' + std::to_string(r.h) + '\n';
+    }
+    return lines.c_str();
+}
+
+// A tap the page has placed on a target: the pointer comes, presses and lets go there, as a
+// finger's tap on that very pixel would.
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_click(int x, int y)
+{
+    if (gHost && gHost->started())
+        postTap(x, y);
 }
 
 // The name box's place in the window and its text: "x y w h text".
@@ -272,16 +332,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_name_changed()
         return;
     const ui::ScreenRect box = gHost->loop().window().controls().screenRect(ui::ControlId::nameBox);
     const int x = box.x + box.w / 2, y = box.y + box.h / 2;
-    HostEvent e;
     if (!gHost->textInputOn())
-        for (HostEvent::Kind kind :
-             {HostEvent::Kind::mouseMove, HostEvent::Kind::mouseDown, HostEvent::Kind::mouseUp}) {
-            e = HostEvent{};
-            e.kind = kind;
-            e.x = x;
-            e.y = y;
-            gHost->post(e);
-        }
+        postTap(x, y);
+    HostEvent e;
     gHost->postKey(vk::end, false);
     for (size_t i = 0; i <= ui::EditBox::kMaxLength; ++i)
         gHost->postKey(vk::back, false);
@@ -290,6 +343,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_name_changed()
     e.text = web::nameFieldText();
     if (!e.text.empty())
         gHost->post(e);
+}
+
+// The page has written data/music.ogg (it travels after everything else).
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_music_arrived()
+{
+    if (gHost && gHost->started())
+        gHost->musicArrived();
 }
 
 // The page went out of sight (another tab, the phone locked, turned upright): a running round

@@ -216,11 +216,14 @@ EM_JS(void, kobrlin_page_game_ended, (), {
 });
 // clang-format on
 
-// The files the game keeps, in the order kobrlin_store_put and kobrlin_store_merge number them.
-constexpr std::pair<const char*, KeptFile> kKeptFiles[] = {{data::kHighScorePath, KeptFile::record},
-                                                           {data::kLastRoundPath, KeptFile::lastRound},
-                                                           {data::kBestRoundPath, KeptFile::bestRound},
-                                                           {data::kTopTenPath, KeptFile::topTen}};
+// The files the game keeps, in the order kobrlin_store_put and kobrlin_store_merge number them,
+// and how two tabs' copies become one (none: the newest save is the one kept).
+constexpr std::pair<const char*, std::optional<KeptFile>> kKeptFiles[] = {
+    {data::kHighScorePath, KeptFile::record},
+    {data::kLastRoundPath, KeptFile::lastRound},
+    {data::kBestRoundPath, KeptFile::bestRound},
+    {data::kTopTenPath, KeptFile::topTen},
+    {data::kPageSettingsPath, std::nullopt}}; // the music switch, the last name typed
 
 int keptIndex(const std::string& path)
 {
@@ -289,7 +292,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_merge(int index)
     const std::string path = kKeptFiles[index].first;
     const std::string mine = contents(path).value_or("");
     const std::optional<std::string> theirs = contents(std::string(kKeptDir) + "/.theirs");
-    const std::string merged = theirs ? mergeKeptCopies(kKeptFiles[index].second, mine, *theirs) : mine;
+    const std::optional<KeptFile> kind = kKeptFiles[index].second;
+    const std::string merged = theirs && kind ? mergeKeptCopies(*kind, mine, *theirs) : mine;
     std::ofstream(std::string(kKeptDir) + "/.merged", std::ios::binary | std::ios::trunc) << merged;
     if (merged != mine) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << merged;
@@ -328,13 +332,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
         kept->refresh();
 }
 
+std::vector<std::string> keptFilePaths()
+{
+    std::vector<std::string> paths;
+    for (const auto& [path, kind] : kKeptFiles)
+        paths.emplace_back(path);
+    return paths;
+}
+
 void loadStorage(std::function<void(bool stored)> ready)
 {
     storage().ready = std::move(ready);
-    // Every file the game keeps: the record and the kept rounds.
-    std::string names = keptName(data::kHighScorePath);
-    for (const char* kept : {data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath})
-        names += "/" + keptName(kept);
+    std::string names;
+    for (const auto& [path, kind] : kKeptFiles)
+        names += (names.empty() ? "" : "/") + keptName(path);
     kobrlin_store_open(names.c_str(), kStoreWaitMs, static_cast<int>(kMaxKeptBytes));
 }
 

@@ -23,6 +23,8 @@ namespace kobrlin::platform::web {
 // browser without storage, or whose storage never answers, still starts the game: ready(false),
 // with the shipped files.
 void loadStorage(std::function<void(bool stored)> ready);
+// Every file the page keeps in the store: the record, the kept rounds, the settings.
+std::vector<std::string> keptFilePaths();
 
 // The files under data/ that the game may write, copied to and from /persist.
 class KeptFiles {

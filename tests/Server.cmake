@@ -6,7 +6,7 @@ endif()
 file(GLOB KOBRLIN_SERVER_TESTS CONFIGURE_DEPENDS tests/server/*.cpp)
 # The bot plays the genuine rounds the tests submit.
 add_executable(kobrlin-server-tests ${KOBRLIN_SERVER_TESTS} tools/bot/Bot.cpp)
-target_link_libraries(kobrlin-server-tests PRIVATE kobrlin_scores kobrlin_scores_client kobrlin_scenario PkgConfig::HTTPLIB GTest::gtest
+target_link_libraries(kobrlin-server-tests PRIVATE kobrlin_scores kobrlin_scenario kobrlin_platform PkgConfig::HTTPLIB GTest::gtest
                                                    GTest::gtest_main)
 add_dependencies(kobrlin-server-tests kobrlin-scores kobrlin-scenario)
 target_compile_definitions(kobrlin-server-tests PRIVATE KOBRLIN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -4,6 +4,12 @@ add_test(NAME smoke.window
             ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/window)
 set_tests_properties(smoke.window PROPERTIES LABELS smoke TIMEOUT 120 RUN_SERIAL TRUE)
 
+# F11 and F10 with no window manager, on a screen where twice the window does not fit.
+add_test(NAME smoke.window_sizes
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/window_sizes.sh $<TARGET_FILE:kobrlin>
+            ${CMAKE_CURRENT_BINARY_DIR}/smoke-work/window_sizes)
+set_tests_properties(smoke.window_sizes PROPERTIES LABELS smoke TIMEOUT 120 RUN_SERIAL TRUE)
+
 # The game's language from the environment, and --lang over it.
 add_test(NAME smoke.language
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/smoke/language.sh $<TARGET_FILE:kobrlin>

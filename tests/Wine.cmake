@@ -45,6 +45,13 @@ add_test(NAME wine.czech_user_name
 set_tests_properties(wine.czech_user_name PROPERTIES LABELS wine TIMEOUT 900 RUN_SERIAL TRUE
                      FIXTURES_REQUIRED kobrlin_exe)
 
+# An install folder with Czech letters, under a UTF-8 locale and under a Czech one never generated.
+add_test(NAME wine.czech_install_folder
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/czech_folder.sh ${KOBRLIN_WINDOWS_FOLDER} ${KOBRLIN_WINE_PREFIX}
+            ${KOBRLIN_WINE_WORK}/czech-folder)
+set_tests_properties(wine.czech_install_folder PROPERTIES LABELS wine TIMEOUT 600 RUN_SERIAL TRUE
+                     FIXTURES_REQUIRED "kobrlin_exe;wine_prefix")
+
 add_test(NAME wine.gift_draws
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cross/gift_draws.sh windows $<TARGET_FILE:kobrlin-draws>
             ${KOBRLIN_WINE_WORK}/draws ${KOBRLIN_WINE_PREFIX})

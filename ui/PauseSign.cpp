@@ -34,15 +34,16 @@ void paintLine(Image& over, const Line& line, const ScreenRect& playfield, int y
 
 } // namespace
 
-void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield)
+void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield, bool touch)
 {
     tintRect(over, playfield.x, playfield.y, playfield.w, playfield.h, kPauseDim);
     const Line word = letteredLine(text, kPauseFont, i18n::tr("PAUZA"), kPauseOutlinePx, kShadowPx);
     if (word.letters.width == 0)
         return;
-    // The keyboard's way back into the round, small under the word; the pair is centred as one.
+    // The way back into the round, small under the word; the pair is centred as one.
     const Line hint =
-        letteredLine(text, kPauseHintFont, i18n::tr("P = pokračovat"), kPauseHintOutlinePx, kHintShadowPx);
+        letteredLine(text, kPauseHintFont, touch ? i18n::tr("klepni na zelené tlačítko") : i18n::tr("P = pokračovat"),
+                     kPauseHintOutlinePx, kHintShadowPx);
     const int hintHeight = hint.letters.width == 0 ? 0 : kPauseLineGapPx + hint.letters.height;
     const int y = playfield.y + (playfield.h - word.letters.height - hintHeight) / 2;
     paintLine(over, word, playfield, y);

@@ -1,8 +1,8 @@
 #pragma once
 // The signs over the playfield. What a paused round shows: the frozen picture dimmed to night blue and
 // "PAUZA" ("PAUSE" in English) in the game's lettering (white, blue outline, shadow to the lower right)
-// with "P = pokračovat" ("P to resume") smaller beneath it, the two lines centred as one block.
-// Window thread only.
+// with "P = pokračovat" ("P to resume") smaller beneath it, the two lines centred as one block;
+// where a touch has been seen the line names the page's green resume button instead. Window thread only.
 #include "assets/Image.h"
 #include "ui/Controls.h"
 #include "ui/Text.h"
@@ -17,7 +17,8 @@ constexpr int kPauseLineGapPx = 4;
 constexpr uint32_t kPauseDim = 0x8C0F1E38u; // night blue at 55 %
 
 // Paints onto `over` (the layer above the playfield) within `playfield`.
-void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield);
+// touch: the player plays by touch (no P key to speak of).
+void paintPauseSign(Image& over, TextRasterizer& text, const ScreenRect& playfield, bool touch = false);
 
 // A demo on the menu: "DEMO" in the same lettering and "klávesa: zpět do menu" ("a key: back to
 // the menu", which is what a key does) under it, the two centred on each other on a night plate in

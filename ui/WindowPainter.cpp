@@ -271,7 +271,7 @@ void WindowPainter::paintOver(const ControlTree& tree, const Overlay& overlay, I
     else if (overlay.replay)
         paintReplaySign(over, text_, tree.screenRect(ControlId::playfield));
     if (overlay.paused)
-        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield));
+        paintPauseSign(over, text_, tree.screenRect(ControlId::playfield), overlay.touch);
     if (!overlay.hintText.empty()) {
         const Image card = hintCard(text_, overlay.hintText);
         const HintPlace place = placeHint(overlay.hintX, overlay.hintY, card.width, card.height);

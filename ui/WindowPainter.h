@@ -22,6 +22,7 @@ struct Overlay {
     bool paused = false;       // the round is paused: the playfield is dimmed under "PAUZA"
     bool demo = false;         // a demo plays: "DEMO" over the playfield
     bool replay = false;       // a kept round is watched: "ZÁZNAM" there instead
+    bool touch = false;        // the player plays by touch: the pause sign names the touch button
     int highlightedRow = -1;   // control index of the table row the keys' highlight is on
     std::string hintText;      // tool-tip; empty: none
     int hintX = 0, hintY = 0;  // the pointer when the tool-tip came up; HintBox places it

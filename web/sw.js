@@ -4,8 +4,8 @@
 "use strict";
 var kCache = "kobrlin-@KOBRLIN_BUILD@";
 var kFiles = [@KOBRLIN_FILES@];
-// The game's three files come gzipped where the browser can inflate them (as the page fetches them).
-var kGame = ["kobrlin.js", "kobrlin.wasm", "kobrlin.data"];
+// The game's files come gzipped where the browser can inflate them (as the page fetches them).
+var kGame = ["kobrlin.js", "kobrlin.wasm", "kobrlin.data", "music.ogg"];
 
 self.addEventListener("install", function (event) {
   var inflating = typeof DecompressionStream === "function";
@@ -33,8 +33,13 @@ self.addEventListener("fetch", function (event) {
   var request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(kCache).then(function (cache) {
-    // The page's address may carry a query (?seed=N): it is the same page.
-    return cache.match(request, { ignoreSearch: request.mode === "navigate" }).then(function (kept) {
+    // The page's address may carry a query (?seed=N): it is the same page; so is index.html, kept
+    // once, under the folder's address.
+    var navigate = request.mode === "navigate";
+    return cache.match(request, { ignoreSearch: navigate }).then(function (kept) {
+      if (kept || !navigate || !/\/index\.html$/.test(new URL(request.url).pathname)) return kept;
+      return cache.match("./");
+    }).then(function (kept) {
       return kept || fetch(request);
     });
   }));

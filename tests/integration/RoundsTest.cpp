@@ -215,6 +215,32 @@ TEST_F(RoundsTest, ARowClickedPlaysItsRoundToo)
     EXPECT_EQ(window().replayPurpose(), ReplayPurpose::topTen);
 }
 
+TEST_F(RoundsTest, AReplayStoppedInItsRecordedPauseLeavesTheNextRoundRunning)
+{
+    std::ofstream("data/data.dat", std::ios::binary) << "0\r\njmeno\r\n";
+    run("click 180 180\nwait 2000\nkey p\nwait 5000\nkey p\nuntil lives < 1 30000\nkey return\n");
+    ASSERT_TRUE(window().lastRound());
+    openHighScorePanel();
+    const ui::ScreenRect row = window().controls().screenRect(ControlId::topTenRow1);
+    run("click " + std::to_string(row.x + 30) + ' ' + std::to_string(row.y + 5) + "\nwait 3000\nkey left\n");
+    ASSERT_FALSE(window().replaying());
+    run("click 180 180\nwait 1000\n");
+    EXPECT_GT(window().state().giftY, -40) << "the first gift falls a second into the round";
+    run("wait 2000\n");
+    EXPECT_LT(window().state().timeLeft, 120);
+}
+
+TEST_F(RoundsTest, AnEmptyTextInputLeavesAReplayTheGameReads)
+{
+    run("click 180 180\nwait 500\n");
+    window().textInput("");
+    run("until lives == 0 130000\nwait 300\n");
+    ASSERT_TRUE(window().lastRound());
+    for (const ReplayInput& input : window().lastRound()->inputs)
+        EXPECT_NE(input.kind, ReplayInputKind::text);
+    EXPECT_NO_THROW(readReplay(readFile("data/last-round.replay")));
+}
+
 TEST_F(RoundsTest, TheDemoStartsAfterExactlyThirtySecondsIdleOnTheMenu)
 {
     run("demo\nwait 10000\nmove 300 300\n");

@@ -1,5 +1,6 @@
 // The screen in front, as the window object keeps it, through a player's way round the game;
 // and the stack's own rules.
+#include "app/ScreenSet.h"
 #include "base/GameError.h"
 #include "tools/scenario/Scenario.h"
 
@@ -139,6 +140,35 @@ TEST_F(ScreensTest, StackKeepsItsBottomAndEachScreenOnce)
     EXPECT_TRUE(stack.has(ScreenId::pause));
     stack.close(ScreenId::round);
     EXPECT_EQ(stack.topId(), ScreenId::pause);
+}
+
+TEST_F(ScreensTest, ScreenSetHasEveryScreenAndOneOwnerForEachButton)
+{
+    NoContext window;
+    ScreenSet screens(window);
+    for (size_t i = 0; i < kScreenCount; ++i)
+        EXPECT_EQ(screens[static_cast<ScreenId>(i)].id(), static_cast<ScreenId>(i));
+    EXPECT_EQ(screens.owner(ui::Action::none), nullptr);
+    const struct {
+        ui::Action action;
+        ScreenId owner;
+    } cases[] = {
+        {ui::Action::start, ScreenId::menu},
+        {ui::Action::helpOk, ScreenId::helpPanel},
+        {ui::Action::highScoreOk, ScreenId::recordPanel},
+        {ui::Action::linksOk, ScreenId::linksPanel},
+        {ui::Action::fast, ScreenId::round},
+        {ui::Action::noSave, ScreenId::gameOver},
+    };
+    for (const auto& c : cases) {
+        Screen* owner = screens.owner(c.action);
+        ASSERT_NE(owner, nullptr) << static_cast<int>(c.action);
+        EXPECT_EQ(owner->id(), c.owner) << static_cast<int>(c.action);
+    }
+    // A button belongs to one screen: the table's order never has to choose.
+    for (size_t i = 0; i < kScreenCount; ++i)
+        for (ui::Action action : screens[static_cast<ScreenId>(i)].actions())
+            EXPECT_EQ(screens.owner(action), &screens[static_cast<ScreenId>(i)]) << static_cast<int>(action);
 }
 
 } // namespace

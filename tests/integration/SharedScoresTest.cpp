@@ -5,12 +5,10 @@
 #include "app/SharedScores.h"
 #include "app/ReplayCheck.h"
 #include "app/RoundScreens.h"
+#include "app/ScoresClient.h"
 #include "app/WindowLayers.h"
 #include "i18n/Messages.h"
 #include "platform/ScoreServer.h"
-#if KOBRLIN_SHARED_SCORES_TESTED
-#include "server/ScoresClient.h"
-#endif
 #include "tools/bot/Bot.h"
 #include "tools/scenario/Scenario.h"
 
@@ -56,11 +54,13 @@ public:
         return r;
     }
     std::vector<SharedTableEntry> table() const override { return rows; }
+    uint64_t tableRevision() const override { return rowsRevision; }
 
     std::deque<RoundTicket> tickets;
     std::deque<SharedScoreReport> reports;
     std::vector<Sent> sent;
     std::vector<SharedTableEntry> rows;
+    uint64_t rowsRevision = 0; // a test that changes the rows counts this up
     int ticketsAsked = 0;
 };
 
@@ -267,6 +267,7 @@ TEST_F(SharedScoresTest, TheHighScorePanelShowsTheSharedTopTenBesideTheLocalOne)
     };
     const uint32_t closed = cardPixel();
     server.rows = {{"Eva", 300, "2026-12-24T18:00:00Z", 1}, {"Kuba", 120, "2026-12-25T09:00:00Z", 2}};
+    ++server.rowsRevision;
     runner->execute("wait 100");
     ASSERT_EQ(runner->window().sharedTable().size(), 2u);
     EXPECT_EQ(runner->window().sharedTable()[0], (ui::SharedTableRow{1, "Eva", 300}));
@@ -278,6 +279,7 @@ TEST_F(SharedScoresTest, TheHighScorePanelShowsTheSharedTopTenBesideTheLocalOne)
     EXPECT_EQ(log.str().find(" url "), std::string::npos) << log.str();
     // A new table while the panel is open is taken at once.
     server.rows.push_back({"Ola", 50, "2026-12-26T10:00:00Z", 3});
+    ++server.rowsRevision;
     runner->execute("wait 100");
     EXPECT_EQ(runner->window().sharedTable().size(), 3u);
     runner->execute("click 180 265");
@@ -310,9 +312,9 @@ TEST_F(SharedScoresTest, EnglishLines)
 #if KOBRLIN_SHARED_SCORES_TESTED
 // The real client on its own thread, with a network that takes rounds in but answers only when
 // the test lets it: the window plays round after round meanwhile and never waits.
-class StuckNetwork final : public scores::Transport {
+class StuckNetwork final {
 public:
-    scores::HttpAnswer send(const std::string& method, const std::string& path, const std::string&) override
+    HttpAnswer send(const std::string& method, const std::string& path)
     {
         if (path == "/api/v1/tokens")
             return {201, R"({"token": "tk", "seed": 77, "expires": "2027-01-02T03:00:00Z"})"};
@@ -323,7 +325,6 @@ public:
         open_.wait(lock, [&] { return released_; });
         return {201, R"({"score": 0, "lives": 0, "rank": 3, "season": 2026})"};
     }
-    void cancel() override { release(); }
     void release()
     {
         std::lock_guard lock(mutex_);
@@ -345,9 +346,18 @@ private:
 
 TEST_F(SharedScoresTest, AServerThatDoesNotAnswerNeverHoldsTheGame)
 {
-    auto owned = std::make_unique<StuckNetwork>();
-    StuckNetwork& network = *owned;
-    scores::ScoresClient client(std::move(owned));
+    StuckNetwork network;
+    // Each of the client's two transports, on the one network.
+    struct Lane final : ScoresTransport {
+        explicit Lane(StuckNetwork& n) : network(n) {}
+        HttpAnswer send(const std::string& method, const std::string& path, const std::string&, size_t) override
+        {
+            return network.send(method, path);
+        }
+        void cancel() override { network.release(); }
+        StuckNetwork& network;
+    };
+    ScoresClient client([&] { return std::make_unique<Lane>(network); });
     ASSERT_TRUE(client.waitIdle(std::chrono::seconds(10))); // the first ticket, fetched ahead
     runner->window().connectSharedScores(&client);
     playShortRound();

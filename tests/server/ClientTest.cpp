@@ -1,17 +1,27 @@
 // The game's side: a round token ready before the round, the round sent at game over on the
 // client's own thread, exactly one report per round whatever the network does.
-#include "server/ScoresClient.h"
+#include "app/ScoresClient.h"
+#include "platform/CurlTransport.h"
 #include "tests/server/GenuineRounds.h"
 #include "tests/server/Harness.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <mutex>
 
 namespace kobrlin::scores::test {
+using kobrlin::HttpAnswer;
+using kobrlin::ScoresClient;
+using kobrlin::ScoresTransport;
 namespace {
 
 using namespace std::chrono_literals;
+
+ScoresClient::TransportMaker httpTransport(const std::string& url)
+{
+    return [url] { return platform::curlTransport(url); };
+}
 
 ScoresClient::Timing quick()
 {
@@ -77,38 +87,41 @@ TEST(ScoresClient, WithoutAServerGivesNoTicketAndOneReportPerRound)
     EXPECT_TRUE(client.table().empty());
 }
 
-// Tokens and tables always; rounds answered from a list. Remembers what was asked.
-class ScriptedTransport final : public Transport {
+// Tokens and tables always; rounds answered from a list. Remembers what was asked, from either
+// of the client's two transports.
+struct Script {
+    std::mutex mutex;
+    std::deque<HttpAnswer> rounds;
+    std::vector<std::string> sent;
+};
+
+class ScriptedTransport final : public ScoresTransport {
 public:
-    ScriptedTransport(std::deque<HttpAnswer> rounds, std::vector<std::string>& sent)
-        : rounds_(std::move(rounds)), sent_(sent)
+    explicit ScriptedTransport(Script& script) : script_(script) {}
+    HttpAnswer send(const std::string& method, const std::string& path, const std::string& body, size_t) override
     {
-    }
-    HttpAnswer send(const std::string& method, const std::string& path, const std::string& body) override
-    {
-        sent_.push_back(method + " " + path + " " + body);
+        std::lock_guard lock(script_.mutex);
+        script_.sent.push_back(method + " " + path + " " + body);
         if (path == "/api/v1/tokens")
             return {201, R"({"token":"1.t","seed":7,"expires":"x"})"};
         if (path != "/api/v1/rounds")
             return {200, R"([{"name":"A","score":900,"date":"d","rank":1}])"};
-        if (rounds_.empty())
+        if (script_.rounds.empty())
             return {};
-        HttpAnswer a = rounds_.front();
-        rounds_.pop_front();
+        HttpAnswer a = script_.rounds.front();
+        script_.rounds.pop_front();
         return a;
     }
 
 private:
-    std::deque<HttpAnswer> rounds_;
-    std::vector<std::string>& sent_;
+    Script& script_;
 };
 
 TEST(ScoresClient, SendsTheSameRoundAgainUntilTheServerAnswers)
 {
-    std::vector<std::string> sent;
-    auto transport = std::make_unique<ScriptedTransport>(
-        std::deque<HttpAnswer>{{0, ""}, {503, R"({"error":"busy"})"}, {201, R"({"score":900,"rank":4})"}}, sent);
-    ScoresClient client(std::move(transport), quick());
+    Script script;
+    script.rounds = {{0, ""}, {503, R"({"error":"busy"})"}, {201, R"({"score":900,"rank":4})"}};
+    ScoresClient client([&] { return std::make_unique<ScriptedTransport>(script); }, quick());
     ASSERT_TRUE(client.waitIdle(10s));
     const std::optional<RoundTicket> ticket = client.takeTicket();
     ASSERT_TRUE(ticket);
@@ -122,7 +135,8 @@ TEST(ScoresClient, SendsTheSameRoundAgainUntilTheServerAnswers)
     EXPECT_EQ(client.takeReport(), std::nullopt);
     // Three tries of one body.
     std::vector<std::string> rounds;
-    for (const std::string& s : sent)
+    std::lock_guard lock(script.mutex);
+    for (const std::string& s : script.sent)
         if (s.rfind("POST /api/v1/rounds ", 0) == 0)
             rounds.push_back(s);
     ASSERT_EQ(rounds.size(), 3u);
@@ -148,13 +162,8 @@ TEST(ScoresClient, TakesOnlyAddressesOfAServer)
         {"scores_url=http://user@host\n", std::nullopt},
         {"scores_url=javascript:alert(1)\n", std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(scoresUrlOf(c.settings), c.url) << c.settings;
-        if (!c.url)
-            EXPECT_EQ(sharedScoresFor(c.settings), nullptr) << c.settings;
-    }
-    // (Only a loopback address is ever asked.)
-    EXPECT_NE(sharedScoresFor("scores_url=http://127.0.0.1:1\n"), nullptr);
 }
 
 } // namespace

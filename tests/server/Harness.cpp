@@ -12,10 +12,12 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +49,33 @@ RunAs runAs()
     r.uid = nobody->pw_uid;
     r.gid = nobody->pw_gid;
     return r;
+}
+
+// The server's program as the unprivileged user can run it: the build folder may lie where only
+// root can go (a clone under /root, a `mktemp -d` folder), so it runs from a copy of root's in a
+// folder of its own under /tmp, made once a test process and removed at its exit.
+const std::string& serverProgram()
+{
+    static const struct Copy {
+        Copy()
+        {
+            std::string pattern = "/tmp/kobrlin-scores-program-XXXXXX";
+            if (!mkdtemp(pattern.data()))
+                throw std::runtime_error("mkdtemp failed");
+            dir = pattern;
+            path = dir + "/kobrlin-scores";
+            std::filesystem::copy_file(KOBRLIN_SCORES_BINARY, path);
+            if (chmod(dir.c_str(), 0755) != 0 || chmod(path.c_str(), 0755) != 0)
+                throw std::runtime_error("chmod failed");
+        }
+        ~Copy()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+        std::string dir, path;
+    } copy;
+    return copy.path;
 }
 
 int freePort()
@@ -97,14 +126,16 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& logFile,
     }
     for (const auto& [name, value] : env)
         environment.push_back(name + "=" + value);
+    const RunAs r = runAs();
     std::vector<char*> args, envp;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
+    if (r.drop && argv.at(0) == KOBRLIN_SCORES_BINARY)
+        args[0] = const_cast<char*>(serverProgram().c_str());
     args.push_back(nullptr);
     for (const std::string& e : environment)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    const RunAs r = runAs();
 
     const pid_t pid = fork();
     if (pid < 0)
@@ -117,7 +148,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& logFile,
         dup2(null, 0);
         dup2(log, 1);
         dup2(log, 2);
-        if (r.drop && (setgroups(0, nullptr) != 0 || setgid(r.gid) != 0 || setuid(r.uid) != 0))
+        // The test's folder may be out of the user's reach: the child starts at the root.
+        if (r.drop && (setgroups(0, nullptr) != 0 || setgid(r.gid) != 0 || setuid(r.uid) != 0 || chdir("/") != 0))
             _exit(126);
         // The test process may block signals on its threads; the child starts clean.
         sigset_t none;
@@ -311,7 +343,20 @@ void ScoresServer::start()
 void ScoresServer::kill(int signal)
 {
     ::kill(pid_, signal);
-    waitFor(pid_);
+    // A stop signal that comes between the port file and the listening is taken but stops
+    // nothing (the server then listens on): a server not gone after a while is killed outright,
+    // so that a test never hangs on it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "kobrlin-scores did not stop on signal %d: killed\n", signal);
+            ::kill(pid_, SIGKILL);
+            waitFor(pid_);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     pid_ = -1;
 }
 

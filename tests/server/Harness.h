@@ -35,6 +35,8 @@ private:
 };
 
 // Runs a program as the unprivileged user, its output appended to `logFile`; returns its pid.
+// That user may be unable to reach the clone: the program starts in /, and kobrlin-scores runs
+// from a copy under /tmp.
 pid_t spawn(const std::vector<std::string>& argv, const std::string& logFile,
             const std::map<std::string, std::string>& env = {});
 // Waits for the program and returns its exit status (-1 when a signal ended it).

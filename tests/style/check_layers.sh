@@ -15,10 +15,6 @@ done
 exceptions=(
     # The program's entry joins the window to the platform it runs on.
     "app/main.cpp platform"
-    # The game's own score client still lives in server/ until it moves beside the game.
-    "platform/ScoreServerPosix.cpp server"
-    "server/ScoresClient.h app"
-    "server/ScoresClient.cpp app"
 )
 failed=0
 while IFS= read -r file; do

@@ -307,5 +307,42 @@ TEST(DecodeJpeg, RefusesProgressiveDamagedAndForeignData)
     EXPECT_THROW(decodeJpeg(garbled), GameError) << "garbled";
 }
 
+Bytes fileBytes(const std::string& path)
+{
+    Bytes b;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        unsigned char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            b.insert(b.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
+    return b;
+}
+
+TEST(DecodeVorbis, GivesTheWholeStreamAsPcmOfTheAskedWidth)
+{
+    const Bytes ogg = fileBytes(KOBRLIN_SOURCE_DIR "/tests/data/music-mono-22050.ogg");
+    ASSERT_TRUE(isOggStream(ogg));
+    const DecodedWave wide = decodeVorbis(ogg, 16);
+    EXPECT_EQ(wide.format.channels, 1);
+    EXPECT_EQ(wide.format.sampleRate, 22050);
+    EXPECT_EQ(wide.format.bitsPerSample, 16);
+    ASSERT_GT(wide.data.size(), 1000u);
+    // 8-bit PCM is unsigned: each sample is the 16-bit one's high byte, moved up by half the range.
+    const DecodedWave narrow = decodeVorbis(ogg, 8);
+    ASSERT_EQ(narrow.data.size() * 2, wide.data.size());
+    for (size_t i = 0; i < narrow.data.size(); ++i)
+        ASSERT_EQ(narrow.data[i], static_cast<uint8_t>(wide.data[2 * i + 1] ^ 0x80u)) << i;
+}
+
+TEST(DecodeVorbis, RefusesWhatIsNoOggVorbisStream)
+{
+    const Bytes ogg = fileBytes(KOBRLIN_SOURCE_DIR "/tests/data/music-mono-22050.ogg");
+    const Bytes cases[] = {{}, {'O', 'g'}, makeWav(1, 22050, 16, 100), Bytes(ogg.begin(), ogg.begin() + 60)};
+    for (const Bytes& b : cases)
+        EXPECT_THROW(decodeVorbis(b, 16), GameError) << b.size();
+}
+
 } // namespace
 } // namespace kobrlin

@@ -105,7 +105,7 @@ TEST(PauseSign, DimsOnlyThePlayfieldAndCentresTheWordWithTheResumeKeyBeneath)
     EXPECT_LT(y2 + h2, 33 + 296) << "both lines inside the playfield";
 }
 
-TEST(PauseSign, SpeaksThePlayersLanguage)
+TEST(PauseSign, SpeaksThePlayersLanguageAndNamesTheTouchButtonOnATouchScreen)
 {
     struct Recording : BlockText {
         std::set<std::string> words;
@@ -118,13 +118,19 @@ TEST(PauseSign, SpeaksThePlayersLanguage)
     Image over;
     over.width = over.height = 300;
     over.pixels.assign(300 * 300, 0);
-    using Words = std::set<std::string>;
-    for (auto [language, words] : {std::pair{i18n::Language::cs, Words{"PAUZA", "P = pokračovat"}},
-                                   std::pair{i18n::Language::en, Words{"PAUSE", "P to resume"}}}) {
-        i18n::setLanguage(language);
+    struct Case {
+        i18n::Language language;
+        bool touch;
+        std::set<std::string> words;
+    };
+    for (const Case& c : {Case{i18n::Language::cs, false, {"PAUZA", "P = pokračovat"}},
+                          Case{i18n::Language::en, false, {"PAUSE", "P to resume"}},
+                          Case{i18n::Language::cs, true, {"PAUZA", "klepni na zelené tlačítko"}},
+                          Case{i18n::Language::en, true, {"PAUSE", "tap the green button"}}}) {
+        i18n::setLanguage(c.language);
         Recording text;
-        paintPauseSign(over, text, {0, 0, 300, 300});
-        EXPECT_EQ(text.words, words);
+        paintPauseSign(over, text, {0, 0, 300, 300}, c.touch);
+        EXPECT_EQ(text.words, c.words) << (c.touch ? "touch" : "keys");
     }
     i18n::setLanguage(i18n::Language::cs);
 }

@@ -61,6 +61,17 @@ TEST(ReplayFile, ReadsBackWhatItWrote)
     EXPECT_EQ(writeReplay(readReplay(bytes)), bytes);
 }
 
+TEST(ReplayFile, ReadsTheEmptyTextLineOfEarlierFiles)
+{
+    Replay replay = sample();
+    replay.inputs[6].text.clear();
+    const std::string bytes = writeReplay(replay);
+    ASSERT_NE(bytes.find("at 30000 text \n"), std::string::npos);
+    EXPECT_EQ(readReplay(bytes), replay);
+    const std::string doubled = resealed([](std::string& s) { replaceOnce(s, "at 15625 key 39", "at 15625 key  39"); });
+    EXPECT_THROW(readReplay(doubled), GameError) << "an empty word in the middle is still damage";
+}
+
 TEST(ReplayFile, ChecksumIsTheStandardCrc32)
 {
     EXPECT_EQ(crc32("123456789"), 0xCBF43926u);

@@ -18,6 +18,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { check, runChecks } = require("./checks");
 const { state, waitForState } = require("./game-state");
 const { readBmp, unmatched } = require("./pictures");
 const { serve, servePlain } = require("./serve");
@@ -28,11 +29,6 @@ const kName = "Mikuláš";
 // The high-score file is Windows-1250 text: the name as the game writes it.
 const kNameBytes = Buffer.from([..."Mikul", 0xe1, 0x9a].map((c) => (typeof c === "string" ? c.charCodeAt(0) : c)));
 
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-    if (!ok) failures++;
-}
 
 // --- the scenario runner's pictures -------------------------------------------------------------
 
@@ -579,10 +575,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.log(`FAIL ${e.stack || e}`);
-    process.exit(1);
-});
+runChecks(main);

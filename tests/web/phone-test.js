@@ -21,6 +21,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { check, runChecks } = require("./checks");
 const { serve } = require("./serve");
 const { state, waitForState, canvasRect, tap, tapGame, tapElement, playByTouch } = require("./touch");
 const { readBmp, canvasPicture, unmatched } = require("./pictures");
@@ -30,11 +31,6 @@ const repo = path.resolve(__dirname, "../..");
 const kSeed = 2027;
 const kPhone = { width: 844, height: 390 };
 
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-    if (!ok) failures++;
-}
 
 // --- the page on a phone -------------------------------------------------------------------------
 
@@ -142,11 +138,11 @@ function stateOf(output) {
 
 // --- the store and the cache ---------------------------------------------------------------------
 
-async function storedRecord(page) {
+async function storedRecord(page, name = "data.dat") {
     return page.evaluate(`new Promise((resolve) => {
         const open = indexedDB.open("/persist");
         open.onsuccess = () => {
-            const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/data.dat");
+            const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/${name}");
             get.onsuccess = () => { open.result.close();
                 resolve(get.result && get.result.contents ? Array.from(get.result.contents, (b) => b & 255) : []); };
             get.onerror = () => resolve([]);
@@ -209,17 +205,34 @@ async function layout(browser, url) {
         const invitation = await page.evaluate(`document.getElementById("startText").textContent + " / " + document.getElementById("startHint").textContent`);
         check(lang === "cs" ? /^Klepněte a hrajte \/ .*klepnutím/.test(invitation) : /^Tap to play \/ Tap left or right/.test(invitation),
               `the invitation speaks of taps (${invitation})`);
+        const about = await page.evaluate(`(() => { const a = document.getElementById("about"), b = a.getBoundingClientRect();
+            return { inCover: a.parentElement.id, bottom: b.bottom, h: b.height }; })()`);
+        check(about.inCover === "start" && about.h > 0 && about.bottom <= r.y + r.h - 48 * r.s,
+              `on "tap to play" the about line is a line of the invitation, clear of the game's bottom rows (${lang}: ${JSON.stringify(about)})`);
         await shoot(page, `phone-tap-${lang}.png`);
         check(consoleEntries.length === 0, `the console stays clean (${lang})${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
         await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
     }
 
-    // A tablet fills its screen; a desktop window keeps whole-number scaling until asked to fill.
-    const { page: tablet } = await openDevice(browser, url, { width: 1024, height: 768 });
-    await waitForState(tablet, (s) => s.running === 1, 20000, "the game on a tablet");
-    const t = await canvasRect(tablet);
-    check(Math.abs(t.w - 1024) < 1 && Math.abs(t.h - 768) < 1, `a 1024x768 tablet shows the game at ${t.w}x${t.h}`);
-    await tablet.send("Target.closeTarget", { targetId: tablet.targetId }).catch(() => {});
+    // A tablet fills its screen, its turn discs clear of the old woman's portrait (the player aims
+    // by it); a desktop window keeps whole-number scaling until asked to fill.
+    for (const size of [{ width: 1024, height: 768 }, { width: 1366, height: 1024 }]) {
+        const { page: tablet } = await openDevice(browser, url, size);
+        await waitForState(tablet, (s) => s.running === 1, 20000, "the game on a tablet");
+        const t = await canvasRect(tablet);
+        if (size.width === 1024)
+            check(Math.abs(t.w - 1024) < 1 && Math.abs(t.h - 768) < 1, `a 1024x768 tablet shows the game at ${t.w}x${t.h}`);
+        const discs = await tablet.evaluate(`["touchLeft", "touchRight", "touchPause"].map((id) => {
+            const e = document.getElementById(id).style;
+            return { x: parseFloat(e.left), y: parseFloat(e.top), w: parseFloat(e.width), h: parseFloat(e.height) }; })`);
+        const portrait = { x: t.x + 32 * t.s, y: t.y + 304 * t.s, w: 46 * t.s, h: 46 * t.s };
+        const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+        const clear = discs.every((d) => !overlaps(d, portrait) && d.y + d.h <= t.y + 410 * t.s + 0.5);
+        const smallest = Math.min(...discs.map((d) => d.w));
+        check(clear && smallest >= 44, `on a ${size.width}x${size.height} tablet the turn discs (${smallest.toFixed(0)} px and more) leave ` +
+              `the old woman's portrait and the head-up row uncovered (${JSON.stringify(discs[0])})`);
+        await tablet.send("Target.closeTarget", { targetId: tablet.targetId }).catch(() => {});
+    }
     const { page: desk } = await openDevice(browser, url, { width: 1100, height: 800, touch: false });
     await waitForState(desk, (s) => s.running === 1, 20000, "the game on a desktop");
     const whole = await canvasRect(desk);
@@ -345,6 +358,15 @@ async function touchRound(browser, url) {
     // The name through the page's own field: a phone's keyboard, the box's rules, Enter saves.
     await page.waitFor(shown("nameField"), 3000, "the page's name field").catch(() => false);
     check(await page.evaluate(shown("nameField")), "the game-over dialog offers the page's name field");
+    const field = await page.evaluate(`(() => { const r = document.getElementById("nameField").getBoundingClientRect();
+                                                return { top: r.top, bottom: r.bottom, h: r.height }; })()`);
+    // Where the dialog shows: on a phone the page's card (the dialog larger), else the canvas.
+    const card = await page.evaluate("kobrlinCard()");
+    const view = card ? { y: card.top - 112 * card.s, s: card.s } : await canvasRect(page);
+    const noSaveTop = view.y + (112 + 167) * view.s, scoreBottom = view.y + (112 + 96 + 33) * view.s;
+    check(field.bottom <= noSaveTop + 0.01 && field.top >= scoreBottom - 0.01 && (!card || field.h >= 44 - 0.01),
+          `the name field (${field.h.toFixed(1)} px tall${card ? ", on the card" : ""}) stays between the score line and DON'T SAVE ` +
+          `(${field.top.toFixed(1)}..${field.bottom.toFixed(1)}, DON'T SAVE at ${noSaveTop.toFixed(1)})`);
     await tapElement(page, "nameField");
     const focused = await page.waitFor(`document.activeElement === document.getElementById("nameField")`, 2000, "the field's focus")
         .catch(() => false);
@@ -364,10 +386,28 @@ async function touchRound(browser, url) {
     for (let i = 0; i < 50 && stored.join() !== expected.join(); i++) { await sleep(100); stored = await storedRecord(page); }
     check(stored.join() === expected.join(), `Enter in the field saves the record "${end.score} Mikuláš" (${JSON.stringify(Buffer.from(stored).toString("latin1"))})`);
     check(!(await page.evaluate(shown("nameField"))), "the field goes with the dialog");
+    // The music off by a tap on its button (in a round), then a reload: the switch and the name
+    // are remembered.
+    if (!(await state(page)).game) {
+        await tapGame(page, 190, 185); // START
+        await waitForState(page, (t) => t.game === 1, 3000, "a round").catch(() => {});
+    }
+    const musicBefore = (await state(page)).music;
+    await tapGame(page, 192 + 14, 445 + 15);
+    const musicOff = await waitForState(page, (t) => t.music !== musicBefore, 2000, "the music switch").catch(() => state(page));
+    let settings = "";
+    for (let i = 0; i < 50 && !/music=off/.test(settings); i++) {
+        await sleep(100);
+        settings = Buffer.from(await storedRecord(page, "settings.ini")).toString("utf8");
+    }
     await page.reload();
     await waitForState(page, (t) => t.running === 1, 20000, "the game after the reload");
     const kept = await storedRecord(page);
     check(kept.join() === expected.join(), "after a reload the record is kept");
+    const reloaded = await state(page);
+    check(musicBefore === 1 && musicOff.music === 0 && reloaded.music === 0 && /name=Mikuláš/.test(settings),
+          `after a reload the music switch stays off and the last name is kept (music ${musicBefore} -> ${musicOff.music} -> ${reloaded.music}; ` +
+          `settings.ini ${JSON.stringify(settings)})`);
     check(consoleEntries.length === 0, `the console stays clean${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
@@ -497,7 +537,7 @@ async function offline(browser) {
           parsed.orientation === "landscape", `the manifest: icons ${sizes}, ${parsed.display}, ${parsed.orientation}`);
     const worker = fs.readFileSync(path.join(root, "sw.js"), "utf8");
     const listed = JSON.parse(/var kFiles = (\[.*\]);/.exec(worker)[1]).filter((f) => f !== "./")
-        .concat(["kobrlin.js.gz", "kobrlin.wasm.gz", "kobrlin.data.gz"]);
+        .concat(["kobrlin.js.gz", "kobrlin.wasm.gz", "kobrlin.data.gz", "music.ogg.gz"]);
     const v1 = await cached(page);
     const names = Object.keys(v1);
     const whole = names.length === 1 && listed.every((f) => v1[names[0]]["/" + f] === sha256(path.join(root, f)));
@@ -560,10 +600,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.log(`FAIL ${e.stack || e}`);
-    process.exit(1);
-});
+runChecks(main);

@@ -12,16 +12,12 @@ const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
+const { check, runChecks } = require("./checks");
 const { state, waitForState } = require("./game-state");
 const { serve } = require("./serve");
 
 const [dist, scores, work] = process.argv.slice(2).map((p) => path.resolve(p));
 
-let failures = 0;
-function check(ok, what) {
-    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-    if (!ok) failures++;
-}
 
 async function origin(page) {
     return page.evaluate(`(() => { const r = document.getElementById("canvas").getBoundingClientRect();
@@ -85,7 +81,7 @@ async function main() {
         const kept = await page.evaluate("Module.kobrlinScores.table");
         check(kept.split("\t")[1] === String(end.score), `and the page holds the shared table as it now stands (${kept})`);
         // SCORE: the shared top ten beside the local one, the round's row in it.
-        const cardPixel = () => page.evaluate(`(() => {
+        const cardPixel = (on = page) => on.evaluate(`(() => {
             const c = document.createElement("canvas"); c.width = 1; c.height = 1;
             const x = c.getContext("2d"); x.drawImage(document.getElementById("canvas"), 16, 428, 1, 1, 0, 0, 1, 1);
             return Array.from(x.getImageData(0, 0, 1, 1).data).join(",");
@@ -111,9 +107,22 @@ async function main() {
             await other.navigate(`http://127.0.0.1:${plain.address().port}/`);
             await waitForState(other, (t) => t.running === 1, 30000, "the game on a static host");
             await sleep(1500);
-            const off = await other.evaluate("Module.kobrlinScores && !Module.kobrlinScores.on");
-            check(off && !asked.some((u) => u.includes("/api/")) && entries.length === 0,
-                  `on a static host the page stays off, asks for no api/ and its console is clean (${entries.join("; ")})`);
+            const off = await other.evaluate("!Module.kobrlinScores");
+            const pages = asked.filter((u) => new URL(u).pathname === "/").length;
+            check(off && !asked.some((u) => u.includes("/api/")) && pages === 1 && entries.length === 0,
+                  `on a static host the page has no shared table, asks for no api/, fetches its page once (${pages}) and its console is clean (${entries.join("; ")})`);
+            // SCORE: the partner's logo stays, no card of a table that is not there over it.
+            await other.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "click to play");
+            const o = await origin(other);
+            await other.click(o.x + 320 * o.s, o.y + 240 * o.s);
+            await sleep(500);
+            const logo = await cardPixel(other);
+            await press(other, 180, 265);
+            await sleep(500);
+            const panel = await state(other);
+            const still = await cardPixel(other);
+            check(panel.screen === 2 && logo === still,
+                  `on a static host the high-score panel leaves the partner's logo uncovered (screen ${panel.screen}; ${logo} -> ${still})`);
         } finally {
             plain.close();
         }
@@ -126,10 +135,4 @@ async function main() {
     }
 }
 
-main().then(() => {
-    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-    process.exit(failures ? 1 : 0);
-}, (e) => {
-    console.log(`FAIL ${e.stack || e}`);
-    process.exit(1);
-});
+runChecks(main);

@@ -1,7 +1,9 @@
 // kobrlin-bot [--rounds N] [--seed S] [--quiet] [--memory] [--trace] [--record FILE] [--keys FILE]: plays
-// whole rounds of the game, in this process, on the scenario runner's virtual clock, in the current
-// directory's data folder. --record FILE writes the last round as a replay file; --keys FILE the first
-// round's key presses, a line each: milliseconds since START and the key.
+// whole rounds of the game, in this process, on the scenario runner's virtual clock, in a folder of
+// its own under the temporary folder, removed at the end: it starts from a copy of the current
+// directory's data/data.dat (cursor, font) when there is one, else from the shipped record, and it
+// writes nothing but what it is asked to. --record FILE writes the last round as a replay file;
+// --keys FILE the first round's key presses, a line each: milliseconds since START and the key.
 // Exit status 0 when every round scored the best its gifts allowed, 1 otherwise, 2 for usage.
 #include "tools/bot/Bot.h"
 
@@ -15,10 +17,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -46,6 +52,48 @@ bool parseCount(const char* text, unsigned long long& value)
     value = std::strtoull(text, &end, 10);
     return end && end != text && *end == '\0';
 }
+
+// The folder the bot plays in, entered on making and left and removed on dropping.
+class PlayFolder {
+public:
+    PlayFolder() : home_(std::filesystem::current_path())
+    {
+        std::random_device random;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            const std::filesystem::path p = temp / ("kobrlin-bot-" + std::to_string(random()));
+            if (std::filesystem::create_directory(p))
+                path_ = p;
+            else if (attempt > 100)
+                throw std::runtime_error("cannot make a folder to play in under " + temp.string());
+        }
+        std::filesystem::create_directory(path_ / "data");
+        bool record = false;
+        for (const char* name : {"data.dat", "cursor.cur", "thorazin.ttf"}) {
+            const std::filesystem::path kept = home_ / "data" / name;
+            std::error_code e;
+            if (std::filesystem::is_regular_file(kept, e) && std::filesystem::copy_file(kept, path_ / "data" / name, e))
+                record = record || std::string_view(name) == "data.dat";
+        }
+        if (!record)
+            std::ofstream(path_ / "data" / "data.dat", std::ios::binary) << "250\r\nSanta\r\n";
+        std::filesystem::current_path(path_);
+    }
+    ~PlayFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(home_, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PlayFolder(const PlayFolder&) = delete;
+    PlayFolder& operator=(const PlayFolder&) = delete;
+    // `path` as given on the command line, from where the bot was started.
+    std::string outside(const char* path) const { return (home_ / path).string(); }
+
+private:
+    std::filesystem::path home_;
+    std::filesystem::path path_;
+};
 
 int usage()
 {
@@ -99,6 +147,9 @@ int main(int argc, char** argv)
     long long giftsTotal = 0;
     const auto started = std::chrono::steady_clock::now();
     try {
+        const PlayFolder folder;
+        const std::string recordFile = recordPath ? folder.outside(recordPath) : std::string();
+        const std::string keysFile = keysPath ? folder.outside(keysPath) : std::string();
         Catalogue catalogue;
         platform::SdlText text;
         audio::AudioSystem audio(catalogue.sounds(), nullptr);
@@ -110,7 +161,7 @@ int main(int argc, char** argv)
             bot.setTrace(&std::cout);
         std::ofstream keys;
         if (keysPath) {
-            keys.open(keysPath, std::ios::binary | std::ios::trunc);
+            keys.open(keysFile, std::ios::binary | std::ios::trunc);
             if (!keys) {
                 std::fprintf(stderr, "kobrlin-bot: cannot write %s\n", keysPath);
                 return 1;
@@ -147,7 +198,7 @@ int main(int argc, char** argv)
         }
         if (recordPath) {
             const std::optional<Replay>& last = runner.window().lastRound();
-            if (!last || saveReplacing(recordPath, writeReplay(*last), kMaxReplayBytes) != SaveResult::saved) {
+            if (!last || saveReplacing(recordFile, writeReplay(*last), kMaxReplayBytes) != SaveResult::saved) {
                 std::fprintf(stderr, "kobrlin-bot: cannot write the replay to %s\n", recordPath);
                 return 1;
             }

@@ -5,13 +5,15 @@
 #                              the version and where the licences are
 #   DIST/kobrlin.js .wasm      the game
 #   DIST/kobrlin.data          the files it reads from data/ (and the window's DejaVu faces)
-#   DIST/kobrlin.*.gz          the three gzipped: what the page fetches (it inflates them itself)
+#   DIST/music.ogg             the music, fetched last (the game plays without it until it is in)
+#   DIST/*.gz                  the four gzipped: what the page fetches (it inflates them itself)
 #   DIST/favicon.png           the game's icon
 #   DIST/manifest.webmanifest  the app's name, icons (icon-192.png, icon-512.png), wide and full screen
 #   DIST/sw.js                 the service worker: this build's files in a cache of its own (offline)
 #   DIST/CREDITS.txt           the game's credits and each library's version and licence
 #
 #   tools/cross/web.sh [BUILD-DIR [DIST]]    defaults: build-web, dist/web
+#   KOBRLIN_WEB_CMAKE_ARGS: more CMake arguments (to measure other compiler flags)
 #
 # The third-party libraries come from Debian's sources, built once into a cache outside the clone
 # (tools/cross/web-libs.sh); later runs rebuild only the game.
@@ -47,10 +49,14 @@ for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
     fi
 done
 
+# -Oz over MinSizeRel's -Os: 17 KB less code (7 KB gzipped) at no cost a player sees (the per-pixel
+# work keeps its -O3). Link-time optimisation would need emscripten's LTO system libraries, which
+# Debian does not ship.
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKOBRLIN_TESTS=OFF \
+    -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
-    -DKOBRLIN_WEB_FONT_DIR="$build/fonts" >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log" >&2; exit 1; }
+    -DKOBRLIN_WEB_FONT_DIR="$build/fonts" ${KOBRLIN_WEB_CMAKE_ARGS:-} >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS:-$(nproc)}"
 # The page's languages and texts come from the game's own table and catalogues.
 {
@@ -64,16 +70,25 @@ cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS
 rm -rf "$dist.new"
 mkdir -p "$dist.new"
 cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
+# emscripten names the data package with a random UUID (for a preload cache the game does not
+# use); one made from the package's bytes keeps two builds of one commit the same.
+uuid=$(sha256sum "$dist.new/kobrlin.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
+sed -i -E "s/\"package_uuid\": *\"[0-9a-f-]{36}\"/\"package_uuid\": \"$uuid\"/" "$dist.new/kobrlin.js"
+grep -q "\"package_uuid\": *\"$uuid\"" "$dist.new/kobrlin.js" || { echo "web.sh: no package_uuid in kobrlin.js" >&2; exit 1; }
 # The page fetches the game's files gzipped and inflates them itself, so that a host that
 # compresses nothing still sends under 3 MB; the plain files stay for browsers without
 # DecompressionStream.
-for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$build/$f" >"$dist.new/$f.gz"; done
+for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$dist.new/$f" >"$dist.new/$f.gz"; done
 cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
+# The music travels last, on its own, gzipped like the rest (5 % less).
+cp web/music.ogg "$dist.new/music.ogg"
+gzip -9 -n -c web/music.ogg >"$dist.new/music.ogg.gz"
 sed -e "s/@KOBRLIN_VERSION@/$(tools/version.sh)/" \
     -e "s/@WASM_BYTES@/$(stat -c %s "$build/kobrlin.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$build/kobrlin.data")/" \
     -e "s/@WASM_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.wasm.gz")/" \
     -e "s/@DATA_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.data.gz")/" \
     -e "s/@JS_BYTES@/$(stat -c %s "$build/kobrlin.js")/" -e "s/@JS_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.js.gz")/" \
+    -e "s/@MUSIC_BYTES@/$(stat -c %s web/music.ogg)/" -e "s/@MUSIC_GZ_BYTES@/$(stat -c %s "$dist.new/music.ogg.gz")/" \
     -e "/@LANGUAGES@/{r $build/page-languages.js" -e "d}" \
     web/index.html >"$dist.new/index.html"
 {
@@ -107,8 +122,8 @@ cp web/manifest.webmanifest "$dist.new/"
 # The service worker keeps every file the page loads (the game's three as the page fetches them,
 # gzipped or plain) in a cache named by the version and the hash of all of them: another build is
 # another cache, taken whole.
-offline="./ index.html favicon.png manifest.webmanifest icon-192.png icon-512.png CREDITS.txt LICENSE.txt"
-build_id="$(tools/version.sh)-$(cd "$dist.new" && cat ${offline#./ } kobrlin.js kobrlin.wasm kobrlin.data |
+offline="./ favicon.png manifest.webmanifest icon-192.png icon-512.png CREDITS.txt LICENSE.txt"
+build_id="$(tools/version.sh)-$(cd "$dist.new" && cat index.html ${offline#./ } kobrlin.js kobrlin.wasm kobrlin.data music.ogg |
     sha256sum | cut -c1-16)"
 files=$(for f in $offline; do printf '"%s", ' "$f"; done)
 sed -e "s/@KOBRLIN_BUILD@/$build_id/" -e "s|@KOBRLIN_FILES@|${files%, }|" web/sw.js >"$dist.new/sw.js"

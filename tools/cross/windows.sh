@@ -147,7 +147,7 @@ for f in "$prefix"/licences/*; do crlf <"$f" >"$folder.new/licences/$(basename "
 crlf </usr/share/doc/mingw-w64-common/copyright >"$folder.new/licences/mingw-w64.txt"
 
 # Fixed dates, modes and order, so that the same sources give the same zip.
-epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 chmod -R u=rwX,go=rX "$folder.new"
 find "$folder.new" -exec touch -h -d "@$epoch" {} +
 rm -rf "$folder"

@@ -1,15 +1,12 @@
-#include "server/ScoresClient.h"
+#include "app/ScoresClient.h"
 
-#include "server/Crypto.h"
+#include "app/ScoresAnswers.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
+#include <utility>
 
-namespace kobrlin::scores {
+namespace kobrlin {
 
 namespace {
-
-using Json = nlohmann::json;
 
 std::string_view trimmed(std::string_view s)
 {
@@ -20,28 +17,11 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-class HttpLibTransport final : public Transport {
-public:
-    explicit HttpLibTransport(const std::string& url) : client_(url)
-    {
-        client_.set_connection_timeout(3, 0);
-        client_.set_read_timeout(10, 0);
-        client_.set_write_timeout(10, 0);
-        client_.set_keep_alive(true);
-        client_.set_tcp_nodelay(true);
-    }
-    HttpAnswer send(const std::string& method, const std::string& path, const std::string& body) override
-    {
-        const httplib::Result r = method == "GET" ? client_.Get(path) : client_.Post(path, body, "application/json");
-        if (!r)
-            return {};
-        return {r->status, r->body};
-    }
-    void cancel() override { client_.stop(); }
-
-private:
-    httplib::Client client_;
-};
+// What a refused answer says in the log.
+std::string refusedAnswer(const HttpAnswer& answer)
+{
+    return answer.tooLarge ? "an answer too large" : "an answer not of its form";
+}
 
 } // namespace
 
@@ -85,21 +65,9 @@ std::optional<std::string> scoresUrlOf(std::string_view text)
     return url;
 }
 
-std::unique_ptr<Transport> httpTransport(const std::string& url)
-{
-    return std::make_unique<HttpLibTransport>(url);
-}
-
-std::unique_ptr<SharedScores> sharedScoresFor(std::string_view settingsText)
-{
-    const std::optional<std::string> url = scoresUrlOf(settingsText);
-    if (!url)
-        return nullptr;
-    return std::make_unique<ScoresClient>(httpTransport(*url));
-}
-
-ScoresClient::ScoresClient(std::unique_ptr<Transport> transport, Timing timing)
-    : transport_(std::move(transport)), timing_(timing), worker_([this] { work(); })
+ScoresClient::ScoresClient(const TransportMaker& makeTransport, Timing timing)
+    : rounds_(makeTransport()), fetches_(makeTransport()), timing_(timing), roundsWorker_([this] { sendRounds(); }),
+      fetchWorker_([this] { fetchAhead(); })
 {
 }
 
@@ -110,8 +78,10 @@ ScoresClient::~ScoresClient()
         stopping_ = true;
     }
     wake_.notify_all();
-    transport_->cancel();
-    worker_.join();
+    rounds_->cancel();
+    fetches_->cancel();
+    roundsWorker_.join();
+    fetchWorker_.join();
 }
 
 std::optional<RoundTicket> ScoresClient::takeTicket()
@@ -130,11 +100,10 @@ std::optional<RoundTicket> ScoresClient::takeTicket()
 
 void ScoresClient::submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile)
 {
-    Job job{Json{{"token", ticket.token}, {"name", name}, {"replay", encodeBase64(replayFile)}}.dump(
-        -1, ' ', false, Json::error_handler_t::replace)};
+    std::string body = roundBody(ticket, name, replayFile);
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        jobs_.push_back(std::move(body));
     }
     wake_.notify_all();
 }
@@ -155,9 +124,15 @@ std::vector<SharedTableEntry> ScoresClient::table() const
     return table_;
 }
 
+uint64_t ScoresClient::tableRevision() const
+{
+    std::lock_guard lock(mutex_);
+    return tableRevision_;
+}
+
 bool ScoresClient::idle() const
 {
-    return !busy_ && jobs_.empty() && !tableWanted_ && (ticket_ || Clock::now() < nextTicketTry_);
+    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && (ticket_ || Clock::now() < nextTicketTry_);
 }
 
 bool ScoresClient::waitIdle(std::chrono::milliseconds limit)
@@ -172,15 +147,27 @@ bool ScoresClient::pause(std::unique_lock<std::mutex>& lock, std::chrono::millis
     return !stopping_;
 }
 
-void ScoresClient::work()
+void ScoresClient::sendRounds()
 {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (!jobs_.empty()) {
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            send(lock, std::move(job));
-        } else if (!ticket_ && Clock::now() >= nextTicketTry_) {
+        if (jobs_.empty()) {
+            idle_.notify_all();
+            wake_.wait(lock);
+            continue;
+        }
+        const std::string body = std::move(jobs_.front());
+        jobs_.pop_front();
+        send(lock, body);
+    }
+    idle_.notify_all();
+}
+
+void ScoresClient::fetchAhead()
+{
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!ticket_ && Clock::now() >= nextTicketTry_) {
             fetchTicket(lock); // first: a round may start any moment
         } else if (tableWanted_) {
             fetchTable(lock);
@@ -195,85 +182,82 @@ void ScoresClient::work()
     idle_.notify_all();
 }
 
+void ScoresClient::badFetch(std::string reason)
+{
+    if (std::exchange(badFetchSaid_, true))
+        return;
+    SharedScoreReport report;
+    report.news = SharedScoreNews::badAnswer;
+    report.reason = std::move(reason);
+    reports_.push_back(std::move(report));
+}
+
 // Each I/O step lets go of the lock while the request is out.
 void ScoresClient::fetchTicket(std::unique_lock<std::mutex>& lock)
 {
-    busy_ = true;
+    fetching_ = true;
     lock.unlock();
-    const HttpAnswer answer = transport_->send("POST", "/api/v1/tokens", "");
-    std::optional<RoundTicket> ticket;
-    if (answer.status == 201) {
-        const Json body = Json::parse(answer.body, nullptr, false);
-        if (body.is_object() && body.contains("token") && body["token"].is_string() && body.contains("seed") &&
-            body["seed"].is_number_unsigned())
-            ticket = RoundTicket{body["token"].get<std::string>(), body["seed"].get<uint32_t>()};
-    }
+    const HttpAnswer answer = fetches_->send("POST", "/api/v1/tokens", "", kMaxTicketAnswerBytes);
+    const std::optional<RoundTicket> ticket = answer.status == 201 ? ticketOf(answer.body) : std::nullopt;
     lock.lock();
-    busy_ = false;
+    fetching_ = false;
     if (ticket) {
         ticket_ = std::move(ticket);
         ticketAt_ = Clock::now();
-    } else {
-        nextTicketTry_ = Clock::now() + timing_.ticketRetry; // offline: rounds stay local meanwhile
+        badFetchSaid_ = false;
+        return;
     }
+    nextTicketTry_ = Clock::now() + timing_.ticketRetry; // offline: rounds stay local meanwhile
+    if (answer.status == 201 || answer.tooLarge)
+        badFetch("token: " + refusedAnswer(answer));
 }
 
 void ScoresClient::fetchTable(std::unique_lock<std::mutex>& lock)
 {
-    busy_ = true;
+    fetching_ = true;
     tableWanted_ = false;
     lock.unlock();
-    const HttpAnswer answer = transport_->send("GET", "/api/v1/top?n=10", "");
-    std::optional<std::vector<SharedTableEntry>> table;
-    if (answer.status == 200) {
-        const Json body = Json::parse(answer.body, nullptr, false);
-        if (body.is_array()) {
-            table.emplace();
-            for (const Json& e : body)
-                if (e.is_object() && e.value("name", Json()).is_string() && e.value("score", Json()).is_number())
-                    table->push_back({e["name"].get<std::string>(), e["score"].get<int32_t>(),
-                                      e.value("date", std::string()), e.value("rank", int64_t(0))});
-        }
-    }
+    const HttpAnswer answer = fetches_->send("GET", "/api/v1/top?n=10", "", kMaxTableAnswerBytes);
+    std::optional<std::vector<SharedTableEntry>> table = answer.status == 200 ? tableOf(answer.body) : std::nullopt;
     lock.lock();
-    busy_ = false;
-    if (table)
-        table_ = std::move(*table);
+    fetching_ = false;
+    if (table) {
+        badFetchSaid_ = false;
+        if (*table != table_) {
+            table_ = std::move(*table);
+            ++tableRevision_;
+        }
+    } else if (answer.status == 200 || answer.tooLarge) {
+        badFetch("top ten: " + refusedAnswer(answer));
+    }
 }
 
-void ScoresClient::send(std::unique_lock<std::mutex>& lock, Job job)
+void ScoresClient::send(std::unique_lock<std::mutex>& lock, const std::string& body)
 {
-    busy_ = true;
+    sending_ = true;
     SharedScoreReport report;
     std::chrono::milliseconds delay = timing_.retryDelay;
     for (int attempt = 1;; ++attempt) {
         lock.unlock();
-        const HttpAnswer answer = transport_->send("POST", "/api/v1/rounds", job.body);
+        const HttpAnswer answer = rounds_->send("POST", "/api/v1/rounds", body, kMaxRoundAnswerBytes);
         lock.lock();
-        const Json body = Json::parse(answer.body, nullptr, false);
-        if (answer.status == 200 || answer.status == 201) {
-            report.news = SharedScoreNews::accepted;
-            if (body.is_object()) {
-                report.score = body.value("score", 0);
-                report.rank = body.value("rank", int64_t(0));
+        if (std::optional<SharedScoreReport> settled = roundReportOf(answer.status, answer.body, answer.tooLarge)) {
+            report = std::move(*settled);
+            if (report.news == SharedScoreNews::accepted) {
+                tableWanted_ = true;
+                wake_.notify_all();
             }
-            tableWanted_ = true;
             break;
         }
         // No answer, or the server busy: the same body again later (a repeat is safe).
-        if (answer.status != 0 && answer.status < 500) {
-            report.news = SharedScoreNews::refused;
-            report.reason = body.is_object() ? body.value("error", std::string()) : std::string();
-            break;
-        }
         report.news = SharedScoreNews::unreachable;
         report.reason = answer.status ? "status " + std::to_string(answer.status) : "no answer";
         if (attempt >= timing_.tries || !pause(lock, delay))
             break;
         delay *= 2;
     }
-    busy_ = false;
+    sending_ = false;
     reports_.push_back(std::move(report));
 }
 
-} // namespace kobrlin::scores
+} // namespace kobrlin

@@ -1,0 +1,392 @@
+#include "app/ScoresAnswers.h"
+
+#include "base/Utf8.h"
+#include "ui/EditBox.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace kobrlin {
+
+namespace {
+
+// A JSON value as the answers use it. Numbers keep their text: only whole numbers are read.
+struct Json {
+    enum class Kind { null, boolean, number, string, array, object };
+    Kind kind = Kind::null;
+    std::string text;              // a string's UTF-8, a number's literal
+    std::vector<Json> items;       // an array's; an object's values
+    std::vector<std::string> keys; // an object's, one for each of its items
+
+    const Json* member(std::string_view name) const
+    {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == name)
+                return &items[i];
+        return nullptr;
+    }
+};
+
+// RFC 8259, strictly, on an answer already capped in bytes; nothing nests deeper than kDepth.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    std::optional<Json> document()
+    {
+        Json value;
+        if (!read(value, 0))
+            return std::nullopt;
+        skipSpace();
+        if (at_ != text_.size())
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    static constexpr int kDepth = 4;
+
+    void skipSpace()
+    {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+            ++at_;
+    }
+    bool take(char c)
+    {
+        skipSpace();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    bool literal(std::string_view word)
+    {
+        if (text_.substr(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+    bool read(Json& out, int depth)
+    {
+        skipSpace();
+        if (at_ >= text_.size() || depth > kDepth)
+            return false;
+        const char c = text_[at_];
+        if (c == '{') {
+            ++at_;
+            out.kind = Json::Kind::object;
+            if (take('}'))
+                return true;
+            do {
+                std::string key;
+                skipSpace();
+                if (!string(key) || !take(':'))
+                    return false;
+                out.keys.push_back(std::move(key));
+                out.items.emplace_back();
+                if (!read(out.items.back(), depth + 1))
+                    return false;
+            } while (take(','));
+            return take('}');
+        }
+        if (c == '[') {
+            ++at_;
+            out.kind = Json::Kind::array;
+            if (take(']'))
+                return true;
+            do {
+                out.items.emplace_back();
+                if (!read(out.items.back(), depth + 1))
+                    return false;
+            } while (take(','));
+            return take(']');
+        }
+        if (c == '"') {
+            out.kind = Json::Kind::string;
+            return string(out.text);
+        }
+        if (c == 't' || c == 'f') {
+            out.kind = Json::Kind::boolean;
+            out.text = c == 't' ? "true" : "false";
+            return literal(out.text);
+        }
+        if (c == 'n')
+            return literal("null");
+        out.kind = Json::Kind::number;
+        return number(out.text);
+    }
+    bool number(std::string& out)
+    {
+        const size_t start = at_;
+        const auto digits = [&] {
+            const size_t from = at_;
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
+                ++at_;
+            return at_ > from;
+        };
+        if (at_ < text_.size() && text_[at_] == '-')
+            ++at_;
+        if (at_ < text_.size() && text_[at_] == '0')
+            ++at_;
+        else if (!digits())
+            return false;
+        if (at_ < text_.size() && text_[at_] == '.') {
+            ++at_;
+            if (!digits())
+                return false;
+        }
+        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
+            ++at_;
+            if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-'))
+                ++at_;
+            if (!digits())
+                return false;
+        }
+        out = text_.substr(start, at_ - start);
+        return true;
+    }
+    bool hex4(uint32_t& out)
+    {
+        if (at_ + 4 > text_.size())
+            return false;
+        out = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = text_[at_++];
+            const int v = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (v < 0)
+                return false;
+            out = out * 16 + static_cast<uint32_t>(v);
+        }
+        return true;
+    }
+    // The string's bytes are kept as sent; whether they are good UTF-8 is the field's check.
+    bool string(std::string& out)
+    {
+        if (at_ >= text_.size() || text_[at_] != '"')
+            return false;
+        ++at_;
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '"')
+                return true;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at_ >= text_.size())
+                return false;
+            const char e = text_[at_++];
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'u': {
+                uint32_t cp = 0;
+                if (!hex4(cp))
+                    return false;
+                if (cp >= 0xD800 && cp < 0xDC00) {
+                    uint32_t low = 0;
+                    if (!literal("\\u") || !hex4(low) || low < 0xDC00 || low >= 0xE000)
+                        return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                } else if (cp >= 0xDC00 && cp < 0xE000) {
+                    return false;
+                }
+                appendUtf8(out, cp);
+                break;
+            }
+            default: return false;
+            }
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
+std::optional<Json> parsed(std::string_view answer, size_t maxBytes)
+{
+    if (answer.size() > maxBytes)
+        return std::nullopt;
+    return Reader(answer).document();
+}
+
+// A whole number in [low, high]: no fraction, no exponent, nothing beyond the range.
+template <typename T> std::optional<T> whole(const Json* value, T low, T high)
+{
+    if (!value || value->kind != Json::Kind::number)
+        return std::nullopt;
+    int64_t n = 0;
+    const std::string& t = value->text;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (error != std::errc() || end != t.data() + t.size() || n < static_cast<int64_t>(low) ||
+        n > static_cast<int64_t>(high))
+        return std::nullopt;
+    return static_cast<T>(n);
+}
+
+const std::string* text(const Json* value, size_t maxBytes)
+{
+    if (!value || value->kind != Json::Kind::string || value->text.size() > maxBytes)
+        return nullptr;
+    return &value->text;
+}
+
+bool printableAscii(std::string_view s)
+{
+    for (const char c : s)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
+// A name the name box keeps as it is, and not blank.
+bool playerName(const std::string& name)
+{
+    ui::EditBox box("");
+    box.setText(name);
+    return box.text() == name && name.find_first_not_of(' ') != std::string::npos;
+}
+
+void escaped(std::string& out, std::string_view s)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+std::optional<RoundTicket> ticketOf(std::string_view answer)
+{
+    const std::optional<Json> body = parsed(answer, kMaxTicketAnswerBytes);
+    if (!body || body->kind != Json::Kind::object)
+        return std::nullopt;
+    const std::string* token = text(body->member("token"), 512);
+    const std::optional<uint32_t> seed = whole<uint32_t>(body->member("seed"), 0, UINT32_MAX);
+    if (!token || token->empty() || !printableAscii(*token) || !seed)
+        return std::nullopt;
+    return RoundTicket{*token, *seed};
+}
+
+std::optional<std::vector<SharedTableEntry>> tableOf(std::string_view answer)
+{
+    const std::optional<Json> body = parsed(answer, kMaxTableAnswerBytes);
+    if (!body || body->kind != Json::Kind::array || body->items.size() > kMaxTableRows)
+        return std::nullopt;
+    std::vector<SharedTableEntry> rows;
+    for (const Json& row : body->items) {
+        if (row.kind != Json::Kind::object)
+            return std::nullopt;
+        const std::string* name = text(row.member("name"), 4 * ui::EditBox::kMaxLength);
+        const std::string* date = text(row.member("date"), 32);
+        const std::optional<int32_t> score =
+            whole<int32_t>(row.member("score"), INT32_MIN, std::numeric_limits<int32_t>::max());
+        const std::optional<int64_t> rank = whole<int64_t>(row.member("rank"), 1, INT32_MAX);
+        // Rows in rank order: a rank never falls.
+        if (!name || !playerName(*name) || !date || !printableAscii(*date) || !score || !rank ||
+            (!rows.empty() && *rank < rows.back().rank))
+            return std::nullopt;
+        rows.push_back({*name, *score, *date, *rank});
+    }
+    return rows;
+}
+
+std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer)
+{
+    const std::optional<Json> body = parsed(answer, kMaxRoundAnswerBytes);
+    if (!body || body->kind != Json::Kind::object)
+        return std::nullopt;
+    const std::optional<int32_t> score =
+        whole<int32_t>(body->member("score"), INT32_MIN, std::numeric_limits<int32_t>::max());
+    const std::optional<int64_t> rank = whole<int64_t>(body->member("rank"), 1, INT32_MAX);
+    if (!score || !rank)
+        return std::nullopt;
+    SharedScoreReport report;
+    report.news = SharedScoreNews::accepted;
+    report.score = *score;
+    report.rank = *rank;
+    return report;
+}
+
+std::string refusalReasonOf(std::string_view answer)
+{
+    const std::optional<Json> body = parsed(answer, kMaxRoundAnswerBytes);
+    if (!body || body->kind != Json::Kind::object)
+        return {};
+    const std::string* reason = text(body->member("error"), 200);
+    return reason && printableAscii(*reason) ? *reason : std::string();
+}
+
+std::optional<SharedScoreReport> roundReportOf(int status, std::string_view body, bool tooLarge)
+{
+    SharedScoreReport report;
+    if (tooLarge || status == 200 || status == 201) {
+        if (!tooLarge)
+            if (std::optional<SharedScoreReport> accepted = acceptedRoundOf(body))
+                return accepted;
+        report.news = SharedScoreNews::badAnswer;
+        report.reason = tooLarge ? "an answer too large" : "an answer not of its form";
+        return report;
+    }
+    if (status == 0 || status >= 500)
+        return std::nullopt;
+    report.news = SharedScoreNews::refused;
+    report.reason = refusalReasonOf(body);
+    return report;
+}
+
+std::string base64(std::string_view bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+std::string roundBody(const RoundTicket& ticket, const std::string& name, std::string_view replayFile)
+{
+    std::string out = "{\"token\":";
+    escaped(out, ticket.token);
+    out += ",\"name\":";
+    escaped(out, name);
+    out += ",\"replay\":\"" + base64(replayFile) + "\"}";
+    return out;
+}
+
+} // namespace kobrlin

@@ -1,0 +1,45 @@
+#pragma once
+// What a kobrlin-scores server may answer, read strictly: every field of every answer is
+// checked for its type and range, and anything else (a wrong type, a missing field, a row too
+// many, a name the name box would not keep, JSON that does not parse or nests too deep) makes
+// the whole answer none, never an exception. And the one request body the game sends. Pure
+// functions; any thread.
+#include "app/SharedScores.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kobrlin {
+
+// The most bytes an answer may have; a longer one is refused unread.
+inline constexpr size_t kMaxTicketAnswerBytes = 2048;
+inline constexpr size_t kMaxTableAnswerBytes = 16384; // ten rows of the longest names, escaped
+inline constexpr size_t kMaxRoundAnswerBytes = 2048;
+// The shared top ten: the server is asked for ten rows and may give no more.
+inline constexpr size_t kMaxTableRows = 10;
+
+// POST /api/v1/tokens, 201: {"token": "...", "seed": 0..4294967295}.
+std::optional<RoundTicket> ticketOf(std::string_view answer);
+// GET /api/v1/top?n=10, 200: [{"rank": 1.., "name": "...", "score": int32, "date": "..."}] in
+// rank order, at most ten rows.
+std::optional<std::vector<SharedTableEntry>> tableOf(std::string_view answer);
+// POST /api/v1/rounds, 200/201: {"score": int32, "rank": 1..}.
+std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer);
+// A refusal's {"error": "..."}: the reason, printable ASCII and short, for the log; empty when
+// there is none.
+std::string refusalReasonOf(std::string_view answer);
+
+// What one answer to POST /api/v1/rounds makes of the round: accepted (a good 200/201), a
+// refused answer (a 200/201 not of its form, or too large), refused by the server (another
+// status below 500, its reason for the log), or nothing yet: no answer or the server busy, the
+// same body goes again.
+std::optional<SharedScoreReport> roundReportOf(int status, std::string_view body, bool tooLarge);
+
+// The body of POST /api/v1/rounds.
+std::string roundBody(const RoundTicket& ticket, const std::string& name, std::string_view replayFile);
+std::string base64(std::string_view bytes);
+
+} // namespace kobrlin
