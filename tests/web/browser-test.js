@@ -299,13 +299,19 @@ async function storeFaults(browser, url) {
     const savedA = await waitForRecord(a, `${endA.score}\r\n`);
     check(savedA.startsWith(`${endA.score}\r\n`), `tab A's record is stored (${JSON.stringify(savedA)})`);
     await b.send("Page.bringToFront");
-    // B sat on the menu through A's round: its demo may be playing, and a click ends it first.
-    const idleB = await state(b);
-    if (idleB.demo) {
-        await press(b, 20, 20);
-        await waitForState(b, (s) => !s.demo, 2000, "B's demo to end");
+    // B sat on the menu through A's round: its demo may start at any moment, even just before the
+    // click on START, and a click in a demo only ends it. Click until B's own round runs.
+    for (let tries = 0; tries < 6; ++tries) {
+        const s = await state(b);
+        if (s.game === 1 && !s.demo) break;
+        if (s.demo) {
+            await press(b, 20, 20);
+            await waitForState(b, (t) => !t.demo, 2000, "B's demo to end");
+            continue;
+        }
+        await press(b, 180, 180);
+        await waitForState(b, (t) => t.game === 1 || t.demo === 1, 2000, "B's round").catch(() => {});
     }
-    await press(b, 180, 180);
     const endB = await loseRound(b);
     check(endB.bestScore === endA.score,
           `tab B's round ends against A's stored record (best ${endB.bestScore}, A saved ${endA.score}, B scored ${endB.score})`);
