@@ -287,6 +287,7 @@ TEST_P(LanguageWalk, RoundPauseAndDialogShowTheLanguage)
     const ui::ScreenRect playfield = runner_->window().controls().screenRect(ui::ControlId::playfield);
     expectFits(ui::kPauseFont, i18n::tr("PAUZA"), ui::kPauseOutlinePx, playfield.w);
     expectFits(ui::kPauseHintFont, i18n::tr("P = pokračovat"), ui::kPauseHintOutlinePx, playfield.w);
+    expectFits(ui::kPauseHintFont, i18n::tr("klepni na zelené tlačítko"), ui::kPauseHintOutlinePx, playfield.w);
     const int corner = ui::kDemoSignWidthPx - ui::kDemoMarginPx - ui::kDemoPlatePadPx; // the plate within the corner
     expectFits(ui::kDemoFont, i18n::tr("DEMO"), ui::kPauseOutlinePx, corner);
     expectFits(ui::kDemoHintFont, i18n::tr("klávesa: zpět do menu"), ui::kPauseHintOutlinePx, corner);
