@@ -33,7 +33,10 @@ protected:
         language_ = Language(GetParam());
         const std::string code(language_.row().code);
         home_ = std::filesystem::current_path();
-        const std::filesystem::path work = home_ / ("walk-" + code);
+        // A folder of each test's own: ctest runs the walks of one language side by side.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        const std::filesystem::path work = home_ / ("walk-" + code + "-" + test);
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work / "data");
         // A record any score beats, so that the dialog offers to save; the lettering font.
