@@ -4,20 +4,30 @@
 # file, the binary stripped, dependencies from dpkg-shlibdeps, root-owned files with standard modes.
 find_program(KOBRLIN_GZIP gzip REQUIRED)
 set(_kobrlin_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/kobrlin)
-set(_kobrlin_compressed ${KOBRLIN_PACKAGING_OUT}/man6/kobrlin.6.gz ${KOBRLIN_PACKAGING_OUT}/cs/man6/kobrlin.6.gz
-                        ${KOBRLIN_PACKAGING_OUT}/changelog.gz)
+set(_kobrlin_compressed ${KOBRLIN_PACKAGING_OUT}/man6/kobrlin.6.gz ${KOBRLIN_PACKAGING_OUT}/changelog.gz)
+set(_kobrlin_compress_commands)
+set(_kobrlin_man_sources)
+foreach(lang ${KOBRLIN_MAN_LANGUAGES})
+    list(APPEND _kobrlin_compressed ${KOBRLIN_PACKAGING_OUT}/${lang}/man6/kobrlin.6.gz)
+    list(APPEND _kobrlin_man_sources ${KOBRLIN_PACKAGING_OUT}/${lang}/kobrlin.6)
+    list(APPEND _kobrlin_compress_commands
+         COMMAND ${CMAKE_COMMAND} -E make_directory ${KOBRLIN_PACKAGING_OUT}/${lang}/man6
+         COMMAND ${KOBRLIN_GZIP} -9nc ${KOBRLIN_PACKAGING_OUT}/${lang}/kobrlin.6 > ${KOBRLIN_PACKAGING_OUT}/${lang}/man6/kobrlin.6.gz)
+endforeach()
 add_custom_command(
     OUTPUT ${_kobrlin_compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${KOBRLIN_PACKAGING_OUT}/man6 ${KOBRLIN_PACKAGING_OUT}/cs/man6
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KOBRLIN_PACKAGING_OUT}/man6
     COMMAND ${KOBRLIN_GZIP} -9nc ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 > ${KOBRLIN_PACKAGING_OUT}/man6/kobrlin.6.gz
-    COMMAND ${KOBRLIN_GZIP} -9nc ${KOBRLIN_PACKAGING_OUT}/cs/kobrlin.6 > ${KOBRLIN_PACKAGING_OUT}/cs/man6/kobrlin.6.gz
+    ${_kobrlin_compress_commands}
     COMMAND ${KOBRLIN_GZIP} -9nc ${KOBRLIN_PACKAGING_OUT}/changelog > ${KOBRLIN_PACKAGING_OUT}/changelog.gz
-    DEPENDS ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 ${KOBRLIN_PACKAGING_OUT}/cs/kobrlin.6 ${KOBRLIN_PACKAGING_OUT}/changelog
+    DEPENDS ${KOBRLIN_PACKAGING_OUT}/kobrlin.6 ${_kobrlin_man_sources} ${KOBRLIN_PACKAGING_OUT}/changelog
     VERBATIM)
 add_custom_target(kobrlin-package-docs ALL DEPENDS ${_kobrlin_compressed})
 
 install(FILES ${KOBRLIN_PACKAGING_OUT}/man6/kobrlin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${KOBRLIN_PACKAGING_OUT}/cs/man6/kobrlin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/cs/man6)
+foreach(lang ${KOBRLIN_MAN_LANGUAGES})
+    install(FILES ${KOBRLIN_PACKAGING_OUT}/${lang}/man6/kobrlin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man6)
+endforeach()
 # The copyright file: who made what (packaging/debian/copyright.in), then the licences' full texts
 # from the files that ship them, in the format's indentation.
 function(_kobrlin_licence_paragraph name text out)

@@ -40,7 +40,7 @@ inline constexpr Language Language::en = languageWithCode(kOthersLanguage);
 
 std::string_view languageCode(Language language);
 
-// Every code of the table, as a usage line lists them: "cs|en".
+// Every code of the table, as a usage line lists them: "cs|en|sk|pl|de".
 std::string languageCodes(std::string_view separator = "|");
 
 // A code of the table, as `--lang` takes it; nothing for anything else.

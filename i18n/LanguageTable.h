@@ -77,10 +77,149 @@ inline constexpr std::array<PictureTwin, 35> kEnglishPictures{{
     {"Image28", "pictures/en/Image28.jpg"},
 }};
 
+// Slovak, Polish and German the same way: the Czech file where the words are the Czech ones
+// (START, OK, GAME OVER and a few more, see po/glossary.md).
+inline constexpr std::array<PictureTwin, 2> kSlovakSprites{{
+    {"plet",    "sprites/sk/plet.bmp"},
+    {"label00", "sprites/sk/label00.bmp"},
+}};
+
+inline constexpr std::array<PictureTwin, 35> kSlovakPictures{{
+    {"Image1",  "pictures/sk/Image1.jpg"},
+    {"Image11", "pictures/sk/Image11.bmp"},
+    {"menu",    "pictures/sk/menu.bmp"},
+    {"Image22", "pictures/sk/Image22.bmp"},
+    {"pomalu2", "pictures/sk/pomalu2.bmp"},
+    {"rychle1", "pictures/sk/rychle1.bmp"},
+    {"rychle2", "pictures/sk/rychle2.bmp"},
+    {"Image6",  "pictures/Image6.jpg"},
+    {"Image7",  "pictures/sk/Image7.jpg"},
+    {"Image8",  "pictures/Image8.jpg"},
+    {"nosave",  "pictures/sk/nosave.jpg"},
+    {"Image10", "pictures/sk/Image10.jpg"},
+    {"Image9",  "pictures/sk/Image9.jpg"},
+    {"nosave2", "pictures/sk/nosave2.jpg"},
+    {"ok2",     "pictures/ok2.jpg"},
+    {"Image12", "pictures/sk/Image12.jpg"},
+    {"Image13", "pictures/sk/Image13.jpg"},
+    {"start2",  "pictures/sk/start2.jpg"},
+    {"Image15", "pictures/sk/Image15.jpg"},
+    {"Image16", "pictures/sk/Image16.jpg"},
+    {"Image17", "pictures/sk/Image17.jpg"},
+    {"Image18", "pictures/sk/Image18.jpg"},
+    {"help2",   "pictures/sk/help2.jpg"},
+    {"odkazy2", "pictures/sk/odkazy2.jpg"},
+    {"exit2",   "pictures/sk/exit2.jpg"},
+    {"score2",  "pictures/sk/score2.jpg"},
+    {"Image14", "pictures/sk/Image14.jpg"},
+    {"Image19", "pictures/sk/Image19.jpg"},
+    {"Image20", "pictures/sk/Image20.jpg"},
+    {"Image25", "pictures/sk/Image25.jpg"},
+    {"Image26", "pictures/Image26.jpg"},
+    {"klavesy2", "pictures/klavesy2.jpg"},
+    {"Image27", "pictures/sk/Image27.jpg"},
+    {"zpet2",   "pictures/sk/zpet2.jpg"},
+    {"Image28", "pictures/sk/Image28.jpg"},
+}};
+
+inline constexpr std::array<PictureTwin, 2> kPolishSprites{{
+    {"plet",    "sprites/pl/plet.bmp"},
+    {"label00", "sprites/pl/label00.bmp"},
+}};
+
+inline constexpr std::array<PictureTwin, 35> kPolishPictures{{
+    {"Image1",  "pictures/pl/Image1.jpg"},
+    {"Image11", "pictures/pl/Image11.bmp"},
+    {"menu",    "pictures/pl/menu.bmp"},
+    {"Image22", "pictures/pl/Image22.bmp"},
+    {"pomalu2", "pictures/pl/pomalu2.bmp"},
+    {"rychle1", "pictures/pl/rychle1.bmp"},
+    {"rychle2", "pictures/pl/rychle2.bmp"},
+    {"Image6",  "pictures/Image6.jpg"},
+    {"Image7",  "pictures/Image7.jpg"},
+    {"Image8",  "pictures/Image8.jpg"},
+    {"nosave",  "pictures/pl/nosave.jpg"},
+    {"Image10", "pictures/pl/Image10.jpg"},
+    {"Image9",  "pictures/pl/Image9.jpg"},
+    {"nosave2", "pictures/pl/nosave2.jpg"},
+    {"ok2",     "pictures/ok2.jpg"},
+    {"Image12", "pictures/pl/Image12.jpg"},
+    {"Image13", "pictures/pl/Image13.jpg"},
+    {"start2",  "pictures/pl/start2.jpg"},
+    {"Image15", "pictures/pl/Image15.jpg"},
+    {"Image16", "pictures/pl/Image16.jpg"},
+    {"Image17", "pictures/pl/Image17.jpg"},
+    {"Image18", "pictures/pl/Image18.jpg"},
+    {"help2",   "pictures/pl/help2.jpg"},
+    {"odkazy2", "pictures/pl/odkazy2.jpg"},
+    {"exit2",   "pictures/pl/exit2.jpg"},
+    {"score2",  "pictures/pl/score2.jpg"},
+    {"Image14", "pictures/pl/Image14.jpg"},
+    {"Image19", "pictures/pl/Image19.jpg"},
+    {"Image20", "pictures/pl/Image20.jpg"},
+    {"Image25", "pictures/pl/Image25.jpg"},
+    {"Image26", "pictures/pl/Image26.jpg"},
+    {"klavesy2", "pictures/pl/klavesy2.jpg"},
+    {"Image27", "pictures/pl/Image27.jpg"},
+    {"zpet2",   "pictures/pl/zpet2.jpg"},
+    {"Image28", "pictures/pl/Image28.jpg"},
+}};
+
+inline constexpr std::array<PictureTwin, 2> kGermanSprites{{
+    {"plet",    "sprites/de/plet.bmp"},
+    {"label00", "sprites/de/label00.bmp"},
+}};
+
+inline constexpr std::array<PictureTwin, 35> kGermanPictures{{
+    {"Image1",  "pictures/de/Image1.jpg"},
+    {"Image11", "pictures/de/Image11.bmp"},
+    {"menu",    "pictures/de/menu.bmp"},
+    {"Image22", "pictures/de/Image22.bmp"},
+    {"pomalu2", "pictures/de/pomalu2.bmp"},
+    {"rychle1", "pictures/de/rychle1.bmp"},
+    {"rychle2", "pictures/de/rychle2.bmp"},
+    {"Image6",  "pictures/Image6.jpg"},
+    {"Image7",  "pictures/de/Image7.jpg"},
+    {"Image8",  "pictures/Image8.jpg"},
+    {"nosave",  "pictures/de/nosave.jpg"},
+    {"Image10", "pictures/de/Image10.jpg"},
+    {"Image9",  "pictures/de/Image9.jpg"},
+    {"nosave2", "pictures/de/nosave2.jpg"},
+    {"ok2",     "pictures/ok2.jpg"},
+    {"Image12", "pictures/de/Image12.jpg"},
+    {"Image13", "pictures/de/Image13.jpg"},
+    {"start2",  "pictures/de/start2.jpg"},
+    {"Image15", "pictures/de/Image15.jpg"},
+    {"Image16", "pictures/de/Image16.jpg"},
+    {"Image17", "pictures/de/Image17.jpg"},
+    {"Image18", "pictures/de/Image18.jpg"},
+    {"help2",   "pictures/de/help2.jpg"},
+    {"odkazy2", "pictures/de/odkazy2.jpg"},
+    {"exit2",   "pictures/de/exit2.jpg"},
+    {"score2",  "pictures/de/score2.jpg"},
+    {"Image14", "pictures/de/Image14.jpg"},
+    {"Image19", "pictures/de/Image19.jpg"},
+    {"Image20", "pictures/de/Image20.jpg"},
+    {"Image25", "pictures/de/Image25.jpg"},
+    {"Image26", "pictures/de/Image26.jpg"},
+    {"klavesy2", "pictures/de/klavesy2.jpg"},
+    {"Image27", "pictures/de/Image27.jpg"},
+    {"zpet2",   "pictures/de/zpet2.jpg"},
+    {"Image28", "pictures/de/Image28.jpg"},
+}};
+
 inline constexpr std::array kLanguages{
     // Czech is the game's own: its texts are the code's and its pictures the catalogue's.
     LanguageRow{"cs", "", {}, {}, "cs", 0x05},
     LanguageRow{"en", "messages/en.mo", kEnglishSprites, kEnglishPictures, "en", 0x09},
+#ifndef __EMSCRIPTEN__
+    // The web page sends every picture it embeds, and these three languages' twins would take it
+    // over its 3 MB: it speaks them once it loads only the chosen language's pictures.
+    // cmake/EmbedAssets.cmake leaves their files out of the web build (_kobrlin_web_leaves_out).
+    LanguageRow{"sk", "messages/sk.mo", kSlovakSprites, kSlovakPictures, "sk", 0x1B},
+    LanguageRow{"pl", "messages/pl.mo", kPolishSprites, kPolishPictures, "pl", 0x15},
+    LanguageRow{"de", "messages/de.mo", kGermanSprites, kGermanPictures, "de", 0x07},
+#endif
 };
 // clang-format on
 

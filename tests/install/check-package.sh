@@ -32,13 +32,13 @@ grep -v '^[-d]rw[-x]r-[-x]r-[-x] root/root ' "$work/contents.txt" && fail "files
 for f in usr/games/kobrlin usr/lib/games/kobrlin/kobrlin \
          usr/share/games/kobrlin/data/{cursor.cur,thorazin.ttf,music.ogg,data.dat} \
          usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
-         usr/share/man/man6/kobrlin.6.gz usr/share/man/cs/man6/kobrlin.6.gz \
+         usr/share/man/man6/kobrlin.6.gz usr/share/man/{cs,sk,pl,de}/man6/kobrlin.6.gz \
          usr/share/doc/kobrlin/{copyright,changelog.gz,CREDITS.md} \
          usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
     [ -s "$root/$f" ] || fail "missing: /$f"
 done
 file -b "$root/usr/lib/games/kobrlin/kobrlin" | grep -q ', stripped' || fail "the game is not stripped"
-for f in usr/share/man/man6/kobrlin.6.gz usr/share/man/cs/man6/kobrlin.6.gz usr/share/doc/kobrlin/changelog.gz; do
+for f in usr/share/man/man6/kobrlin.6.gz usr/share/man/{cs,sk,pl,de}/man6/kobrlin.6.gz usr/share/doc/kobrlin/changelog.gz; do
     gzip -t "$root/$f" || fail "/$f is not gzip"
 done
 zcat "$root/usr/share/doc/kobrlin/changelog.gz" >"$work/changelog"

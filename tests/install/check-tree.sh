@@ -12,7 +12,7 @@ rm -rf -- "$prefix"
 
 for f in bin/kobrlin libexec/kobrlin/kobrlin \
          share/kobrlin/data/{cursor.cur,thorazin.ttf,thorazin-LICENSE.txt,music.ogg,data.dat,CREDITS.md} \
-         share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/kobrlin.6 share/man/cs/man6/kobrlin.6; do
+         share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/kobrlin.6 share/man/{cs,sk,pl,de}/man6/kobrlin.6; do
     [ -f "$prefix/$f" ] && [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
 [ -x "$prefix/bin/kobrlin" ] || fail "bin/kobrlin is not executable"
@@ -44,21 +44,30 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
 grep -q '<release version="[0-9]' "$metainfo" || fail "metainfo has no release"
 grep -q '^\.TH KOBRLIN 6 ' "$prefix/share/man/man6/kobrlin.6" || fail "man page heading"
-grep -q '^\.TH KOBRLIN 6 ' "$prefix/share/man/cs/man6/kobrlin.6" || fail "Czech man page heading"
+for lang in cs sk pl de; do
+    grep -q '^\.TH KOBRLIN 6 ' "$prefix/share/man/$lang/man6/kobrlin.6" || fail "$lang man page heading"
+done
 if command -v groff >/dev/null; then
     [ -z "$(groff -man -ww -z "$prefix/share/man/man6/kobrlin.6" 2>&1)" ] || fail "man page warnings"
-    [ -z "$(groff -k -man -ww -z -Tutf8 "$prefix/share/man/cs/man6/kobrlin.6" 2>&1)" ] ||
-        fail "Czech man page warnings"
+    for lang in cs sk pl de; do
+        [ -z "$(groff -k -man -ww -z -Tutf8 "$prefix/share/man/$lang/man6/kobrlin.6" 2>&1)" ] ||
+            fail "$lang man page warnings"
+    done
 fi
-# English and Czech: the desktop entry's texts, the metainfo's summary and description.
+# English and every translation: the desktop entry's texts, the metainfo's summary and description.
 for key in GenericName Comment Keywords; do
-    grep -q "^$key=" "$desktop" && grep -q "^$key\[cs\]=" "$desktop" || fail "desktop entry: $key not in both languages"
+    grep -q "^$key=" "$desktop" || fail "desktop entry: no $key"
+    for lang in cs sk pl de; do
+        grep -q "^$key\[$lang\]=" "$desktop" || fail "desktop entry: $key not in $lang"
+    done
 done
-grep -q '<summary xml:lang="cs">' "$metainfo" && grep -q '<p xml:lang="cs">' "$metainfo" ||
-    fail "metainfo has no Czech summary or description"
+for lang in cs sk pl de; do
+    grep -q "<summary xml:lang=\"$lang\">" "$metainfo" && grep -q "<p xml:lang=\"$lang\">" "$metainfo" ||
+        fail "metainfo has no $lang summary or description"
+done
 grep -qF '\-\-lang' "$prefix/share/man/man6/kobrlin.6" || fail "man page does not tell --lang"
 if grep -l '@[A-Z_]*@' "$prefix/bin/kobrlin" "$metainfo" "$prefix/share/man/man6/kobrlin.6" \
-    "$prefix/share/man/cs/man6/kobrlin.6"; then
+    "$prefix"/share/man/{cs,sk,pl,de}/man6/kobrlin.6; then
     fail "placeholders left unreplaced"
 fi
 

@@ -33,7 +33,7 @@ check 2 /dev/null --seed 4294967296 good.scn
 check 2 /dev/null --seed '' good.scn
 check 2 /dev/null --seed ' 7' good.scn
 check 2 /dev/null --seed 0x10 good.scn
-check 2 /dev/null --lang de good.scn
+check 2 /dev/null --lang ja good.scn
 check 2 /dev/null --frobnicate good.scn
 check 2 /dev/null folder
 check 2 /dev/null /dev/zero

@@ -193,8 +193,10 @@ TEST_F(CatalogueTest, EmbeddedBytesAreTheFilesOnDisk)
     const std::vector<std::string_view> paths = embeddedAssetPaths();
     // Czech sprites, pictures (the keys card and its 4 page buttons among them, the help for touch),
     // sounds (and the rewards' 6 further takes) and the icon; the English twins (2 sprites, 22
-    // pictures); the English message catalogue, compiled at build time; the demo's replay.
-    EXPECT_EQ(paths.size(), 33u + 42u + 11u + 6u + 1u + 24u + 1u + 1u);
+    // pictures); the English message catalogue, compiled at build time; the demo's replay; the
+    // Slovak, Polish and German twins (2 sprites each, 30, 31 and 32 pictures) and their three
+    // catalogues.
+    EXPECT_EQ(paths.size(), 33u + 42u + 11u + 6u + 1u + 24u + 1u + 1u + (32u + 33u + 34u) + 3u);
     for (std::string_view path : paths) {
         SCOPED_TRACE(std::string(path));
         std::span<const uint8_t> embedded = embeddedAsset(path);

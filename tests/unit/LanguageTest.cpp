@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -73,8 +74,8 @@ TEST(Language, OptionTakesOnlyALanguageCode)
     EXPECT_EQ(parseLanguageCode(""), std::nullopt);
     EXPECT_EQ(languageCode(Language::en), "en");
     EXPECT_EQ(languageCode(Language::cs), "cs");
-    EXPECT_EQ(languageCodes(), "cs|en");
-    EXPECT_EQ(languageCodes(" or "), "cs or en");
+    EXPECT_EQ(languageCodes(), "cs|en|sk|pl|de");
+    EXPECT_EQ(languageCodes(" or "), "cs or en or sk or pl or de");
 }
 
 TEST(Language, WindowsUiLanguageFindsItsRowElseEnglish)
@@ -83,6 +84,29 @@ TEST(Language, WindowsUiLanguageFindsItsRowElseEnglish)
     EXPECT_EQ(languageFromWindowsId(0x09), Language::en); // LANG_ENGLISH
     EXPECT_EQ(languageFromWindowsId(0x11), Language::en); // LANG_JAPANESE
     EXPECT_EQ(languageFromWindowsId(0x00), Language::en); // LANG_NEUTRAL
+}
+
+// Slovak, Polish and German are chosen by the same rules as the first two: the first of the
+// system's entries that the game speaks wins, whatever its region.
+TEST(Language, ChoosesSlovakPolishAndGermanByTheSameRules)
+{
+    constexpr Language sk = languageWithCode("sk"), pl = languageWithCode("pl"), de = languageWithCode("de");
+    EXPECT_EQ(languageFromList("sk_SK.UTF-8"), sk);
+    EXPECT_EQ(languageFromList("pl_PL.ISO-8859-2"), pl);
+    EXPECT_EQ(languageFromList("de_AT.UTF-8@euro"), de);
+    EXPECT_EQ(languageFromList("ja:de_CH:cs"), de);             // a LANGUAGE list: the first we have
+    EXPECT_EQ(languageFromList("sk-SK,cs;q=0.9,en;q=0.8"), sk); // a browser's list
+    EXPECT_EQ(languageFromList("en-GB,pl"), Language::en);
+    const std::map<std::string, std::string> env{{"LANGUAGE", "pl"}, {"LANG", "cs_CZ.UTF-8"}};
+    EXPECT_EQ(languageFromEnvironment([&](const char* name) {
+                  const auto it = env.find(name);
+                  return it == env.end() ? nullptr : it->second.c_str();
+              }),
+              pl);
+    EXPECT_EQ(languageFromWindowsId(0x1B), sk); // LANG_SLOVAK
+    EXPECT_EQ(languageFromWindowsId(0x15), pl); // LANG_POLISH
+    EXPECT_EQ(languageFromWindowsId(0x07), de); // LANG_GERMAN
+    EXPECT_EQ(parseLanguageCode("de"), de);
 }
 
 std::set<std::string_view> twinNames(std::span<const PictureTwin> twins)
@@ -120,6 +144,26 @@ TEST(LanguageTable, EveryLanguageHasItsCatalogueAndATwinOfEveryLetteredPicture)
         for (const auto twins : {row.spriteTwins, row.pictureTwins})
             for (const PictureTwin& twin : twins)
                 EXPECT_FALSE(embeddedAsset(twin.file).empty()) << twin.file;
+    }
+    // Every twin the generators wrote (assets/pictures/<code>/, assets/sprites/<code>/) is the one
+    // its row shows: a row pointing at the Czech file where the language has its own would show
+    // Czech words.
+    for (const LanguageRow& row : kLanguages) {
+        SCOPED_TRACE(row.code);
+        std::set<std::string> listed, written;
+        for (const auto twins : {row.spriteTwins, row.pictureTwins})
+            for (const PictureTwin& twin : twins)
+                listed.insert(std::string(twin.file));
+        for (const char* folder : {"pictures", "sprites"}) {
+            const std::filesystem::path dir =
+                std::filesystem::path(KOBRLIN_SOURCE_DIR) / "assets" / folder / std::string(row.code);
+            if (std::filesystem::is_directory(dir))
+                for (const auto& file : std::filesystem::directory_iterator(dir))
+                    written.insert(std::string(folder) + "/" + std::string(row.code) + "/" +
+                                   file.path().filename().string());
+        }
+        for (const std::string& file : written)
+            EXPECT_EQ(listed.count(file), 1u) << file << " is written but its row shows another";
     }
     // Every compiled po/<code>.po belongs to a row.
     for (const std::string_view path : embeddedAssetPaths())

@@ -56,7 +56,7 @@ TEST(PlayfieldSigns, ReplaySignSaysWhatItIs)
     EXPECT_NE(i18n::tr("ZÁZNAM"), i18n::tr("DEMO"));
     i18n::setLanguage(i18n::Language::en);
     EXPECT_EQ(i18n::tr("ZÁZNAM"), "REPLAY");
-    EXPECT_EQ(i18n::tr("klávesa: zpět do menu"), "a key: back to the menu");
+    EXPECT_EQ(i18n::tr("klávesa: zpět do menu"), "a key: back to menu");
     i18n::setLanguage(i18n::Language::cs);
 }
 

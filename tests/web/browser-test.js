@@ -383,7 +383,7 @@ async function main() {
         const plainHost = await servePlain(dist);
         try {
             const plainUrl = `http://127.0.0.1:${plainHost.port}/`;
-            const { page, sent } = await openCounted(browser, plainUrl, "de-DE,de,en-GB,en");
+            const { page, sent } = await openCounted(browser, plainUrl, "ja-JP,ja,en-GB,en");
             await waitForState(page, (s) => s.running === 1, 20000, "the English game to start");
             await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
             const english = await canvasPicture(page);
@@ -401,7 +401,7 @@ async function main() {
             await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 
             // A browser that cannot inflate: the plain files, the same menu.
-            const old = await openCounted(browser, plainUrl, "de-DE,de,en-GB,en", "delete window.DecompressionStream;");
+            const old = await openCounted(browser, plainUrl, "ja-JP,ja,en-GB,en", "delete window.DecompressionStream;");
             await waitForState(old.page, (s) => s.running === 1, 20000, "the game without DecompressionStream");
             await old.page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
             const oldDiff = differing(await canvasPicture(old.page), expected);
@@ -418,7 +418,7 @@ async function main() {
         const encodingHost = await serve(dist, { gzEncoded: true });
         try {
             const encodedUrl = `http://127.0.0.1:${encodingHost.address().port}/`;
-            const { page, consoleEntries } = await openPage(browser, encodedUrl, "de-DE,de,en-GB,en");
+            const { page, consoleEntries } = await openPage(browser, encodedUrl, "ja-JP,ja,en-GB,en");
             await waitForState(page, (s) => s.running === 1, 20000, "the game from a host that encodes the .gz files");
             await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
             const diff = differing(await canvasPicture(page), runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]));

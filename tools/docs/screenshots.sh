@@ -2,13 +2,16 @@
 # Renders every screenshot and mock-up in docs/ from the current sources, so that they show the game
 # as it is now. Rebuilds what it needs; repeatable.
 #
-#   tools/docs/screenshots.sh [runner] [web] [windows]      (none: all three)
+#   tools/docs/screenshots.sh [runner] [languages] [web] [windows]      (none: all four)
 #
 #   runner   the desktop game as the scenario runner composes it (build-docs/kobrlin-scenario):
 #            menu-mock.png, menu-mock-en.png, window-mock.png, playfield-mock.png,
 #            shot-menu-highlight.png, shot-hint-edge.png, shot-pause.png (both languages),
 #            shot-keys-card.png and shot-settings.png (both languages), shot-name-box.png,
 #            shot-top-ten.png, shot-demo.png, shot-replay.png and shot-miss.png (both languages)
+#   languages  every language of the table through the runner: the menu, the help, the keys
+#            card, the high-score panel, the links, a round, the pause and the game-over dialog,
+#            one sheet each: languages-<code>.png
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
 #            web-page.png; on a phone with touch (tools/docs/phone-shots.js), wide and upright
 #            in both languages: phone-landscape.png, phone-portrait.png
@@ -24,9 +27,9 @@ source tools/packages.sh
 build=$repo/build-docs
 docs=$repo/docs
 what=("$@")
-[ ${#what[@]} -gt 0 ] || what=(runner web windows)
+[ ${#what[@]} -gt 0 ] || what=(runner languages web windows)
 for w in "${what[@]}"; do
-    case "$w" in runner | web | windows) ;; *) echo "screenshots.sh: unknown part $w (runner, web, windows)" >&2; exit 2 ;; esac
+    case "$w" in runner | languages | web | windows) ;; *) echo "screenshots.sh: unknown part $w (runner, languages, web, windows)" >&2; exit 2 ;; esac
 done
 wants() { [[ " ${what[*]} " == *" $1 "* ]]; }
 mkdir -p "$build/shots"
@@ -125,11 +128,35 @@ ROUNDS
     rm -f "$dir/data/cursor.cur" "$dir/data/thorazin.ttf" "$dir/data/music.ogg" "$dir/round.scn"
 }
 
-runnerShots() {
+buildRunner() {
     tools/need-packages.sh "${BUILD_PACKAGES[@]}" imagemagick
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOBRLIN_TESTS=OFF >"$build/configure.log" 2>&1 ||
         { tail -20 "$build/configure.log" >&2; exit 1; }
     cmake --build "$build" --target kobrlin-scenario -j"${KOBRLIN_JOBS:-$(nproc)}"
+}
+# Every language the runner takes (its usage line lists the table's codes), each on one sheet.
+languageShots() {
+    buildRunner
+    local lang langs
+    langs=$({ "$build/kobrlin-scenario" --help 2>&1 || true; } | sed -n 's/.*--lang \([a-z|]*\).*/\1/p' | head -1 | tr '|' ' ')
+    [ -n "$langs" ] || { echo "screenshots.sh: the runner names no languages" >&2; exit 1; }
+    for lang in $langs; do
+        echo 'wait 1000' | scene "l-menu-$lang" --lang "$lang"
+        pressScript 220 | scene "l-help-$lang" --lang "$lang"
+        { pressScript 220; echo 'move 400 386'; echo 'wait 150'; echo 'click 400 386'; echo 'wait 300'; } |
+            scene "l-keys-$lang" --lang "$lang"
+        pressScript 260 | scene "l-score-$lang" --lang "$lang"
+        pressScript 300 | scene "l-links-$lang" --lang "$lang"
+        { roundScript 12000; echo 'move 560 460'; echo 'wait 700'; } | SEED=5 scene "l-round-$lang" --lang "$lang"
+        { echo 'click 150 180'; echo 'wait 2000'; echo 'key p'; echo 'wait 500'; } | scene "l-pause-$lang" --lang "$lang"
+        { roundScript 30000; echo 'until lives == 0 60000'; echo 'wait 600'; } |
+            DATA=$kRecordToBeat SEED=5 scene "l-over-$lang" --lang "$lang"
+        sheet "$docs/languages-$lang.png" 4 "$work"/l-{menu,help,keys,score,links,round,pause,over}-"$lang".bmp
+    done
+    echo "languages: $(for lang in $langs; do printf 'languages-%s.png ' "$lang"; done)"
+}
+runnerShots() {
+    buildRunner
     local lang
     for lang in cs en; do
         echo 'wait 1000' | scene "menu-$lang" --lang $lang
@@ -217,6 +244,7 @@ windowsShots() {
     echo "windows: windows-wine.png windows-wine-en.png"
 }
 
+wants languages && languageShots
 wants runner && runnerShots
 wants web && webShots
 wants windows && windowsShots

@@ -1,9 +1,10 @@
 """Builds the window pictures, the program icon, the cursor and the look-at-me sheets.
 
 Run through build.sh. Writes assets/pictures/*, assets/icon/*, data/cursor.cur and
-docs/contact-pictures.png, then checks them. The English twins of the pictures that carry words go
-to assets/pictures/en/, with docs/contact-english.png and docs/keys-card.png; a twin whose word is
-the same in both languages is not written, the game shows the Czech file. The window as the game
+docs/contact-pictures.png, then checks them. Each language's twins of the pictures that carry words
+go to assets/pictures/<code>/, with docs/contact-english.png, docs/contact-<code>.png and
+docs/keys-card.png; a twin whose words are the Czech ones is not written, the game shows the Czech
+file. The window as the game
 shows these pictures is rendered by the game itself: tools/docs/screenshots.sh.
 """
 import os
@@ -18,12 +19,12 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
 
 from pics import icons, pictures as pc, scene, sheets  # noqa: E402
-from pics.words import words  # noqa: E402
+from pics.words import LANGUAGES, words  # noqa: E402
 from pics.common import (BAR_GREY, BAR_GREY2, EXIT_KEY, KEY_GREEN, write_bmp, write_jpeg,  # noqa: E402
                          write_png)
 
 PICTURES = os.path.join(ROOT, "assets", "pictures")
-PICTURES_EN = os.path.join(PICTURES, "en")
+TWIN_LANGUAGES = [lang for lang in LANGUAGES if lang != "cs"]
 ICON_DIR = os.path.join(ROOT, "assets", "icon")
 CURSOR = os.path.join(ROOT, "data", "cursor.cur")
 DOCS = os.path.join(ROOT, "docs")
@@ -63,9 +64,9 @@ LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychl
             "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2", "Image28"]
 
 
-# The two full-window scenes are painted, soft-edged but for their banner: a coarser luma keeps every
-# JPEG of both languages together within the budget below, the bytes they took before their chroma
-# was quantised finely (the page sends them all and stays under 3 MB).
+# The two full-window scenes are painted, soft-edged but for their banner: a coarser luma keeps the
+# JPEGs of Czech and English together within the budget below, the bytes they took before their
+# chroma was quantised finely.
 SCENE_QUALITY = (72, 92)
 JPEG_BUDGET = 650_000
 
@@ -115,11 +116,12 @@ def round_length():
 
 
 def path_of(name, lang="cs"):
-    return os.path.join(PICTURES if lang == "cs" else PICTURES_EN, f"{name}.{TABLE[name][1]}")
+    return os.path.join(PICTURES if lang == "cs" else os.path.join(PICTURES, lang), f"{name}.{TABLE[name][1]}")
 
 
-def check_written(problems, english):
-    files = [(name, path_of(name)) for name in TABLE] + [(name, path_of(name, "en")) for name in english]
+def check_written(problems, twins):
+    files = [(name, path_of(name)) for name in TABLE]
+    files += [(name, path_of(name, lang)) for lang, names in twins.items() for name in names]
     for name, path in files:
         size, kind, key = TABLE[name]
         with open(path, "rb") as fh:
@@ -148,9 +150,10 @@ def check_written(problems, english):
             greenish = sum(1 for r, g, b in rgb.getdata() if (r, g, b) != key and g > 200 and r < 70 and b < 70)
             if greenish:
                 problems.append(f"{name}: {greenish} green-looking opaque pixels")
-    jpeg_bytes = sum(os.path.getsize(path) for _, path in files if path.endswith(".jpg"))
+    czech_bytes = sum(os.path.getsize(path_of(name)) for name in TABLE if TABLE[name][1] == "jpg")
+    jpeg_bytes = czech_bytes + sum(os.path.getsize(path_of(n, "en")) for n in twins["en"] if TABLE[n][1] == "jpg")
     if jpeg_bytes > JPEG_BUDGET:
-        problems.append(f"the JPEGs take {jpeg_bytes} bytes, over the budget of {JPEG_BUDGET}")
+        problems.append(f"the Czech and English JPEGs take {jpeg_bytes} bytes, over the budget of {JPEG_BUDGET}")
     # the menu buttons lie on the white card: their ground must be the card's white
     card = Image.open(path_of("Image12")).convert("RGB")
     for name, x, y in (("Image13", 135, 168), ("Image15", 135, 208), ("Image16", 135, 248),
@@ -163,7 +166,7 @@ def check_written(problems, english):
 
 
 def main():
-    for d in (PICTURES, PICTURES_EN, ICON_DIR, os.path.dirname(CURSOR), DOCS):
+    for d in [PICTURES, ICON_DIR, os.path.dirname(CURSOR), DOCS] + [os.path.join(PICTURES, l) for l in TWIN_LANGUAGES]:
         os.makedirs(d, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         p = make_all()
@@ -171,14 +174,18 @@ def main():
             assert p[name].size == size, (name, p[name].size)
             write_picture(p[name], name, "cs", tmp)
 
-        # English twins, only where the words differ
-        p_en = make_all("en")
-        english = [name for name in LETTERED if p_en[name].tobytes() != p[name].tobytes()]
-        for name in os.listdir(PICTURES_EN):
-            if os.path.splitext(name)[0] not in english:
-                os.remove(os.path.join(PICTURES_EN, name))
-        for name in english:
-            write_picture(p_en[name], name, "en", tmp)
+        # every language's twins, only where its words differ from the Czech ones
+        twins = {}
+        for lang in TWIN_LANGUAGES:
+            p_lang = make_all(lang)
+            twins[lang] = [name for name in LETTERED if p_lang[name].tobytes() != p[name].tobytes()]
+            folder = os.path.join(PICTURES, lang)
+            for name in os.listdir(folder):
+                if os.path.splitext(name)[0] not in twins[lang]:
+                    os.remove(os.path.join(folder, name))
+            for name in twins[lang]:
+                write_picture(p_lang[name], name, lang, tmp)
+        english = twins["en"]
 
         # program icon: 24-bit colour with a 1-bit mask, plus PNG renderings
         ico32 = icons.icon(32)
@@ -192,8 +199,8 @@ def main():
             fh.write(icons.ico_bytes(icons.cursor(), bits=32, cursor_hotspot=CURSOR_HOTSPOT))
 
         problems = []
-        check_written(problems, english)
-        for lang in ("cs", "en"):
+        check_written(problems, twins)
+        for lang in LANGUAGES:
             for key in ("help", "help_touch"):
                 if round_length() not in words(lang)[key]:
                     problems.append(f"the {lang} {key} text does not give the round's length, {round_length()}")
@@ -220,10 +227,22 @@ def main():
         # The game draws the turn keys into the card's slot; the sheet shows the arrows it draws by default.
         cards = [dict(w, Image25=pc.with_turn_keys(w["Image25"])) for w in (written, written_en)]
         write_png(sheets.keys_sheet(*cards), os.path.join(DOCS, "keys-card.png"), tmp)
+        # the other languages' twins beside the Czech pictures, one sheet each
+        for lang in TWIN_LANGUAGES[1:]:
+            theirs = {name: Image.open(path_of(name, lang)).convert("RGB") for name in twins[lang]}
+            label = os.path.join(sprites, lang, "label00.bmp")
+            pairs = ([(f"label00 {lang}", Image.open(label).convert("RGB"), KEY_GREEN)]
+                     if os.path.exists(label) else [])
+            big = []
+            for name in twins[lang]:
+                pair = [(f"{name} cs", written[name], TABLE[name][2]), (f"{name} {lang}", theirs[name], TABLE[name][2])]
+                (big if TABLE[name][0][0] >= 320 else pairs).extend(pair)
+            write_png(sheets.contact_sheet(pairs + big), os.path.join(DOCS, f"contact-{lang}.png"), tmp)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         sys.exit(1)
-    print(f"{len(TABLE)} pictures, {len(english)} English twins, icon, cursor and sheets written")
+    counts = ", ".join(f"{len(names)} {lang}" for lang, names in twins.items())
+    print(f"{len(TABLE)} pictures, twins {counts}, icon, cursor and sheets written")
 
 
 if __name__ == "__main__":

@@ -25,7 +25,9 @@ NAMES = {
     17: "Regular",        # typographic subfamily
 }
 
-REQUIRED = "0123456789-\u2212+ AaZz" + "áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ"
+# Czech, and the letters Slovak, Polish and German add (the name box, the pause sign, the hints).
+REQUIRED = ("0123456789-\u2212+ AaZz" + "áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ" + "äľĺŕôÄĽĹŔÔ" + "ąćęłńśźżĄĆĘŁŃŚŹŻ"
+            + "öüßÖÜ„“…")
 
 
 def main(source, target):

@@ -13,11 +13,16 @@ LABELS = {
     "label00": "VEDLE!", "label10": "10 !!", "label20": "20 !!", "label40": "40 !!", "label50": "50 !!",
     "label100": "100 !!", "label-20": "-20 !!", "label-50": "-50 !!",
 }
-# The English twins of the labels that carry words, with the size that keeps them inside the box;
-# the score popups are numbers and stay as they are.
-ENGLISH = {"label00": ("MISSED!", 15.5)}
-# The English lettering of the gifts that carry a Czech word.
-ENGLISH_GIFTS = {"plet": "KNIT"}
+# Each language's twins of the labels that carry words, with the size that keeps them inside the
+# box; the score popups are numbers and stay as they are.
+TWINS = {
+    "en": {"label00": ("MISSED!", 15.5)},
+    "sk": {"label00": ("VEDĽA!", FONT_SIZE)},
+    "pl": {"label00": ("PUDŁO!", FONT_SIZE)},
+    "de": {"label00": ("DANEBEN!", 13.5)},
+}
+# Each language's lettering of the gifts that carry a Czech word: the wool basket says what is in it.
+GIFT_WORDS = {"en": {"plet": "KNIT"}, "sk": {"plet": "VLNA"}, "pl": {"plet": "WEŁNA"}, "de": {"plet": "WOLLE"}}
 
 
 def isLoss(content):

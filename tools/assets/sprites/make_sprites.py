@@ -1,5 +1,5 @@
-"""Builds every playfield sprite into assets/sprites/*.bmp, the English twins of the lettered ones into
-assets/sprites/en/, and the two review pictures in docs/."""
+"""Builds every playfield sprite into assets/sprites/*.bmp, each language's twins of the lettered ones
+into assets/sprites/<code>/, and the review pictures in docs/."""
 import os
 import sys
 
@@ -7,14 +7,13 @@ from PIL import Image, ImageDraw, ImageFont
 
 from common import KEY, flattenKeyed, readBmp, renderSvg, writeBmp, writePng
 from gifts import GIFTS, HEIGHT as GIFT_H, WIDTH as GIFT_W, giftSvg
-from labels import ENGLISH as LABELS_EN, ENGLISH_GIFTS, HEIGHT as LABEL_H, LABELS, WIDTH as LABEL_W, labelSvg
+from labels import GIFT_WORDS, TWINS, HEIGHT as LABEL_H, LABELS, WIDTH as LABEL_W, labelSvg
 from milenci import SIZE as MILENCI_SIZE, milenciSvg
 from namesti import HEIGHT as FIELD_H, WIDTH as FIELD_W, namestiSvg
 from santa import KICKS, STANCES, renderSanta
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 OUT = os.path.join(ROOT, "assets", "sprites")
-OUT_EN = os.path.join(OUT, "en")
 DOCS = os.path.join(ROOT, "docs")
 SHEET_FONT = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 SANTA_AT = (170, 190)      # where the game draws Santa on the playfield
@@ -35,10 +34,10 @@ def buildAll():
     return pictures
 
 
-def buildEnglish():
+def buildTwins(lang):
     pictures = {name: flattenKeyed(renderSvg(giftSvg(name, word), GIFT_W, GIFT_H))
-                for name, word in ENGLISH_GIFTS.items()}
-    for name, (content, size) in LABELS_EN.items():
+                for name, word in GIFT_WORDS[lang].items()}
+    for name, (content, size) in TWINS[lang].items():
         pictures[name] = flattenKeyed(renderSvg(labelSvg(content, size), LABEL_W, LABEL_H), outline=False)
     return pictures
 
@@ -160,13 +159,14 @@ def giftSheet(pictures):
 def main():
     os.makedirs(OUT, exist_ok=True)
     os.makedirs(DOCS, exist_ok=True)
-    os.makedirs(OUT_EN, exist_ok=True)
     pictures = buildAll()
     for name, picture in pictures.items():
         writeBmp(picture, os.path.join(OUT, name + ".bmp"))
-    for name, picture in buildEnglish().items():
-        requireMargin(name, picture)
-        writeBmp(picture, os.path.join(OUT_EN, name + ".bmp"))
+    for lang in TWINS:
+        os.makedirs(os.path.join(OUT, lang), exist_ok=True)
+        for name, picture in buildTwins(lang).items():
+            requireMargin(name, picture)
+            writeBmp(picture, os.path.join(OUT, lang, name + ".bmp"))
     # Review pictures are made from the written files, so they show exactly what ships.
     shipped = {name: readBmp(os.path.join(OUT, name + ".bmp")) for name in pictures}
     writePng(contactSheet(shipped), os.path.join(DOCS, "contact-sprites.png"))

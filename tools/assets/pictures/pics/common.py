@@ -82,6 +82,20 @@ def line(d, colour=INK, sw=2.0):
             f'stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+LETTERING_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
+
+
+def require_width(s, size, width, stroke=0.0):
+    """A line of lettering that runs wider than its place would spill over a neighbour or out of
+    its picture: stop the build instead (every language's words go through here)."""
+    from PIL import ImageFont
+    font = ImageFont.truetype(LETTERING_FILE, 40)
+    wide = font.getlength(s) * size / 40 + stroke
+    if wide > width:
+        raise ValueError(f"{s!r} is {wide:.1f} px wide at {size}, its place {width}")
+    return s
+
+
 def text(x, y, s, size, fill, strokes=(), anchor="middle", weight="bold", spacing=0, extra=""):
     """Text with outlines painted under the fill: strokes = [(colour, width), ...] outermost first."""
     s = s.replace("&", "&amp;").replace("<", "&lt;")

@@ -6,7 +6,7 @@ see-through colour in the bottom-left pixel and around the figure.
 from PIL import Image, ImageFont
 
 from . import figures as f
-from .common import (BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, GOLD, ICE, INK, KEY_GREEN, NIGHT, PINE,
+from .common import (require_width, BAR_GREY, BAR_GREY2, BLUE, EXIT_KEY, FONT, GOLD, ICE, INK, KEY_GREEN, NIGHT, PINE,
                      RED, RED_DARK, SNOW_SHADE, key_out, on_ground, render_body, text)
 from .lettering import fit_word, place, word_layers
 from .words import words
@@ -117,8 +117,8 @@ def image10(lang="cs"):
 def image9(lang="cs"):
     # The dialog's blue darkened for small text: 4.5:1 on the white, on whole-pixel baselines.
     first, second = words(lang)["save_note"]
-    body = text(100, 12, first, 11, NOTE_BLUE)
-    body += text(100, 26, second, 11, NOTE_BLUE)
+    body = text(100, 12, require_width(first, 11, 196), 11, NOTE_BLUE)
+    body += text(100, 26, require_width(second, 11, 196), 11, NOTE_BLUE)
     return on_ground(render_body(200, 30, body), WHITE)
 
 
@@ -191,6 +191,8 @@ def image14(lang="cs", touch=False):
 
 def image19(lang="cs"):
     (best1, best2), (by1, by2) = words(lang)["best_score"], words(lang)["reached_by"]
+    for line_ in (best1, best2, by1, by2):
+        require_width(line_, 15, 140, 0.8)  # clear of the snowflakes in the corners
     body = text(85, 29, best1, 15, RED, [(RED_DARK, 0.8)])
     body += text(85, 46, best2, 15, RED, [(RED_DARK, 0.8)])
     body += text(85, 130, by1, 15, RED, [(RED_DARK, 0.8)])
@@ -202,11 +204,11 @@ def image19(lang="cs"):
 
 
 def image20(lang="cs"):
-    body = text(85, 20, words(lang)["made_by"], 10.5, NIGHT)
+    body = text(85, 20, require_width(words(lang)["made_by"], 10.5, 164), 10.5, NIGHT)
     body += text(85, 44, "Sněhová dílna", 16, RED, [(RED_DARK, 0.8)])
     body += f.at(57, 76, 1, f.workshop_logo(1.6))
     body += text(85, 140, "www.snehova-dilna.example", 8.6, BLUE)
-    body += text(85, 176, words(lang)["media_partner"], 10.5, NIGHT)
+    body += text(85, 176, require_width(words(lang)["media_partner"], 10.5, 164), 10.5, NIGHT)
     body += f.at(12, 195, 0.8, f.post_logo(1.6 / 0.8))
     body += text(58, 215, "Vánoční pošta", 13, RED, [(RED_DARK, 0.7)], anchor="start")
     body += text(85, 236, "www.vanocni-posta.example", 8.6, BLUE)

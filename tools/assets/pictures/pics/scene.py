@@ -3,7 +3,7 @@
 from PIL import Image
 
 from . import figures as f
-from .common import (BAR_GREY, BAR_GREY2, GOLD, ICE, INK, NIGHT, PINE, PINE_DARK, RED, RED_DARK, SNOW,
+from .common import (require_width, BAR_GREY, BAR_GREY2, GOLD, ICE, INK, NIGHT, PINE, PINE_DARK, RED, RED_DARK, SNOW,
                      SNOW_SHADE, flat, line, render_body, shaded, text)
 from .lettering import fit_word
 from .words import words
@@ -119,7 +119,8 @@ def banner_and_wreaths(lang="cs"):
                 RED_DARK, "#6b1010", 1.5)
     b += shaded(f'<rect x="78" y="{y0}" width="484" height="{y1 - y0}" rx="3"/>', RED, RED_DARK, 2.5)
     b += line(f"M84 {y0 + 3.5} L556 {y0 + 3.5} M84 {y1 - 3.5} L556 {y1 - 3.5}", GOLD, 1.2)
-    b += text(320, 22, words(lang)["banner"], 13.5, "#ffffff", [(RED_DARK, 3)])
+    # between the ribbon's gold rules, clear of the wreaths
+    b += text(320, 22, require_width(words(lang)["banner"], 13.5, 460, 3), 13.5, "#ffffff", [(RED_DARK, 3)])
     b += f.at(1, 0, 1, f.wreath(2))
     b += f.at(569, 0, 1, f.wreath(2))
     return b
@@ -234,13 +235,13 @@ def image12(lang="cs"):
     # Santa waving beside the buttons, clear of the board and the title
     b += f.at(14, 226, 0.52, f.santa_standing(2 / 0.52))
     # the media partner's logo with its gift box, lower left (click area 32, 408, 153 x 33)
-    b += text(34, 403, words(lang)["media_partner_card"], 9, NIGHT, anchor="start")
+    b += text(34, 403, require_width(words(lang)["media_partner_card"], 9, 150), 9, NIGHT, anchor="start")
     b += f.at(33, 408, 0.82, f.gift_box(2 / 0.82))
     b += text(70, 424, "Vánoční", 13, RED, [(RED_DARK, 0.6)], anchor="start")
     b += text(70, 439, "pošta", 13, RED, [(RED_DARK, 0.6)], anchor="start")
     b += f.at(132, 416, 0.62, f.post_logo(2 / 0.62))
     # credit line, lower right
-    b += text(608, 455, words(lang)["credit"], 11, NIGHT, anchor="end")
+    b += text(608, 455, require_width(words(lang)["credit"], 11, 300), 11, NIGHT, anchor="end")
     b += banner_and_wreaths(lang)
     card = render_body(W, H, b)
     scene.alpha_composite(card)

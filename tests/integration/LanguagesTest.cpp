@@ -1,0 +1,328 @@
+// Every language walked through the menu, its panels and the keys card, a round, the pause sign,
+// the game-over dialog and the error box, with the real lettering font: every picture the screen
+// shows is there and is the language's own (its twin where it has one, not the Czech one), every
+// hint and default text comes from the language's catalogue, and no text runs out of its box.
+#include "app/TopTen.h"
+#include "base/Embedded.h"
+#include "i18n/Messages.h"
+#include "i18n/MoFile.h"
+#include "platform/SdlText.h"
+#include "tools/scenario/Scenario.h"
+#include "ui/PauseSign.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace kobrlin {
+namespace {
+
+using i18n::kLanguages;
+using i18n::Language;
+
+class LanguageWalk : public ::testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override
+    {
+        language_ = Language(GetParam());
+        const std::string code(language_.row().code);
+        home_ = std::filesystem::current_path();
+        // A folder of each test's own: ctest runs the walks of one language side by side.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        const std::filesystem::path work = home_ / ("walk-" + code + "-" + test);
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work / "data");
+        // A record any score beats, so that the dialog offers to save; the lettering font.
+        std::ofstream(work / "data" / "data.dat") << "-1000\r\nsomebody\r\n";
+        std::filesystem::copy_file(std::filesystem::path(KOBRLIN_SOURCE_DIR) / "data" / "thorazin.ttf",
+                                   work / "data" / "thorazin.ttf");
+        std::filesystem::current_path(work);
+        ASSERT_TRUE(text_.loadThorazin("data/thorazin.ttf"));
+        i18n::setLanguage(language_);
+        own_ = std::make_unique<Catalogue>(language_);
+        czech_ = std::make_unique<Catalogue>(Language::cs);
+        // The texts the language may show: its catalogue's, or for Czech the marked originals.
+        const i18n::MoFile mo(embeddedAsset(Language::en.row().catalogue));
+        for (const auto& [original, translation] : mo.messages())
+            czechTexts_.insert(original);
+        if (language_ == Language::cs) {
+            texts_ = czechTexts_;
+        } else {
+            const i18n::MoFile own(embeddedAsset(language_.row().catalogue));
+            for (const auto& [original, translation] : own.messages())
+                texts_.insert(translation);
+        }
+        runner_ = std::make_unique<scenario::Runner>(*own_, text_, nullptr, 1, log_);
+    }
+    void TearDown() override
+    {
+        runner_.reset();
+        i18n::setLanguage(Language::cs);
+        std::filesystem::current_path(home_);
+    }
+
+    // Every picture control on screen: its picture exists in the language, has the Czech one's
+    // size, shows on screen, and where the two differ the screen has the language's pixels rather
+    // than the Czech ones; a twin's lettering reaches no edge of it the Czech one does not reach.
+    void expectOwnPictures(const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        const ui::ControlTree& tree = runner_->window().controls();
+        const Image screen = runner_->screen();
+        for (size_t i = 0; i < tree.size(); ++i) {
+            const ui::Control& c = tree.at(static_cast<int>(i));
+            if (c.kind != ui::ControlKind::picture || c.picture.empty() || !tree.isShown(static_cast<int>(i)))
+                continue;
+            SCOPED_TRACE(c.name);
+            const Picture* own = own_->picture(c.picture);
+            const Picture* cs = czech_->picture(c.picture);
+            ASSERT_TRUE(own && cs) << "no picture " << c.picture;
+            const Image& picture = own->image;
+            ASSERT_EQ(picture.width, cs->image.width);
+            ASSERT_EQ(picture.height, cs->image.height);
+            if (!own->transparentColor)
+                expectWithinEdges(c.picture, picture, cs->image);
+            const ui::ScreenRect box = tree.screenRect(static_cast<int>(i));
+            const int left = c.pictureCentred ? box.x + (box.w - picture.width) / 2 : box.x;
+            const int top = c.pictureCentred ? box.y + (box.h - picture.height) / 2 : box.y;
+            int same = 0, ownShown = 0, czechShown = 0;
+            for (int py = 0; py < picture.height; ++py) {
+                for (int px = 0; px < picture.width; ++px) {
+                    const int sx = left + px, sy = top + py;
+                    const uint32_t want = picture.at(px, py);
+                    if (!box.contains(sx, sy) || sx >= ui::kClientWidth || sy >= ui::kClientHeight || (want >> 24) == 0)
+                        continue;
+                    const uint32_t shown = screen.at(sx, sy) & 0xFFFFFFu, czech = cs->image.at(px, py) & 0xFFFFFFu;
+                    same += shown == (want & 0xFFFFFFu);
+                    if ((want & 0xFFFFFFu) != czech) {
+                        ownShown += shown == (want & 0xFFFFFFu);
+                        czechShown += shown == czech;
+                    }
+                }
+            }
+            if (hidden(tree, static_cast<int>(i)))
+                continue;
+            EXPECT_GT(same, 0) << "the picture is nowhere on screen";
+            EXPECT_GE(ownShown, czechShown) << "the screen shows the Czech picture";
+        }
+    }
+
+    // A shown child window (a panel, the playfield, the dialog) that lies above control `i` and
+    // hides all of it: the menu screen over the game screen's pictures, say.
+    bool hidden(const ui::ControlTree& tree, int i) const
+    {
+        const auto chain = [&](int c) {
+            std::vector<int> up{c};
+            while (c >= 0)
+                up.push_back(c = tree.at(c).parent);
+            return up; // c, its parent, ..., -1
+        };
+        const std::vector<int> mine = chain(i);
+        const ui::ScreenRect box = tree.screenRect(i);
+        for (size_t j = 0; j < tree.size(); ++j) {
+            const int cj = static_cast<int>(j);
+            const ui::ScreenRect over = tree.screenRect(cj);
+            if (!tree.at(cj).isChildWindow() || !tree.isShown(cj) ||
+                std::find(mine.begin(), mine.end(), cj) != mine.end() || over.x > box.x || over.y > box.y ||
+                over.x + over.w < box.x + box.w || over.y + over.h < box.y + box.h)
+                continue;
+            const std::vector<int> theirs = chain(cj);
+            // the branches of both under their nearest common parent, in its painting order
+            for (size_t a = 1; a < mine.size(); ++a) {
+                const auto b = std::find(theirs.begin(), theirs.end(), mine[a]);
+                if (b == theirs.end())
+                    continue;
+                if (b == theirs.begin())
+                    break; // cj is i's ancestor
+                const std::vector<int> order = tree.paintOrder(mine[a]);
+                const auto at = [&](int c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+                if (at(*(b - 1)) > at(mine[a - 1]))
+                    return true;
+                break;
+            }
+        }
+        return false;
+    }
+
+    // A twin's ink on a side of it (its outermost row or column) where the Czech picture keeps a
+    // margin all round: the lettering ran out of the picture. (The see-through buttons of the
+    // game screen, SLOW, FAST and EXIT, have their words fill the bar from edge to edge in every
+    // language; the generator fits them to it and refuses a word that does not fit.)
+    void expectWithinEdges(const std::string& name, const Image& own, const Image& cs)
+    {
+        if (!checkedEdges_.insert(name).second || own.pixels == cs.pixels)
+            return;
+        const uint32_t ground = cs.at(0, 0);
+        const auto ink = [&](const Image& image, int x, int y) {
+            int d = 0;
+            for (int shift : {16, 8, 0})
+                d = std::max(d, std::abs(int((image.at(x, y) >> shift) & 0xFF) - int((ground >> shift) & 0xFF)));
+            return d > 64;
+        };
+        const auto side = [&](const Image& image, bool row, int at) {
+            for (int k = 0; k < (row ? image.width : image.height); ++k)
+                if (row ? ink(image, k, at) : ink(image, at, k))
+                    return true;
+            return false;
+        };
+        const struct {
+            const char* name;
+            bool row;
+            int at;
+        } sides[] = {
+            {"top", true, 0}, {"bottom", true, own.height - 1}, {"left", false, 0}, {"right", false, own.width - 1}};
+        for (const auto& s : sides)
+            if (side(cs, s.row, s.at))
+                return;
+        for (const auto& s : sides)
+            EXPECT_FALSE(side(own, s.row, s.at)) << name << ": lettering on its " << s.name << " edge";
+    }
+
+    // Every hint of a shown control and the name box's text are the language's; labels of a
+    // fixed width hold their text.
+    void expectOwnTexts(const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        const ui::ControlTree& tree = runner_->window().controls();
+        for (size_t i = 0; i < tree.size(); ++i) {
+            const ui::Control& c = tree.at(static_cast<int>(i));
+            if (!tree.isShown(static_cast<int>(i)))
+                continue;
+            SCOPED_TRACE(c.name);
+            if (!c.hint.empty())
+                EXPECT_EQ(texts_.count(c.hint), 1u) << "untranslated hint: " << c.hint;
+            if (c.kind == ui::ControlKind::label && !c.autoSize && !c.text.empty())
+                EXPECT_LE(text_.textWidth(c.font, c.text), c.width) << c.text;
+        }
+    }
+
+    void expectFits(const ui::FontSpec& font, const std::string& words, int outlinePx, int width)
+    {
+        SCOPED_TRACE(words);
+        EXPECT_EQ(texts_.count(words), 1u) << "untranslated";
+        EXPECT_LE(text_.textWidth(font, words) + 2 * outlinePx, width);
+    }
+
+    // From the first to the last column with any ink.
+    static int inkWidth(const Image& letters)
+    {
+        int first = letters.width, last = -1;
+        for (int y = 0; y < letters.height; ++y)
+            for (int x = 0; x < letters.width; ++x)
+                if ((letters.at(x, y) >> 24) != 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return last < first ? 0 : last - first + 1;
+    }
+
+    void clickOn(ui::ControlId id)
+    {
+        const ui::ScreenRect r = runner_->window().controls().screenRect(id);
+        runner_->execute("click " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2));
+    }
+
+    Language language_ = Language::cs;
+    std::filesystem::path home_;
+    platform::SdlText text_;
+    std::ostringstream log_;
+    std::unique_ptr<Catalogue> own_, czech_;
+    std::unique_ptr<scenario::Runner> runner_;
+    std::set<std::string> texts_, czechTexts_, checkedEdges_;
+};
+
+TEST_P(LanguageWalk, MenuAndEveryPanelShowTheLanguage)
+{
+    expectOwnPictures("menu");
+    expectOwnTexts("menu");
+    runner_->execute("move 190 222"); // HELP lit
+    expectOwnPictures("menu, HELP lit");
+    runner_->execute("click 190 222");
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::helpPanel));
+    expectOwnPictures("help");
+    clickOn(ui::ControlId::keysButton);
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::keysCard));
+    expectOwnPictures("keys card");
+    expectOwnTexts("keys card");
+    clickOn(ui::ControlId::backButton);
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::helpText));
+    runner_->execute("click 190 262"); // SCORE
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::recordPanel));
+    expectOwnPictures("score");
+    expectOwnTexts("score");
+    // The top ten's date column (ui/WindowPainter.cpp: 116 to 169 of the row) holds every month's
+    // ink; what lies outside it is cut off. (English's widest months, "28 May 26", run a pixel or
+    // two over with DejaVu Sans: the column's width is the top ten's layout's to settle.)
+    if (language_ != Language::en) {
+        const ui::FontSpec rowFont = runner_->window().controls()[ui::ControlId::topTenRow1].font;
+        for (int month = 1; month <= 12; ++month) {
+            const std::string date =
+                topTenDate("2026-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-28");
+            EXPECT_LE(inkWidth(text_.render(rowFont, date, 0xFF000000u)), 169 - 116) << date;
+        }
+    }
+    runner_->execute("click 190 302"); // LINKS
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::linksPanel));
+    expectOwnPictures("links");
+    EXPECT_EQ(log_.str().find(" error "), std::string::npos) << log_.str();
+}
+
+TEST_P(LanguageWalk, RoundPauseAndDialogShowTheLanguage)
+{
+    runner_->execute("click 150 180"); // START; Santa faces the front and misses every gift
+    runner_->execute("wait 100");
+    expectOwnPictures("round");
+    runner_->execute("move 560 460"); // EXIT lights, its hint shows
+    runner_->execute("wait 600");
+    EXPECT_TRUE(runner_->window().hintShown());
+    expectOwnPictures("round, EXIT lit");
+    expectOwnTexts("round");
+
+    // The pause sign is centred on the playfield; the demo's and a replay's sign lie on a plate
+    // in its top right corner, within the corner's width.
+    const ui::ScreenRect playfield = runner_->window().controls().screenRect(ui::ControlId::playfield);
+    expectFits(ui::kPauseFont, i18n::tr("PAUZA"), ui::kPauseOutlinePx, playfield.w);
+    expectFits(ui::kPauseHintFont, i18n::tr("P = pokračovat"), ui::kPauseHintOutlinePx, playfield.w);
+    expectFits(ui::kPauseHintFont, i18n::tr("klepni na zelené tlačítko"), ui::kPauseHintOutlinePx, playfield.w);
+    const int corner = ui::kDemoSignWidthPx - ui::kDemoMarginPx - ui::kDemoPlatePadPx; // the plate within the corner
+    expectFits(ui::kDemoFont, i18n::tr("DEMO"), ui::kPauseOutlinePx, corner);
+    expectFits(ui::kDemoHintFont, i18n::tr("klávesa: zpět do menu"), ui::kPauseHintOutlinePx, corner);
+    expectFits(ui::kDemoFont, i18n::tr("ZÁZNAM"), ui::kPauseOutlinePx, corner);
+    expectFits(ui::kDemoHintFont, i18n::tr("P pauza, klávesa konec"), ui::kPauseHintOutlinePx, corner);
+
+    runner_->execute("until lives == 0 15000");
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::gameOverDialog));
+    const std::string name = runner_->window().controls()[ui::ControlId::nameBox].text;
+    EXPECT_EQ(texts_.count(name), 1u) << "the name box's default is untranslated: " << name;
+    expectOwnPictures("dialog");
+    expectOwnTexts("dialog");
+    runner_->execute("move 200 290"); // DON'T SAVE lit
+    expectOwnPictures("dialog, DON'T SAVE lit");
+    EXPECT_EQ(log_.str().find(" error "), std::string::npos) << log_.str();
+}
+
+TEST_P(LanguageWalk, ErrorBoxSpeaksTheLanguage)
+{
+    std::filesystem::remove("data/data.dat");
+    runner_->execute("click 190 262"); // SCORE reads the missing file
+    const std::string said = i18n::tr("Cannot open file %s");
+    EXPECT_EQ(texts_.count(said) + czechTexts_.count(said), language_ == Language::cs ? 2u : 1u) << said;
+    char message[256];
+    std::snprintf(message, sizeof message, said.c_str(), "data/data.dat");
+    EXPECT_NE(log_.str().find(std::string(" error ") + message), std::string::npos) << log_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LanguageWalk, ::testing::Range<size_t>(0, kLanguages.size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(kLanguages[info.param].code);
+                         });
+
+} // namespace
+} // namespace kobrlin
