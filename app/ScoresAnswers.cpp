@@ -1,5 +1,6 @@
 #include "app/ScoresAnswers.h"
 
+#include "base/HexDigit.h"
 #include "base/Utf8.h"
 #include "ui/EditBox.h"
 
@@ -155,10 +156,7 @@ private:
         out = 0;
         for (int i = 0; i < 4; ++i) {
             const char c = text_[at_++];
-            const int v = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
+            const int v = hexDigitValue(c);
             if (v < 0)
                 return false;
             out = out * 16 + static_cast<uint32_t>(v);

@@ -5,6 +5,7 @@
 #include "base/FileSystem.h"
 #include "base/FolderLock.h"
 #include "base/GameError.h"
+#include "base/HexDigit.h"
 #include "i18n/Messages.h"
 
 namespace kobrlin::ui {
@@ -162,17 +163,6 @@ void LineBuffer::setLineText(size_t index, std::string_view utf8)
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<int32_t> parseHex(std::string_view digits)
 {
     if (digits.empty())
@@ -180,7 +170,7 @@ std::optional<int32_t> parseHex(std::string_view digits)
     uint32_t value = 0;
     int significant = 0;
     for (char c : digits) {
-        int d = hexDigit(c);
+        int d = hexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         if (significant > 0 || d != 0)
