@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -51,20 +53,21 @@ RunAs runAs()
     return r;
 }
 
-// The server's program as the unprivileged user can run it: the build folder may lie where only
-// root can go (a clone under /root, a `mktemp -d` folder), so it runs from a copy of root's in a
-// folder of its own under /tmp, made once a test process and removed at its exit.
-const std::string& serverProgram()
+// The project's programs as the unprivileged user can run them: the build folder may lie where
+// only root can go (a clone under /root, a `mktemp -d` folder), so each runs from a copy of root's
+// in a folder of its own under /tmp, made once a test process and removed at its exit. Other
+// programs (PostgreSQL's) are run where they are.
+const std::string& programAsDropped(const std::string& program)
 {
-    static const struct Copy {
-        Copy()
+    struct Copy {
+        explicit Copy(const std::string& program)
         {
-            std::string pattern = "/tmp/kobrlin-scores-program-XXXXXX";
+            std::string pattern = "/tmp/kobrlin-test-program-XXXXXX";
             if (!mkdtemp(pattern.data()))
                 throw std::runtime_error("mkdtemp failed");
             dir = pattern;
-            path = dir + "/kobrlin-scores";
-            std::filesystem::copy_file(KOBRLIN_SCORES_BINARY, path);
+            path = dir + "/" + std::filesystem::path(program).filename().string();
+            std::filesystem::copy_file(program, path);
             if (chmod(dir.c_str(), 0755) != 0 || chmod(path.c_str(), 0755) != 0)
                 throw std::runtime_error("chmod failed");
         }
@@ -74,8 +77,13 @@ const std::string& serverProgram()
             std::filesystem::remove_all(dir, ignored);
         }
         std::string dir, path;
-    } copy;
-    return copy.path;
+    };
+    if (program != KOBRLIN_SCORES_BINARY && program != KOBRLIN_SCENARIO_BINARY)
+        return program;
+    static std::mutex lock;
+    static std::map<std::string, Copy> copies;
+    const std::lock_guard<std::mutex> held(lock);
+    return copies.try_emplace(program, program).first->second.path;
 }
 
 int freePort()
@@ -130,8 +138,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& logFile,
     std::vector<char*> args, envp;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
-    if (r.drop && argv.at(0) == KOBRLIN_SCORES_BINARY)
-        args[0] = const_cast<char*>(serverProgram().c_str());
+    if (r.drop)
+        args[0] = const_cast<char*>(programAsDropped(argv.at(0)).c_str());
     args.push_back(nullptr);
     for (const std::string& e : environment)
         envp.push_back(const_cast<char*>(e.c_str()));
