@@ -174,6 +174,23 @@ std::string rows(size_t count, size_t nameBytes)
     return out + "]";
 }
 
+// The table of rows() sent as it is made, headers first: a table of 100 MB built before its
+// headers would keep the client waiting past its least speed, and it would give up as on a slow
+// server instead of refusing the size.
+void answerWithRows(int fd, size_t count, size_t nameBytes)
+{
+    const std::string framed = rows(1, nameBytes);
+    const std::string one = framed.substr(1, framed.size() - 2);
+    const size_t length = 2 + count * one.size() + (count - 1);
+    if (!HostileServer::write(fd, "HTTP/1.1 200 X\r\nContent-Type: application/json\r\nContent-Length: " +
+                                      std::to_string(length) + "\r\n\r\n[" + one))
+        return;
+    for (size_t i = 1; i < count; ++i)
+        if (!HostileServer::write(fd, "," + one))
+            return;
+    HostileServer::write(fd, "]");
+}
+
 void sendForever(int fd, const std::atomic<bool>& stopping, std::string_view head, std::string_view piece)
 {
     if (!HostileServer::write(fd, head))
@@ -206,9 +223,9 @@ TEST(HostileScoreServer, EveryBadTableIsRefusedAndSaidOnce)
         {"JSON nested without end",
          [](int fd, auto&) { HostileServer::answerWith(fd, 200, std::string(5000, '[') + std::string(5000, ']')); }},
         {"eleven rows", [](int fd, auto&) { HostileServer::answerWith(fd, 200, rows(11, 3)); }},
-        {"100,000 rows", [](int fd, auto&) { HostileServer::answerWith(fd, 200, rows(100000, 3)); }},
+        {"100,000 rows", [](int fd, auto&) { answerWithRows(fd, 100000, 3); }},
         {"a name of 10 KB", [](int fd, auto&) { HostileServer::answerWith(fd, 200, rows(1, 10000)); }},
-        {"10,000 rows of 10 KB names", [](int fd, auto&) { HostileServer::answerWith(fd, 200, rows(10000, 10000)); }},
+        {"10,000 rows of 10 KB names", [](int fd, auto&) { answerWithRows(fd, 10000, 10000); }},
         {"a gigabyte",
          [](int fd, const std::atomic<bool>& stopping) {
              sendForever(fd, stopping, "HTTP/1.1 200 X\r\nContent-Length: 1000000000\r\n\r\n", std::string(65536, ' '));
