@@ -126,6 +126,7 @@ void GameWindow::happened(RoundEvent event)
                 engine_.reseed(*nextRoundSeed_, 0);
                 nextRoundSeed_.reset();
             }
+            roundKicks_ = {};
             recorder_.begin(engine_);
             if (pointerX_ >= 0)
                 record(ReplayInputKind::pointer, pointerX_, pointerY_);
@@ -156,6 +157,12 @@ void GameWindow::lifeLost(int32_t lives)
         showControl(kLifeIcons[static_cast<size_t>(lives)], false);
 }
 
+void GameWindow::kicked(KickDirection house, int32_t points)
+{
+    if (!playback_)
+        roundKicks_.add(house, points);
+}
+
 void GameWindow::showControl(ControlId control, bool shown)
 {
     controls_.setVisible(control, shown);
@@ -169,7 +176,7 @@ void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
     keepRound(replay);
-    shared_.roundFinished(replay);
+    shared_.roundFinished(replay, roundKicks_);
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
@@ -197,6 +204,7 @@ void GameWindow::presentFrame()
 void GameWindow::advanceTo(Micros now)
 {
     shared_.poll(now);
+    pollWatch(now);
     if (playback_) {
         feedReplay(now);
         return;
@@ -273,6 +281,7 @@ void GameWindow::stopReplay()
         ++pauseRevision_;
     }
     guarded([&] { engine_.backToMenu(); });
+    watchEnded();
     const BeforeReplay& b = beforeReplay_;
     engine_.restore(b.round, engine_.now());
     controls_.setText(kScoreLabel, b.scoreText);
@@ -400,6 +409,8 @@ void GameWindow::mouseUp(int x, int y)
     if (playback_ && !feeding_)
         return;
     record(ReplayInputKind::mouseUp, x, y);
+    if (underSharedCard(x, y) && sharedRowClicked(x, y))
+        return;
     const int control = underSharedCard(x, y) ? -1 : controls_.hitTest(x, y);
     const int pressed = pressedControl_;
     pressedControl_ = -1;
@@ -448,6 +459,8 @@ void GameWindow::dispatchKey(int virtualKey)
         services_.nextWindowScale();
         return;
     }
+    if (virtualKey == 'S' && screens_.topId() == ScreenId::menu && shareRound())
+        return;
     // The dialog went under the menu (its in-game button): the name box has lost the keyboard.
     if (screens_.topId() != ScreenId::gameOver)
         nameBox_.setFocus(false);

@@ -18,6 +18,7 @@
 #include "app/ReplayPlayback.h"
 #include "app/RoundArchive.h"
 #include "app/RoundRecorder.h"
+#include "app/RoundWatch.h"
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
 #include "app/SettingsPanel.h"
@@ -152,6 +153,19 @@ public:
     const std::string& sharedScoreNews() const { return shared_.news(); }
     // The shared top ten as the high-score panel shows it beside the local one.
     const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.table(); }
+    // Plays round `id` of the shared tables (app/WindowShared.cpp): fetched, verified headless
+    // (ending with `score`, when given: the score its row shows) and played as a top-ten row's
+    // round, writing nothing; a bad one is one line on the menu. `thenPractice`: its gifts are
+    // offered after it as a practice round, never sent (the page's #round= link).
+    void watchSharedRound(const std::string& id, std::optional<int32_t> score = std::nullopt,
+                          bool thenPractice = false);
+    bool watchingSharedRound() const { return watch_.waiting(); }
+    // The link base a shared round's link watches it from (empty: nothing to share).
+    void setShareBase(std::string base) { shareBase_ = std::move(base); }
+    // The share of the last round the server accepted, to Services::shareText; false when
+    // there is none (no round accepted since the last start, or no link base).
+    bool shareRound();
+    bool canShare() const { return shared_.shareable().has_value() && !shareBase_.empty(); }
 
     // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take
@@ -172,6 +186,7 @@ private:
     void renderTickChanged(bool running) override;
     void happened(RoundEvent event) override;
     void lifeLost(int32_t lives) override;
+    void kicked(KickDirection house, int32_t points) override;
     void otherTimerDue(TimerId id) override;
     void tickFailed(std::exception_ptr error) override
     {
@@ -218,6 +233,11 @@ private:
     // The panel screens follow the panels: at most one, on the menu.
     void panelsChanged();
     void closeDialogToMenu() override;
+
+    // The shared tables' rounds (app/WindowShared.cpp): a watched round come back, a row clicked.
+    void pollWatch(Micros now);
+    bool sharedRowClicked(int x, int y);
+    void watchEnded();
 
     // The kept rounds (app/GameWindowRounds.cpp).
     void keepRound(const Replay& replay);
@@ -277,6 +297,10 @@ private:
     bool feeding_ = false;        // a recorded input is being delivered
     bool swallowMouseUp_ = false; // the press that stopped a replay
     std::optional<uint32_t> nextRoundSeed_;
+    RoundKicks roundKicks_; // the player's round's, for its share
+    RoundWatch watch_;
+    std::optional<uint32_t> practiceSeed_; // a watched link's gifts, offered once it ends
+    std::string shareBase_;
     int pointerX_ = -1, pointerY_ = -1;
 
     bool active_ = false;

@@ -25,6 +25,7 @@ struct UserSettings {
     // scores_url: the shared table's server, as the file gives it (the platform checks its form);
     // empty: no shared table, the default.
     std::string scoresUrl = {};
+    std::string shareUrl = {}; // share_url: the link base a shared round's link watches it from
     PlayerSettings player = {};
 
     bool operator==(const UserSettings&) const = default;

@@ -2,6 +2,7 @@
 // box, links in a new tab, the page's fullscreen, the sound through an AudioWorklet, the files
 // kept in the browser's storage, and the browser's display frames driving the loop.
 #include "app/GameLoop.h"
+#include "app/ShareLine.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
 #include "base/SafeSave.h"
@@ -133,6 +134,9 @@ private:
     bool createRenderer(std::string& /*failure*/) override { return true; } // the canvas is the page's
     bool waitForEvent(SDL_Event& e, int /*timeoutMs*/) override { return SDL_PollEvent(&e) == 1; } // never waits
     bool focusedAtStart() override { return true; }
+    ShareResult shareText(const std::string& text) override { return web::share(text); }
+    // The page's own address: the link watches the round on the page the player is on.
+    std::string shareBase(const UserSettings& /*settings*/) const override { return web::pageAddress(false); }
     uint32_t seed() override
     {
         const double chosen = web::chosenSeed();
@@ -392,6 +396,9 @@ int runGame(i18n::Language language, const Replay* /*replay*/)
             web::gameEnded();
             return;
         }
+        // Opened as .../#round=ID: that round plays first, then its gifts are offered as practice.
+        if (const std::optional<std::string> round = roundOfFragment(web::pageAddress(true)))
+            gHost->loop().window().watchSharedRound(*round, std::nullopt, true);
         // The browser's display frames drive the loop: no busy loop, no blocking call.
         emscripten_set_main_loop(browserFrame, 0, 0);
     });

@@ -1,0 +1,69 @@
+// The window's part of the shared tables' rounds: a row of the shared top ten (or any board's
+// row, by its round's id) watched as a top-ten row is, after its replay was fetched and verified;
+// the page's link's practice round after it; and the share of a round the server accepted.
+#include "app/GameWindow.h"
+
+#include "i18n/Messages.h"
+#include "ui/SharedTableCard.h"
+
+namespace kobrlin {
+
+void GameWindow::watchSharedRound(const std::string& id, std::optional<int32_t> score, bool thenPractice)
+{
+    if (!shared_.connected() || closed_)
+        return;
+    watch_.ask(shared_.scores(), id, score, thenPractice);
+    shared_.say(i18n::tr("Načítám kolo ze serveru…"), engine_.now());
+}
+
+void GameWindow::pollWatch(Micros now)
+{
+    std::optional<RoundWatch::Outcome> outcome = watch_.poll(shared_.scores());
+    if (!outcome)
+        return;
+    if (!outcome->replay) {
+        services_.logLine("score server: round not watched (" + outcome->refusal + ")");
+        shared_.say(i18n::tr("Kolo ze serveru nelze přehrát"), now);
+        return;
+    }
+    shared_.say({}, now);
+    // A round asked for from the menu plays only while the menu is still where the player is.
+    playReplay(*outcome->replay, ReplayPurpose::topTen);
+    if (replaying() && outcome->thenPractice)
+        practiceSeed_ = outcome->replay->seed;
+}
+
+void GameWindow::watchEnded()
+{
+    const std::optional<uint32_t> seed = std::exchange(practiceSeed_, std::nullopt);
+    if (!seed)
+        return;
+    nextRoundSeed_ = *seed;
+    shared_.practiceNext();
+    shared_.say(i18n::tr("START: tytéž dárky jako trénink (neodesílá se)"), engine_.now());
+}
+
+bool GameWindow::sharedRowClicked(int x, int y)
+{
+    const std::vector<ui::SharedTableRow>& rows = shared_.table();
+    const std::optional<size_t> row = ui::sharedRowAt(x, y, rows.size());
+    if (!row || rows[*row].id.empty())
+        return false;
+    playSound(SoundId::click);
+    watchSharedRound(rows[*row].id, rows[*row].score);
+    return true;
+}
+
+bool GameWindow::shareRound()
+{
+    if (!canShare())
+        return false;
+    switch (services_.shareText(shareText(*shared_.shareable(), shareBase_))) {
+    case ShareResult::copied: shared_.say(i18n::tr("Odkaz na kolo zkopírován"), engine_.now()); break;
+    case ShareResult::offered: break; // the system's own sheet says the rest
+    case ShareResult::none: shared_.say(i18n::tr("Sdílení tu nejde"), engine_.now()); break;
+    }
+    return true;
+}
+
+} // namespace kobrlin
