@@ -35,8 +35,8 @@ struct SharedScoreReport {
     SharedScoreNews news = SharedScoreNews::unreachable;
     int32_t score = 0;
     int64_t rank = 0;
-    std::string id = {}; // the accepted round's, 32 hex digits; empty from a server that gives none
-    int32_t lives = -1; // the lives the server counted, -1 when it did not say
+    std::string id = {};     // the accepted round's, 32 hex digits; empty from a server that gives none
+    int32_t lives = -1;      // the lives the server counted, -1 when it did not say
     std::string reason = {}; // for the log, not for the player
 };
 

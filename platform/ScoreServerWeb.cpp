@@ -254,7 +254,8 @@ public:
             return std::nullopt;
         const size_t tab = text->find('\t');
         const std::string id = text->substr(0, tab);
-        PageAnswer answer = answerOf(tab == std::string::npos ? std::string_view() : std::string_view(*text).substr(tab + 1));
+        PageAnswer answer =
+            answerOf(tab == std::string::npos ? std::string_view() : std::string_view(*text).substr(tab + 1));
         return fetchedReplayOf(id, answer.status, std::move(answer.body), answer.tooLarge);
     }
 
