@@ -409,7 +409,7 @@ void GameWindow::mouseUp(int x, int y)
     if (playback_ && !feeding_)
         return;
     record(ReplayInputKind::mouseUp, x, y);
-    if (underSharedCard(x, y) && sharedRowClicked(x, y))
+    if ((underSharedCard(x, y) && sharedRowClicked(x, y)) || shareSpotClicked(x, y))
         return;
     const int control = underSharedCard(x, y) ? -1 : controls_.hitTest(x, y);
     const int pressed = pressedControl_;

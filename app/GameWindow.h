@@ -166,6 +166,11 @@ public:
     // there is none (no round accepted since the last start, or no link base).
     bool shareRound();
     bool canShare() const { return shared_.shareable().has_value() && !shareBase_.empty(); }
+    // The next round the player starts is a watched link's gifts, as practice.
+    bool practiceAhead() const { return shared_.practiceAhead(); }
+    // Where a tap or a click shares (the menu's line while it offers the share), for the page's
+    // touch targets; empty while there is nothing to share.
+    std::optional<ui::ScreenRect> shareSpot() const;
 
     // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take
@@ -237,6 +242,7 @@ private:
     // The shared tables' rounds (app/WindowShared.cpp): a watched round come back, a row clicked.
     void pollWatch(Micros now);
     bool sharedRowClicked(int x, int y);
+    bool shareSpotClicked(int x, int y);
     void watchEnded();
 
     // The kept rounds (app/GameWindowRounds.cpp).

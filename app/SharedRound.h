@@ -48,6 +48,7 @@ public:
     void roundFinished(const Replay& replay, const RoundKicks& kicks = {});
     // The next round the player starts is practice: it takes no ticket and is never sent.
     void practiceNext() { practiceNext_ = true; }
+    bool practiceAhead() const { return practiceNext_; }
     // The last round the server accepted, until the next round starts; what a share tells.
     const std::optional<SharedRoundFacts>& shareable() const { return shareable_; }
     // Another line for the player, as a report's (a watched round refused, a link copied).

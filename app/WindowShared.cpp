@@ -3,10 +3,17 @@
 // the page's link's practice round after it; and the share of a round the server accepted.
 #include "app/GameWindow.h"
 
+#include "app/WindowLayers.h"
 #include "i18n/Messages.h"
 #include "ui/SharedTableCard.h"
 
 namespace kobrlin {
+
+namespace {
+
+constexpr int kShareSpotHalfWidthPx = 130, kShareSpotHeightPx = 22;
+
+} // namespace
 
 void GameWindow::watchSharedRound(const std::string& id, std::optional<int32_t> score, bool thenPractice)
 {
@@ -52,6 +59,27 @@ bool GameWindow::sharedRowClicked(int x, int y)
     playSound(SoundId::click);
     watchSharedRound(rows[*row].id, rows[*row].score);
     return true;
+}
+
+std::optional<ui::ScreenRect> GameWindow::shareSpot() const
+{
+    const bool panelOpen = controls_.isShown(ui::ControlId::helpPanel) ||
+                           controls_.isShown(ui::ControlId::recordPanel) ||
+                           controls_.isShown(ui::ControlId::linksPanel);
+    if (!canShare() || shared_.news().empty() || screens_.topId() != ScreenId::menu || panelOpen || replaying())
+        return std::nullopt;
+    // The line's card, wide enough for its longest language.
+    return ui::ScreenRect{kNewsCentreX - kShareSpotHalfWidthPx, kNewsTopY, 2 * kShareSpotHalfWidthPx,
+                          kShareSpotHeightPx};
+}
+
+bool GameWindow::shareSpotClicked(int x, int y)
+{
+    const std::optional<ui::ScreenRect> spot = shareSpot();
+    if (!spot || !spot->contains(x, y))
+        return false;
+    playSound(SoundId::click);
+    return shareRound();
 }
 
 bool GameWindow::shareRound()

@@ -16,6 +16,7 @@
 #include "platform/WebPage.h"
 #include "ui/Buttons.h"
 #include "ui/EditBox.h"
+#include "ui/SharedTableCard.h"
 
 #include <emscripten.h>
 
@@ -233,6 +234,9 @@ std::string stateLine(const GameWindow& form)
     add("lives", s.lives);
     add("drawing", form.timers().enabled(TimerId::giftDraw));
     add("sharedNews", !form.sharedScoreNews().empty());
+    add("watching", form.replayPurpose() == ReplayPurpose::topTen);
+    add("canShare", form.canShare());
+    add("practice", form.practiceAhead());
     const PlayerSettings& player = form.playerSettings();
     add("musicVolume", player.musicVolume);
     add("effectsVolume", player.effectsVolume);
@@ -308,6 +312,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_touch_targets()
         lines += c.at(i).name + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) +
                  ' ' + std::to_string(r.h) + '\n';
     }
+    // The menu's line while it offers the share, and the shared top ten's rows that can be watched.
+    const auto target = [&](const std::string& name, const ui::ScreenRect& r) {
+        lines += name + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) + ' ' +
+                 std::to_string(r.h) + '\n';
+    };
+    if (const std::optional<ui::ScreenRect> spot = w.shareSpot())
+        target("share", *spot);
+    if (w.underSharedCard(ui::kSharedTableRect.x + 1, ui::kSharedTableRect.y + 1))
+        for (size_t row = 0; row < w.sharedTable().size(); ++row)
+            if (!w.sharedTable()[row].id.empty())
+                target("sharedRow" + std::to_string(row + 1), ui::sharedRowRect(row));
     return lines.c_str();
 }
 

@@ -51,6 +51,13 @@ std::optional<size_t> sharedRowAt(int x, int y, size_t rows)
     return row;
 }
 
+ScreenRect sharedRowRect(size_t row)
+{
+    const int column = static_cast<int>(row) / kRowsPerColumn, line = static_cast<int>(row) % kRowsPerColumn;
+    return {kSharedTableRect.x + kFirstColumnPx + column * kColumnWidthPx,
+            kSharedTableRect.y + kRowsTopPx + line * kRowPx, kScoreRightPx, kRowPx};
+}
+
 Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows)
 {
     const ScreenRect r = kSharedTableRect;

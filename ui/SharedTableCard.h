@@ -30,6 +30,8 @@ constexpr FontSpec kSharedRowFont{FontFace::thorazin, 11, true};
 
 // The row (0-based, as `rows` holds them) under window point (x, y), when there is one.
 std::optional<size_t> sharedRowAt(int x, int y, size_t rows);
+// Where row `row` (0-based) lies in the window.
+ScreenRect sharedRowRect(size_t row);
 
 // The finished card, kSharedTableRect's size; with no rows it says there are none yet.
 Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows);
