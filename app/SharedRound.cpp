@@ -59,7 +59,8 @@ void SharedRound::dialogLeft()
 
 void SharedRound::poll(Micros now)
 {
-    if (!news_.empty() && now >= newsUntil_)
+    // The practice offer stands until the round it offers starts.
+    if (!news_.empty() && now >= newsUntil_ && !practiceNext_)
         setNews({}, 0);
     if (!scores_)
         return;
