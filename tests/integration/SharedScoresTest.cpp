@@ -504,6 +504,8 @@ TEST_F(WatchRoundTest, ABadReplayIsRefusedWithOneLineAndTheGamePlaysOn)
         runner->execute("wait 100");
         EXPECT_FALSE(runner->window().replaying());
         EXPECT_EQ(runner->window().sharedScoreNews(), "Kolo ze serveru nelze přehrát");
+        if (&c == &cases[0])
+            runner->execute("screenshot " + (home / "watch-refused.png").string()); // to look at
         EXPECT_NE(log.str().find("log score server: round not watched"), std::string::npos);
         EXPECT_EQ(log.str().find("error "), std::string::npos) << log.str();
         EXPECT_EQ(keptFiles(), before);
