@@ -316,34 +316,45 @@ TEST(HostileScoreServer, ATableSentAByteEveryFiveSecondsHoldsNoRoundBack)
     EXPECT_TRUE(client->table().empty());
 }
 
-TEST(HostileScoreServer, TheMenuSaysARefusedAnswerAndTheGamePlaysOn)
+// The game's window in a folder of its own, its client on `answer`'s server, idle once: `meanwhile`
+// does what the server is met with, then a round starts and plays as ever.
+void playOnMenu(const char* folder, HostileServer::Answer answer,
+                const std::function<void(scenario::Runner&)>& meanwhile)
 {
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path work = home / "hostile-menu";
+    const std::filesystem::path work = home / folder;
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work / "data");
     std::filesystem::current_path(work);
     std::ofstream("data/data.dat", std::ios::binary) << "-10\r\nSanta\r\n";
     {
-        HostileServer server(tableAs([](int fd, auto&) {
-            HostileServer::answerWith(fd, 200, R"([{"rank":1,"name":"Eva","score":300,"date":20270101}])");
-        }));
+        HostileServer server(std::move(answer));
         const std::unique_ptr<ScoresClient> client = clientOf(server);
-        ASSERT_TRUE(client->waitIdle(20s));
+        EXPECT_TRUE(client->waitIdle(20s));
         Catalogue catalogue;
         ui::NullTextRasterizer text;
         std::ostringstream log;
         scenario::Runner runner(catalogue, text, nullptr, 5, log);
         runner.window().connectSharedScores(client.get());
-        runner.execute("wait 100");
-        EXPECT_EQ(runner.window().sharedScoreNews(), "Server skóre odpověděl chybně");
-        EXPECT_TRUE(runner.window().sharedTable().empty());
+        meanwhile(runner);
         runner.execute("click 180 180");
         runner.execute("wait 2000");
         EXPECT_EQ(runner.window().state().timeLeft, 119);
         runner.window().connectSharedScores(nullptr);
     }
     std::filesystem::current_path(home);
+}
+
+TEST(HostileScoreServer, TheMenuSaysARefusedAnswerAndTheGamePlaysOn)
+{
+    playOnMenu("hostile-menu", tableAs([](int fd, auto&) {
+                   HostileServer::answerWith(fd, 200, R"([{"rank":1,"name":"Eva","score":300,"date":20270101}])");
+               }),
+               [](scenario::Runner& runner) {
+                   runner.execute("wait 100");
+                   EXPECT_EQ(runner.window().sharedScoreNews(), "Server skóre odpověděl chybně");
+                   EXPECT_TRUE(runner.window().sharedTable().empty());
+               });
 }
 
 constexpr const char* kReplayId = "00112233445566778899aabbccddeeff";
@@ -416,36 +427,18 @@ TEST(HostileScoreServer, EveryBadReplayIsRefusedWithinTheDeadline)
 // A replay that does not verify is one line on the menu; the game plays on.
 TEST(HostileScoreServer, AReplayThatDoesNotVerifyIsOneLineAndTheGamePlaysOn)
 {
-    const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path work = home / "hostile-replay";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work / "data");
-    std::filesystem::current_path(work);
-    std::ofstream("data/data.dat", std::ios::binary) << "-10\r\nSanta\r\n";
-    {
-        HostileServer server(tableAs([](int fd, auto&) {
-            HostileServer::answerWith(fd, 200, "kobrlin-replay 1\nseed 7\nend 1 score=99999 lives=3\n");
-        }));
-        const std::unique_ptr<ScoresClient> client = clientOf(server);
-        ASSERT_TRUE(client->waitIdle(20s));
-        Catalogue catalogue;
-        ui::NullTextRasterizer text;
-        std::ostringstream log;
-        scenario::Runner runner(catalogue, text, nullptr, 5, log);
-        runner.window().connectSharedScores(client.get());
-        runner.window().watchSharedRound(kReplayId, 99999);
-        for (int i = 0; i < 200 && runner.window().watchingSharedRound(); ++i) {
-            std::this_thread::sleep_for(10ms);
-            runner.execute("wait 10");
-        }
-        EXPECT_FALSE(runner.window().replaying());
-        EXPECT_EQ(runner.window().sharedScoreNews(), "Kolo ze serveru nelze přehrát");
-        runner.execute("click 180 180");
-        runner.execute("wait 2000");
-        EXPECT_EQ(runner.window().state().timeLeft, 119);
-        runner.window().connectSharedScores(nullptr);
-    }
-    std::filesystem::current_path(home);
+    playOnMenu("hostile-replay", tableAs([](int fd, auto&) {
+                   HostileServer::answerWith(fd, 200, "kobrlin-replay 1\nseed 7\nend 1 score=99999 lives=3\n");
+               }),
+               [](scenario::Runner& runner) {
+                   runner.window().watchSharedRound(kReplayId, 99999);
+                   for (int i = 0; i < 200 && runner.window().watchingSharedRound(); ++i) {
+                       std::this_thread::sleep_for(10ms);
+                       runner.execute("wait 10");
+                   }
+                   EXPECT_FALSE(runner.window().replaying());
+                   EXPECT_EQ(runner.window().sharedScoreNews(), "Kolo ze serveru nelze přehrát");
+               });
 }
 
 } // namespace
