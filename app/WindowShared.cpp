@@ -13,6 +13,15 @@ namespace {
 
 constexpr int kShareSpotHalfWidthPx = 130, kShareSpotHeightPx = 22;
 
+// A reason may quote the server's bytes: only printable ASCII of it reaches the log, and a line's worth.
+std::string printable(const std::string& reason)
+{
+    std::string out;
+    for (const char c : reason.substr(0, 200))
+        out += c >= ' ' && c < 0x7F ? c : '?';
+    return out;
+}
+
 } // namespace
 
 void GameWindow::watchSharedRound(const std::string& id, std::optional<int32_t> score, bool thenPractice)
@@ -29,7 +38,7 @@ void GameWindow::pollWatch(Micros now)
     if (!outcome)
         return;
     if (!outcome->replay) {
-        services_.logLine("score server: round not watched (" + outcome->refusal + ")");
+        services_.logLine("score server: round not watched (" + printable(outcome->refusal) + ")");
         shared_.say(i18n::tr("Kolo ze serveru nelze přehrát"), now);
         return;
     }
