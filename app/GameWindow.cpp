@@ -48,7 +48,7 @@ void GameWindow::create()
         controls_.touch();
         engine_.setUp();
         nameBox_.takeControlText();
-        archive_.setDefaultName(nameBox_.text());
+        rounds_.archive().setDefaultName(nameBox_.text());
     });
 }
 
@@ -118,24 +118,15 @@ void GameWindow::happened(RoundEvent event)
     switch (event) {
     case RoundEvent::started:
         screens_.reset(allScreens_[ScreenId::round]);
-        if (!replay_.active()) {
-            if (const std::optional<uint32_t> seed = shared_.roundStarting())
-                nextRoundSeed_ = seed;
-            if (nextRoundSeed_) {
-                engine_.reseed(*nextRoundSeed_, 0);
-                nextRoundSeed_.reset();
-            }
-            recorder_.begin(engine_);
-            if (input_.pointerX() >= 0)
-                record(ReplayInputKind::pointer, input_.pointerX(), input_.pointerY(), {});
-        }
+        if (!playback)
+            playerRoundStarted();
         break;
     case RoundEvent::backToMenu:
         screens_.reset(allScreens_[ScreenId::menu]);
         recorder_.cancel();
         shared_.dialogLeft();
-        if (ReplayPlayback* left = replay_.playing())
-            left->roundLeft();
+        if (playback)
+            playback->roundLeft();
         break;
     case RoundEvent::ended:
         if (const std::optional<Replay> replay = recorder_.finish(engine_))
@@ -147,6 +138,19 @@ void GameWindow::happened(RoundEvent event)
         allScreens_.as<GameOverScreen>(ScreenId::gameOver).opened(screens_.has(ScreenId::gameOver));
         break;
     }
+}
+
+void GameWindow::playerRoundStarted()
+{
+    if (const std::optional<uint32_t> seed = shared_.roundStarting())
+        nextRoundSeed_ = seed;
+    if (nextRoundSeed_) {
+        engine_.reseed(*nextRoundSeed_, 0);
+        nextRoundSeed_.reset();
+    }
+    recorder_.begin(engine_);
+    if (input_.pointerX() >= 0)
+        record(ReplayInputKind::pointer, input_.pointerX(), input_.pointerY(), {});
 }
 
 void GameWindow::lifeLost(int32_t lives)
@@ -167,7 +171,7 @@ void GameWindow::showControl(ControlId control, bool shown)
 void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
-    keepRound(replay);
+    rounds_.keep(replay);
     shared_.roundFinished(replay);
 }
 
@@ -182,7 +186,7 @@ void GameWindow::advanceTo(Micros now)
     }
     recorder_.clockStep(engine_.now(), now);
     engine_.advance(now);
-    startDemoIfDue(now);
+    rounds_.startDemoIfDue(now);
 }
 
 bool GameWindow::deliverNextTick(Micros now)
@@ -191,7 +195,12 @@ bool GameWindow::deliverNextTick(Micros now)
         replay_.feed(now);
         return true;
     }
-    return engine_.advanceOne(now) || startDemoIfDue(now);
+    return engine_.advanceOne(now) || rounds_.startDemoIfDue(now);
+}
+
+std::optional<Micros> GameWindow::nextTimerDue() const
+{
+    return rounds_.nextDue(engine_.nextDue(), engine_.now());
 }
 
 // --- replays ---------------------------------------------------------------------------------

@@ -7,16 +7,17 @@
 //   2. the round's host: the rules' events into screens and controls, sounds, the recording,
 //      the shared round's seed and result, the clock's steps;
 //   3. the screens' context: the moves between screens (panels, pause, leaving, the dialog);
-//   4. the kept rounds, the top ten's replays and the demo (app/GameWindowRounds.cpp);
-//   5. the player's settings taking effect;
+//   4. the player's settings taking effect;
+//   5. what the platform asks of it (the frame and its plan, the round's state, a replay to
+//      play), answered from the units;
 //   6. the wiring of the units it routes to: the input (WindowInput), the replays
-//      (WindowReplay), the picture (WindowFrames).
+//      (WindowReplay), the picture (WindowFrames), the kept rounds and the demo (KeptRounds).
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on.
-#include "app/DemoTimer.h"
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
+#include "app/KeptRounds.h"
 #include "app/KeyNavigation.h"
 #include "app/MenuPanels.h"
 #include "app/MusicSwitch.h"
@@ -36,13 +37,10 @@
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
 #include "base/GameError.h"
-#include "base/VirtualKeys.h"
 #include "game/GameState.h"
 #include "game/Replay.h"
 #include "game/RoundEngine.h"
 #include "game/Timers.h"
-#include "render/Composer.h"
-#include "render/Surface.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Text.h"
@@ -61,7 +59,8 @@ class GameWindow : private RoundListener,
                    private ScreenContext,
                    private InputHost,
                    private ReplayStage,
-                   private FrameSource {
+                   private FrameSource,
+                   private RoundsHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
     GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
@@ -148,7 +147,7 @@ public:
     // hold on the last frame) or when stopped, the window is back where it was: the menu, the
     // panel, the round variables and the generator as they were. A replay opens no dialog and
     // records nothing.
-    void playReplay(const Replay& replay, ReplayPurpose purpose);
+    void playReplay(const Replay& replay, ReplayPurpose purpose) override;
     bool replaying() const { return replay_.active(); }
     std::optional<ReplayPurpose> replayPurpose() const override { return replay_.purpose(); }
     void stopReplay() { replay_.stop(); }
@@ -167,18 +166,18 @@ public:
     // The shared top ten as the high-score panel shows it beside the local one.
     const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.table(); }
 
-    // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
+    // The kept rounds (app/KeptRounds.h): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take
     // in the top ten; the demo after 30 s idle on the menu, when enabled (the game enables it,
     // the scenario runner only on request).
-    void setLastName(const std::string& name) { archive_.setLastName(name); }
-    const std::string& lastName() const { return archive_.lastName(); }
-    void setDemoEnabled(bool enabled);
+    void setLastName(const std::string& name) { rounds_.archive().setLastName(name); }
+    const std::string& lastName() const { return rounds_.archive().lastName(); }
+    void setDemoEnabled(bool enabled) { rounds_.setDemoEnabled(enabled, engine_.now()); }
     // The host's clock as the events of a step arrive: the timers' clock moves on only after
     // them, and may have stood still meanwhile (nothing due, a tab behind another), so an
     // input's time for the demo's half minute is the later of the two.
     void setInputClock(Micros now) { inputClock_ = now; }
-    RoundArchive& archive() override { return archive_; }
+    RoundArchive& archive() override { return rounds_.archive(); }
 
 private:
     // RoundListener
@@ -192,7 +191,7 @@ private:
         guarded([&] { std::rethrow_exception(error); });
     }
     // InputHost
-    void inputArrived() override { demo_.input(std::max(engine_.now(), inputClock_)); }
+    void inputArrived() override { rounds_.inputArrived(std::max(engine_.now(), inputClock_)); }
     void record(ReplayInputKind kind, int32_t a, int32_t b, const std::string& text) override
     {
         recorder_.input(engine_.now(), kind, a, b, text);
@@ -206,7 +205,9 @@ private:
     void pauseLeft() override { frames_.pauseChanged(); }
     void deliver(const ReplayInput& input) override { input_.replayed(input); }
 
-    // A finished round of the player's, at the dialog's opening.
+    // The player's round (not a replay's) has started: its seed (the shared table's, or one
+    // set for it) and its recording from the start; it has finished, at the dialog's opening.
+    void playerRoundStarted();
     void roundFinished(const Replay& replay);
     // ScreenContext
     RoundEngine& round() override { return engine_; }
@@ -221,7 +222,6 @@ private:
     void runAction(ui::Action action) override;
     void leaveRound() override;
     void menuKey(int virtualKey) override { allScreens_[ScreenId::menu].key(virtualKey); }
-    void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
     void togglePause() override;
 
@@ -237,15 +237,13 @@ private:
     void panelsChanged();
     void closeDialogToMenu() override;
 
-    // The kept rounds (app/GameWindowRounds.cpp).
-    void keepRound(const Replay& replay);
-    void recordNamed(const std::string& name) override;
-    void showTopTen();
-    void playTopTenRound(size_t rank) override;
-    bool demoCanStart() const;
-    // Starts the demo when it is due at `now`; true when it did.
-    bool startDemoIfDue(Micros now);
-    int highlightedRow() const override;
+    // KeptRounds
+    void recordNamed(const std::string& name) override { rounds_.recordNamed(name); }
+    void playTopTenRound(size_t rank) override { rounds_.playTopTenRound(rank); }
+    void showHighScores() override { rounds_.showHighScores(); }
+    // Not for a window in the background (another program's, another tab in front): its half
+    // minute starts when it comes back.
+    bool demoMayStart() const override { return active_ && !replaying() && screens_.bottomId() == ScreenId::menu; }
 
     const Catalogue& catalogue_;
     Services& services_;
@@ -266,12 +264,9 @@ private:
                          [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); },
                          [this] { return screens_.topId() == ScreenId::gameOver; }}};
     HighScores highScores_;
-    WindowFrames frames_{*this,      {controls_, hover_, nameBox_, shared_, settingsPanel_, panels_},
-                         controls_,  services_,
-                         catalogue_, text_};
-    RoundArchive archive_;
-    DemoTimer demo_;
-    bool demoEnabled_ = false;
+    WindowFrames frames_{*this, {hover_, nameBox_, shared_, settingsPanel_, panels_}, controls_, services_, catalogue_,
+                         text_};
+    KeptRounds rounds_{*this, services_, controls_, highScores_, catalogue_};
     Micros inputClock_ = 0;
 
     ScreenSet allScreens_{*this};

@@ -40,13 +40,13 @@ void WindowFrames::presentFrame()
 uint64_t WindowFrames::revision() const
 {
     const FrameParts& p = parts_;
-    return p.controls.revision() * 1000003u + p.hover.revision() + p.nameBox.revision() + pauseRevision_ +
+    return controls_.revision() * 1000003u + p.hover.revision() + p.nameBox.revision() + pauseRevision_ +
            p.shared.revision() + p.settings.revision() + 1;
 }
 
 const Image& WindowFrames::under()
 {
-    return layers_.under(parts_.controls);
+    return layers_.under(controls_);
 }
 
 const Image& WindowFrames::over()
@@ -64,15 +64,15 @@ const Image& WindowFrames::over()
     const std::optional<ReplayPurpose> replay = source_.replayPurpose();
     overlay.demo = replay == ReplayPurpose::demo;
     overlay.replay = replay.has_value() && !overlay.demo;
-    overlay.highlightedRow = source_.highlightedRow();
+    const int lit = source_.highlighted();
+    overlay.highlightedRow = lit >= 0 && controls_.at(lit).kind == ui::ControlKind::tableRow ? lit : -1;
     std::optional<ui::SettingsView> settings;
-    if (p.controls.isShown(ControlId::settingsCard)) {
-        const int lit = source_.highlighted();
+    if (controls_.isShown(ControlId::settingsCard)) {
         const auto& places = ui::kSettingsPlaceControls;
         const auto place = std::find(places.begin(), places.end(), static_cast<ControlId>(lit));
         settings = p.settings.view(lit >= 0 && place != places.end() ? static_cast<int>(place - places.begin()) : -1);
     }
-    return layers_.over(p.controls, overlay, revision(), p.shared.news(),
+    return layers_.over(controls_, overlay, revision(), p.shared.news(),
                         p.shared.connected() ? &p.shared.table() : nullptr, settings ? &*settings : nullptr);
 }
 

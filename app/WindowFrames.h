@@ -28,9 +28,8 @@ class FrameSource {
 public:
     virtual bool paused() const = 0;
     virtual std::optional<ReplayPurpose> replayPurpose() const = 0;
-    // The control the keys' highlight is on, and the top ten's row among them; -1 for none.
+    // The control the keys' highlight is on, -1 for none.
     virtual int highlighted() const = 0;
-    virtual int highlightedRow() const = 0;
 
 protected:
     ~FrameSource() = default;
@@ -38,7 +37,6 @@ protected:
 
 // The painting units the layers read, all owned by the window.
 struct FrameParts {
-    const ui::ControlTree& controls;
     const HoverTwins& hover;
     const NameBox& nameBox;
     const SharedRound& shared;
@@ -48,6 +46,7 @@ struct FrameParts {
 
 class WindowFrames final : public render::FrameHost {
 public:
+    // The head-up numbers go into `controls`; the layers are painted from them and `parts`.
     WindowFrames(const FrameSource& source, FrameParts parts, ui::ControlTree& controls, Services& services,
                  const Catalogue& catalogue, ui::TextRasterizer& text)
         : source_(source), parts_(parts), controls_(controls), services_(services), layers_(&catalogue, text)
