@@ -49,7 +49,7 @@ void GameWindow::pollWatch(Micros now)
         practiceSeed_ = outcome->replay->seed;
 }
 
-void GameWindow::watchEnded()
+void GameWindow::replayEnded()
 {
     const std::optional<uint32_t> seed = std::exchange(practiceSeed_, std::nullopt);
     if (!seed)
@@ -57,6 +57,11 @@ void GameWindow::watchEnded()
     nextRoundSeed_ = *seed;
     shared_.practiceNext();
     shared_.say(i18n::tr("START: tytéž dárky jako trénink (neodesílá se)"), engine_.now());
+}
+
+bool GameWindow::clickTaken(int x, int y)
+{
+    return (underSharedCard(x, y) && sharedRowClicked(x, y)) || shareSpotClicked(x, y);
 }
 
 bool GameWindow::sharedRowClicked(int x, int y)
