@@ -11,7 +11,9 @@
 //   5. what the platform asks of it (the frame and its plan, the round's state, a replay to
 //      play), answered from the units;
 //   6. the wiring of the units it routes to: the input (WindowInput), the replays
-//      (WindowReplay), the picture (WindowFrames), the kept rounds and the demo (KeptRounds).
+//      (WindowReplay), the picture (WindowFrames), the kept rounds and the demo (KeptRounds);
+//   7. the shared tables' rounds watched and shared (app/WindowShared.cpp, on RoundWatch and
+//      ShareLine).
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on.
