@@ -1,7 +1,7 @@
 #pragma once
-// The shared high-score table on this platform: on Linux a kobrlin-scores client for the
-// settings' scores_url (app/ScoresClient over platform/CurlTransport), in the browser the page's
-// own host through fetch(), on Windows none yet.
+// The shared high-score table on this platform: on the desktop (Linux and Windows) a
+// kobrlin-scores client for the settings' scores_url (app/ScoresClient over
+// platform/CurlTransport), in the browser the page's own host through fetch().
 // Made and dropped on the window thread; the window reaches it only as a SharedScores.
 #include "app/SharedScores.h"
 
