@@ -11,8 +11,9 @@
 namespace kobrlin::platform {
 
 // A client for `scoresUrl`, or null: none set (the default), an address not of the form
-// http(s)://host[:port] (said once on stderr), or no client on this platform. Dropping it
-// waits a moment for a round still being sent.
-std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl);
+// http(s)://host[:port] (said once on stderr), or no client on this platform. `caFile`, when
+// not empty, names the certificate authorities an https server must chain to instead of the
+// system's. Dropping it waits a moment for a round still being sent.
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl, const std::string& caFile = {});
 
 } // namespace kobrlin::platform

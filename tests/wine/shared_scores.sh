@@ -73,7 +73,16 @@ xdotool mousemove 0 0
 awaitGameWindow || exit 0
 gameWindow >window.txt
 sleep 2
-if [ "$tag" = genuine ]; then
+if [ "$tag" = trusted ] || [ "$tag" = stranger ] || [ "$tag" = system ]; then
+    # The top ten through the terminator, or (a stranger) the game's try at a handshake.
+    for _ in $(seq 1 100); do
+        tail -n +$((KOBRLIN_TEST_REQUESTS + 1)) scores.log | grep -q 'GET /api/v1/top' && break
+        [ $tag != trusted ] && [ "$(grep -c '^handshake' stranger.log)" -gt "$KOBRLIN_TEST_HANDSHAKES" ] && break
+        sleep 0.2
+    done
+    sleep 2
+    panel panel-$tag.png
+elif [ "$tag" = genuine ]; then
     panel panel-empty.png
     shortRound Okno
     for _ in $(seq 1 100); do grep -q 'score server: round' game-$tag.err && break; sleep 0.1; done
@@ -97,6 +106,7 @@ KOBRLIN_TEST_LIB="$repo/tests/lib" inWine ./inner.sh genuine || fail "no 640x480
 echo "under Wine for $(($(date +%s) - started)) s"
 sed -i 's/\r$//' game-genuine.err # the C runtime's text mode ends lines with CR LF
 [ "$(cat exit.txt)" = 0 ] || fail "exit status $(cat exit.txt)"
+rm -f exit.txt
 
 saved=$(head -n 1 kobrlin/data/data.dat | tr -d '\r')
 [ "$(sed -n 2p kobrlin/data/data.dat | tr -d '\r')" = Okno ] || fail "the local record was not saved: $(cat -v kobrlin/data/data.dat)"
@@ -112,6 +122,104 @@ echo "round: score $saved, replayed and listed by the server, first on its table
 card=$(compare -metric AE -extract 326x85+12+385 panel-empty.png panel-round.png null: 2>&1 | cut -d' ' -f1)
 [ "${card%.*}" -gt 100 ] || fail "the panel's shared top ten did not change with the round ($card pixels)"
 echo "table: fetched at start and again after the round (the panel's card changed in $card pixels)"
+
+# --- https: the same server behind a TLS terminator on 127.0.0.1 -----------------------------------
+# A test authority of its own, trusted through scores_ca (Windows' certificate store is never
+# touched), and one the game does not know, whose certificate it must refuse.
+# The server is named localhost: libcurl's Schannel matches a certificate's DNS names only.
+certificate() { # NAME AUTHORITY: NAME.pem and NAME.key for localhost, signed by AUTHORITY
+    openssl req -new -newkey rsa:2048 -nodes -keyout "$1.key" -subj /CN=localhost -out "$1.csr" 2>/dev/null &&
+        printf 'subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >"$1.ext" &&
+        openssl x509 -req -in "$1.csr" -CA "$2.pem" -CAkey "$2.key" -CAcreateserial -days 2 -extfile "$1.ext" \
+            -out "$1.pem" 2>/dev/null
+}
+for authority in test-ca stranger-ca; do
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout "$authority.key" -subj "/CN=Kobrlin $authority" -days 2 \
+        -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign \
+        -out "$authority.pem" 2>/dev/null || fail "openssl made no $authority"
+done
+certificate trusted test-ca && certificate stranger stranger-ca || fail "openssl made no server certificate"
+cat >terminator.py <<'PY'
+import socket, ssl, sys, threading
+cert, key, backend, port_file = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen(16)
+open(port_file, "w").write(str(listener.getsockname()[1]))
+def pipe(a, b):
+    try:
+        while True:
+            data = a.recv(65536)
+            if not data:
+                break
+            b.sendall(data)
+    except OSError:
+        pass
+    finally:
+        for s in (a, b):
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+def serve(raw):
+    try:
+        tls = context.wrap_socket(raw, server_side=True)
+    except (ssl.SSLError, OSError) as e:
+        print("handshake refused:", e, flush=True)
+        raw.close()
+        return
+    print("handshake", tls.version(), flush=True)
+    inner = socket.create_connection(("127.0.0.1", backend))
+    threading.Thread(target=pipe, args=(inner, tls), daemon=True).start()
+    pipe(tls, inner)
+while True:
+    conn, _ = listener.accept()
+    threading.Thread(target=serve, args=(conn,), daemon=True).start()
+PY
+# startTerminator NAME: the server behind NAME's certificate; its port in NAME-port.txt.
+startTerminator() {
+    python3 terminator.py "$1.pem" "$1.key" "$(cat port.txt)" "$1-port.txt" >"$1.log" 2>&1 &
+    servers+=($!)
+    for _ in $(seq 1 50); do [ -s "$1-port.txt" ] && break; sleep 0.1; done
+    [ -s "$1-port.txt" ] || fail "the TLS terminator did not start: $(cat "$1.log")"
+}
+startTerminator trusted
+startTerminator stranger
+requests=$(grep -c ' 127.0.0.1 ' scores.log)
+printf 'music=off\nscores_url=https://localhost:%s\nscores_ca=Z:%s/test-ca.pem\n' "$(cat trusted-port.txt)" "$work" >"$settings"
+KOBRLIN_TEST_REQUESTS=$requests KOBRLIN_TEST_HANDSHAKES=0 KOBRLIN_TEST_LIB="$repo/tests/lib" inWine ./inner.sh trusted || fail "no 640x480 window appeared (https)"
+[ "$(cat exit.txt)" = 0 ] || fail "exit status $(cat exit.txt) over https"
+grep -q '^handshake TLSv1' trusted.log || fail "no TLS handshake with the game: $(cat trusted.log)"
+tail -n +$((requests + 1)) scores.log | grep -q 'GET /api/v1/top 200' || fail "no top ten fetched over https"
+card=$(compare -metric AE -extract 326x85+12+385 panel-trusted.png panel-round.png null: 2>&1 | cut -d' ' -f1)
+[ "${card%.*}" = 0 ] || fail "the panel's shared top ten over https is not the one over http ($card pixels differ)"
+echo "https: $(grep -m1 '^handshake' trusted.log), the table fetched through the test authority and shown as over http"
+requests=$(grep -c ' 127.0.0.1 ' scores.log)
+rm -f exit.txt
+printf 'music=off\nscores_url=https://localhost:%s\nscores_ca=Z:%s/test-ca.pem\n' "$(cat stranger-port.txt)" "$work" >"$settings"
+KOBRLIN_TEST_REQUESTS=$requests KOBRLIN_TEST_HANDSHAKES=0 KOBRLIN_TEST_LIB="$repo/tests/lib" inWine ./inner.sh stranger || fail "no 640x480 window appeared (stranger)"
+[ "$(cat exit.txt)" = 0 ] || fail "exit status $(cat exit.txt) against a stranger's certificate"
+grep -q '^handshake' stranger.log || fail "the game never tried the server with another authority's certificate"
+# The certificate is checked once the handshake is done; the game then hangs up unheard.
+[ "$(grep -c ' 127.0.0.1 ' scores.log)" = "$requests" ] ||
+    fail "a request went through a certificate the game must refuse: $(tail -n +$((requests + 1)) scores.log)"
+card=$(compare -metric AE -extract 326x85+12+385 panel-stranger.png panel-empty.png null: 2>&1 | cut -d' ' -f1)
+[ "${card%.*}" = 0 ] || fail "the panel's shared top ten is not empty behind a refused certificate ($card pixels)"
+echo "https: a certificate of another authority refused, nothing asked, the shared table empty"
+# No scores_ca: the system's authorities, which do not know the stranger's either (under Wine the
+# host's bundle, as Wine's Schannel checks nothing by itself).
+handshakes=$(grep -c '^handshake' stranger.log)
+rm -f exit.txt
+printf 'music=off\nscores_url=https://localhost:%s\n' "$(cat stranger-port.txt)" >"$settings"
+KOBRLIN_TEST_REQUESTS=$requests KOBRLIN_TEST_HANDSHAKES=$handshakes KOBRLIN_TEST_LIB="$repo/tests/lib" \
+    inWine ./inner.sh system || fail "no 640x480 window appeared (system authorities)"
+[ "$(cat exit.txt)" = 0 ] || fail "exit status $(cat exit.txt) with the system's authorities"
+[ "$(grep -c '^handshake' stranger.log)" -gt "$handshakes" ] || fail "the game never tried the stranger's server"
+[ "$(grep -c ' 127.0.0.1 ' scores.log)" = "$requests" ] ||
+    fail "a request went through a certificate the system's authorities do not know: $(tail -n +$((requests + 1)) scores.log)"
+echo "https: the system's authorities refuse it too"
 
 # --- a hostile server: a good token, then answers without end ----------------------------------
 cat >hostile.py <<'PY'
