@@ -2,6 +2,7 @@
 
 #include "base/VirtualKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kobrlin {
@@ -215,7 +216,7 @@ void releaseKickLock(GameState& s, RoundHost& host)
 void tickRoundClock(GameState& s, RoundHost& host)
 {
     s.timeLeft -= 1;
-    if (s.timeLeft >= 0 && s.timeLeft <= 10)
+    if (s.timeLeft >= 0 && s.timeLeft <= kHeartbeatTicks)
         host.playSound(SoundId::heartbeat);
 }
 
@@ -231,6 +232,44 @@ void fadePopup(GameState& s, RoundHost& host)
     s.popupAlpha -= 1;
     if (s.popupAlpha < 0)
         host.disableTimer(TimerId::popupFade);
+}
+
+int64_t quietTicks(const GameState& s, TimerId id)
+{
+    if (!mayBeQuiet(s))
+        return 0;
+    switch (id) {
+    case TimerId::catchZone: // nothing while the gift is above the zone and the round on
+        return s.lives >= 1 && s.timeLeft >= 0 ? TimerEngine::kEndlessTicks : 0;
+    case TimerId::roundClock: // up to the heartbeats
+        return std::max<int64_t>(0, int64_t{s.timeLeft} - (kHeartbeatTicks + 1));
+    case TimerId::giftMotion: // steps down until the gift would enter the zone
+        return s.speedY > 0 ? (int64_t{kCatchTopY} - s.giftY) / s.speedY : 0;
+    case TimerId::kickLock: // with no kick under way, releases nothing
+        return TimerEngine::kEndlessTicks;
+    case TimerId::popupFade: return std::max(0, s.popupAlpha);
+    case TimerId::missFade: return std::max(0, s.missAlpha);
+    case TimerId::giftDraw: // draws
+    case TimerId::hint:     // the window's
+    case TimerId::count: break;
+    }
+    return 0;
+}
+
+void passQuietTicks(GameState& s, TimerId id, int64_t count)
+{
+    const auto ticks = static_cast<int32_t>(count);
+    switch (id) {
+    case TimerId::roundClock: s.timeLeft -= ticks; break;
+    case TimerId::giftMotion: s.giftY = static_cast<int32_t>(s.giftY + count * s.speedY); break;
+    case TimerId::popupFade: s.popupAlpha -= ticks; break;
+    case TimerId::missFade: s.missAlpha -= ticks; break;
+    case TimerId::catchZone:
+    case TimerId::kickLock:
+    case TimerId::giftDraw:
+    case TimerId::hint:
+    case TimerId::count: break;
+    }
 }
 
 void turnSanta(GameState& s, int virtualKey)
