@@ -234,26 +234,74 @@ void fadePopup(GameState& s, RoundHost& host)
         host.disableTimer(TimerId::popupFade);
 }
 
-int64_t quietTicks(const GameState& s, TimerId id)
+namespace {
+
+// The gift's way while its ticks may be quiet: falling unkicked, or kicked one way only.
+enum class GiftWay { falling, left, right, up, other };
+
+GiftWay giftWay(const GameState& s)
 {
-    if (!mayBeQuiet(s))
+    const int kicks = int{s.kickLeft} + int{s.kickRight} + int{s.kickUp};
+    if (kicks != 1)
+        return kicks == 0 ? GiftWay::falling : GiftWay::other;
+    return s.kickLeft ? GiftWay::left : s.kickRight ? GiftWay::right : GiftWay::up;
+}
+
+// Steps of `step` that a distance left to go still has room for, the one that gets there not counted.
+int64_t stepsShortOf(int64_t distance, int32_t step)
+{
+    return distance > 0 ? (distance + step - 1) / step : 0;
+}
+
+bool catchZoneClear(const GameState& s, GiftWay way)
+{
+    switch (way) {
+    case GiftWay::falling: // the falling gift's quiet steps keep it above the zone
+    case GiftWay::up: return s.giftY <= kCatchTopY;
+    case GiftWay::left: return s.giftX <= kCatchLeftAfterX;                      // and further left
+    case GiftWay::right: return s.giftX > kCatchRightToX && s.giftY > kFallEndY; // and further right
+    case GiftWay::other: break;
+    }
+    return false;
+}
+
+int64_t quietSteps(const GameState& s, GiftWay way, bool lockRunning)
+{
+    if (s.speedX <= 0 || s.speedY <= 0)
         return 0;
-    switch (id) {
-    case TimerId::catchZone: // nothing while the gift is above the zone and the round on
-        return s.lives >= 1 && s.timeLeft >= 0 ? TimerEngine::kEndlessTicks : 0;
-    case TimerId::roundClock: // up to the heartbeats
-        return std::max<int64_t>(0, int64_t{s.timeLeft} - (kHeartbeatTicks + 1));
-    case TimerId::giftMotion: // steps down until the gift would enter the zone
-        return s.speedY > 0 ? (int64_t{kCatchTopY} - s.giftY) / s.speedY : 0;
-    case TimerId::kickLock: // with no kick under way, releases nothing
-        return TimerEngine::kEndlessTicks;
-    case TimerId::popupFade: return std::max(0, s.popupAlpha);
-    case TimerId::missFade: return std::max(0, s.missAlpha);
-    case TimerId::giftDraw: // draws
-    case TimerId::hint:     // the window's
-    case TimerId::count: break;
+    if (way == GiftWay::falling) // down until the gift would enter the zone
+        return s.giftY <= kCatchTopY ? (int64_t{kCatchTopY} - s.giftY) / s.speedY : 0;
+    if (!lockRunning) // the step would start the stance lock
+        return 0;
+    switch (way) { // out until the step that scores
+    case GiftWay::left: return stepsShortOf(int64_t{s.giftX} - kLeftExitX, s.speedX);
+    case GiftWay::right: return stepsShortOf(int64_t{kRightExitX} - s.giftX, s.speedX);
+    case GiftWay::up: return stepsShortOf(int64_t{s.giftY} - kTopExitY, s.speedY);
+    case GiftWay::falling:
+    case GiftWay::other: break;
     }
     return 0;
+}
+
+} // namespace
+
+QuietTicks quietTicks(const GameState& s, bool lockRunning)
+{
+    QuietTicks q{}; // the draw, the window's timers: none
+    const GiftWay way = giftWay(s);
+    if (way == GiftWay::other)
+        return q;
+    const auto at = [&q](TimerId id) -> int64_t& { return q[static_cast<size_t>(id)]; };
+    // Nothing while the gift keeps clear of the zone and the round is on.
+    if (s.lives >= 1 && s.timeLeft >= 0 && catchZoneClear(s, way))
+        at(TimerId::catchZone) = TimerEngine::kEndlessTicks;
+    at(TimerId::roundClock) = std::max<int64_t>(0, int64_t{s.timeLeft} - (kHeartbeatTicks + 1)); // to the heartbeats
+    at(TimerId::giftMotion) = quietSteps(s, way, lockRunning);
+    if (!((s.inputLocked && s.kickLeft) || s.kickRight || s.kickUp)) // the lock's ticks release nothing
+        at(TimerId::kickLock) = TimerEngine::kEndlessTicks;
+    at(TimerId::popupFade) = std::max(0, s.popupAlpha);
+    at(TimerId::missFade) = std::max(0, s.missAlpha);
+    return q;
 }
 
 void passQuietTicks(GameState& s, TimerId id, int64_t count)
@@ -261,7 +309,19 @@ void passQuietTicks(GameState& s, TimerId id, int64_t count)
     const auto ticks = static_cast<int32_t>(count);
     switch (id) {
     case TimerId::roundClock: s.timeLeft -= ticks; break;
-    case TimerId::giftMotion: s.giftY = static_cast<int32_t>(s.giftY + count * s.speedY); break;
+    case TimerId::giftMotion: {
+        if (s.giftY <= kFallEndY && !s.kickUp) { // falls until it is down, whichever way it is kicked
+            const int64_t falls = std::min<int64_t>(count, (int64_t{kFallEndY} - s.giftY) / s.speedY + 1);
+            s.giftY = static_cast<int32_t>(s.giftY + falls * s.speedY);
+        }
+        if (s.kickLeft)
+            s.giftX -= ticks * s.speedX;
+        if (s.kickRight)
+            s.giftX += ticks * s.speedX;
+        if (s.kickUp)
+            s.giftY -= ticks * s.speedY;
+        break;
+    }
     case TimerId::popupFade: s.popupAlpha -= ticks; break;
     case TimerId::missFade: s.missAlpha -= ticks; break;
     case TimerId::catchZone:

@@ -5,6 +5,7 @@
 #include "game/Gifts.h"
 #include "game/Timers.h"
 
+#include <array>
 #include <cstdint>
 
 namespace kobrlin {
@@ -96,16 +97,18 @@ void tickRoundClock(GameState& s, RoundHost& host);
 void fadeMissSign(GameState& s, RoundHost& host);
 void fadePopup(GameState& s, RoundHost& host);
 
-// Quiet ticks: while the gift falls above the catch zone, most ticks only count a fade or the
-// clock down or move the gift a step, and no two of them touch the same value; so a stretch of
-// them may pass at once, in any order. mayBeQuiet is the cheap first look; quietTicks says how
-// many of the next ticks of `id` are quiet while every other tick meanwhile is (0: the next one
-// is not; TimerEngine::kEndlessTicks: all); passQuietTicks is the round after `count` of them.
+// Quiet ticks: while the gift falls above the catch zone or flies clear of it, most ticks only
+// count a fade or the clock down or move the gift a step, and no two of them touch the same
+// value; so a stretch of them may pass at once, in any order. mayBeQuiet is the cheap first look;
+// quietTicks says how many of the next ticks of `id` are quiet while every other tick meanwhile
+// is (0: the next one is not; TimerEngine::kEndlessTicks: all), by TimerId, `lockRunning` whether
+// the stance lock's timer is enabled; passQuietTicks is the round after `count` of them.
 inline bool mayBeQuiet(const GameState& s)
 {
-    return s.giftY <= kCatchTopY && !s.kickLeft && !s.kickRight && !s.kickUp;
+    return int{s.kickLeft} + int{s.kickRight} + int{s.kickUp} <= 1;
 }
-int64_t quietTicks(const GameState& s, TimerId id);
+using QuietTicks = std::array<int64_t, kTimerCount>;
+QuietTicks quietTicks(const GameState& s, bool lockRunning);
 void passQuietTicks(GameState& s, TimerId id, int64_t count);
 
 // The speed buttons of the game screen (after their click sound).

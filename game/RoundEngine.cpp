@@ -63,9 +63,8 @@ void RoundEngine::setRenderTick(bool enabled)
 
 void RoundEngine::passQuietTicks(Micros until)
 {
-    timers_.passQuietTicks(
-        until, [this](TimerId id) { return quietTicks(state_, id); },
-        [this](TimerId id, int64_t count) { kobrlin::passQuietTicks(state_, id, count); });
+    timers_.passQuietTicks(until, quietTicks(state_, timers_.enabled(TimerId::kickLock)),
+                           [this](TimerId id, int64_t count) { kobrlin::passQuietTicks(state_, id, count); });
 }
 
 void RoundEngine::advance(Micros now, TimerEngine::Stalls stalls)
@@ -76,7 +75,7 @@ void RoundEngine::advance(Micros now, TimerEngine::Stalls stalls)
             timers_.advance(
                 now, [this](TimerId id) { fire(id); },
                 [this](Micros until) {
-                    if (mayBeQuiet(state_)) // before most ticks of a kicked gift's flight: no
+                    if (mayBeQuiet(state_))
                         passQuietTicks(until);
                 },
                 stalls);

@@ -110,20 +110,20 @@ public:
         now_ = until;
     }
     // Counts off the running timers' ticks due at or before `until` without delivering them, up
-    // to the first one that quiet(id) does not vouch for: quiet(id) says how many of the next
-    // ticks of `id` would change nothing but what passed(id, n) does for n of them, whatever the
-    // order they came in (kEndlessTicks: all). Each timer keeps its phase.
+    // to the first one that `quiet` does not vouch for: quiet[id] says how many of the next ticks
+    // of `id` would change nothing but what passed(id, n) does for n of them, whatever the order
+    // they came in (kEndlessTicks: all). Each timer keeps its phase.
     static constexpr int64_t kEndlessTicks = INT64_MAX;
-    template <typename Quiet, typename Passed> void passQuietTicks(Micros until, Quiet&& quiet, Passed&& passed)
+    template <typename Passed>
+    void passQuietTicks(Micros until, const std::array<int64_t, kTimerCount>& quiet, Passed&& passed)
     {
         if (running_ == 0)
             return;
         Micros end = until + 1; // the first tick left to deliver lies at or after this
         for (size_t k = 0; k < running_; ++k) {
             const size_t i = idOf(keys_[k]);
-            const int64_t ticks = quiet(static_cast<TimerId>(i));
-            if (ticks != kEndlessTicks)
-                end = std::min(end, timers_[i].due + ticks * timers_[i].interval);
+            if (quiet[i] != kEndlessTicks)
+                end = std::min(end, timers_[i].due + quiet[i] * timers_[i].interval);
         }
         if (end <= (keys_[0] >> kIdBits))
             return;

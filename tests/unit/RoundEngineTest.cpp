@@ -52,6 +52,7 @@ TEST(RoundEngine, QuietStretchesPlayAsEveryTickOneByOne)
         };
         both([](RoundEngine& e) { e.start(); });
         int target = 5;
+        bool kicked[3] = {};
         Micros now = 0;
         for (int step = 0; step < 4000; ++step) {
             now += chance(2) ? 400000 + random() % 800000 : random() % 120000;
@@ -64,6 +65,9 @@ TEST(RoundEngine, QuietStretchesPlayAsEveryTickOneByOne)
             ASSERT_EQ(fast.log, slow.log) << "seed " << seed << ", step " << step;
 
             const GameState& s = fast.engine.state();
+            kicked[0] |= s.kickLeft;
+            kicked[1] |= s.kickRight;
+            kicked[2] |= s.kickUp;
             if (chance(10))
                 target = 3 + 2 * static_cast<int>(random() % 3); // one of the kick stances
             if (chance(60) && s.pose != target) {
@@ -92,6 +96,7 @@ TEST(RoundEngine, QuietStretchesPlayAsEveryTickOneByOne)
                 });
         }
         EXPECT_GT(fast.log.size(), 100u) << "seed " << seed;
+        EXPECT_TRUE(kicked[0] && kicked[1] && kicked[2]) << "seed " << seed << ": not every kick was tried";
     }
 }
 
