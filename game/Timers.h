@@ -7,7 +7,9 @@
 // a timer enabled by a handler counts its period from that instant. Ticks overdue by more
 // than kStallLimitUs (the loop was held up) are dropped instead of replayed. A frozen timer
 // (a paused round) keeps its enabled flag and the time left to its next tick, delivers
-// nothing and counts no time until it is thawed; the others run on meanwhile.
+// nothing and counts no time until it is thawed; the others run on meanwhile. Ticks that the
+// caller vouches for as quiet may be counted off undelivered (passQuietTicks): each timer's phase
+// stays as if they had come.
 #include "base/Clock.h"
 
 #include <algorithm>
