@@ -137,6 +137,31 @@ async function checkTexts(page, where) {
           (bad.length ? ` (${JSON.stringify(bad)})` : ""));
 }
 
+// The top ten card's own texts in every catalogue of the game (po/), offered by the page yet or not,
+// measured in the card's fonts against the room the card gives them now.
+async function checkCatalogueTexts(page, where) {
+    const po = path.resolve(__dirname, "../../po");
+    const wanted = ["Deset nejlepších", "zatím žádné kolo"];
+    const texts = [...wanted];
+    for (const file of fs.readdirSync(po).filter((f) => f.endsWith(".po"))) {
+        const lines = fs.readFileSync(path.join(po, file), "utf8").split("\n");
+        lines.forEach((line, i) => {
+            const id = /^msgid "(.*)"$/.exec(line);
+            const str = id && wanted.includes(id[1]) && /^msgstr "(.*)"$/.exec(lines[i + 1] || "");
+            if (str && str[1]) texts.push(str[1]);
+        });
+    }
+    const fits = await page.evaluate(`(() => {
+        const room = document.querySelector("#topTen h3").getBoundingClientRect().width;
+        const probe = document.createElement("canvas").getContext("2d");
+        probe.font = "bold 18px 'DejaVu Sans'";
+        return ${JSON.stringify(texts)}.map((t) => ({ t, w: probe.measureText(t).width, room }));
+    })()`);
+    const widest = fits.reduce((a, b) => (b.w > a.w ? b : a));
+    check(fits.every((f) => f.w <= f.room), `${where}: the top ten's caption and "no rounds" in all ${fits.length} catalogue texts fit ` +
+          `(widest "${widest.t}" ${widest.w.toFixed(0)} of ${widest.room.toFixed(0)} page pixels)`);
+}
+
 async function onDevice(browser, url, device, languages, keptTopTen) {
     const lang = languages.slice(0, 2);
     const where = `${device.width}x${device.height} ${lang}`;
@@ -177,6 +202,7 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
     await sleep(300);
     areas = await checkAreas(page, `${where} top ten`);
     await checkTexts(page, `${where} top ten`);
+    await checkCatalogueTexts(page, `${where} top ten`);
     await shoot(page, `top-ten-${device.width}x${device.height}-${lang}.png`);
     const rows = areas.filter((a) => /^top\d+$/.test(a.name)).map((a) => a.name);
     const played = [];
