@@ -15,6 +15,7 @@
 #include "platform/WebPage.h"
 #include "ui/Buttons.h"
 #include "ui/EditBox.h"
+#include "ui/SharedTableCard.h"
 
 #include <emscripten.h>
 
@@ -334,7 +335,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_menu_buttons()
 }
 
 // The high-score panel's top ten as its labels read now: the caption, then "none" text or
-// nothing, then a line per row shown: the row's layout name and its fields, tab-separated.
+// nothing, then the shared top ten's card as "x y w h" or nothing (where it lies, the page's
+// own top ten keeps clear of it), then a line per row shown: the row's layout name and its
+// fields, tab-separated.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_top_ten()
 {
     static std::string lines;
@@ -344,6 +347,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_top_ten()
     const ui::ControlTree& c = gHost->loop().window().controls();
     lines = c[ui::ControlId::topTenCaption].text + '\n';
     lines += (c.isShown(ui::ControlId::topTenNone) ? c[ui::ControlId::topTenNone].text : std::string()) + '\n';
+    const ui::ScreenRect card = ui::kSharedTableRect;
+    if (gHost->loop().window().underSharedCard(card.x, card.y))
+        lines += std::to_string(card.x) + ' ' + std::to_string(card.y) + ' ' + std::to_string(card.w) + ' ' +
+                 std::to_string(card.h);
+    lines += '\n';
     for (ui::ControlId row : ui::kTopTenRows)
         if (c.isShown(row))
             lines += std::string(ui::controlName(row)) + '\t' + c[row].text + '\n';
