@@ -226,6 +226,10 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
 {
     if (playback_ || closed_ || screens_.bottomId() != ScreenId::menu)
         return;
+    if (!catalogue_.complete()) {
+        whenFilesIn([this, replay, purpose] { playReplay(replay, purpose); });
+        return;
+    }
     BeforeReplay& b = beforeReplay_;
     b.round = engine_.startPoint(engine_.now());
     b.scoreText = controls_[kScoreLabel].text;

@@ -136,6 +136,10 @@ public:
     // records nothing.
     void playReplay(const Replay& replay, ReplayPurpose purpose);
     bool replaying() const { return playback_.has_value(); }
+    // A round (or a panel) the player asked for waits for the files that come after start-up.
+    bool waitingForFiles() const { return static_cast<bool>(waiting_); }
+    // The host has put more of them in the catalogue: what waited for them runs once all are in.
+    void filesArrived();
     std::optional<ReplayPurpose> replayPurpose() const;
     void stopReplay();
     // The replay's round has ended: when, on the timer clock (the result is in state() until
@@ -224,6 +228,7 @@ private:
     void recordNamed(const std::string& name) override;
     void showTopTen();
     void playTopTenRound(size_t rank) override;
+    void whenFilesIn(std::function<void()> action) override;
     bool demoCanStart() const;
     // Starts the demo when it is due at `now`; true when it did.
     bool startDemoIfDue(Micros now);
@@ -257,6 +262,7 @@ private:
     RoundArchive archive_;
     DemoTimer demo_;
     bool demoEnabled_ = false;
+    std::function<void()> waiting_; // what waits for the round's files
     Micros inputClock_ = 0;
 
     ScreenSet allScreens_{*this};

@@ -7,6 +7,7 @@
 #include "i18n/Messages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kobrlin {
 
@@ -82,8 +83,31 @@ void GameWindow::setDemoEnabled(bool enabled)
 bool GameWindow::demoCanStart() const
 {
     // Not for a window in the background (another program's, another tab in front): its half
-    // minute starts when it comes back.
-    return demoEnabled_ && active_ && !replaying() && screens_.bottomId() == ScreenId::menu;
+    // minute starts when it comes back; nor before the round's files are in (it plays once they
+    // are), nor while the player's own ask waits for them.
+    return demoEnabled_ && active_ && !replaying() && screens_.bottomId() == ScreenId::menu &&
+           catalogue_.complete() && !waiting_;
+}
+
+void GameWindow::whenFilesIn(std::function<void()> action)
+{
+    if (catalogue_.complete()) {
+        waiting_ = nullptr;
+        action();
+        return;
+    }
+    waiting_ = std::move(action);
+}
+
+void GameWindow::filesArrived()
+{
+    // Pictures that came show at once.
+    layers_.picturesChanged();
+    controls_.touch();
+    if (!catalogue_.complete() || !waiting_)
+        return;
+    const std::function<void()> action = std::exchange(waiting_, nullptr);
+    guarded(action);
 }
 
 std::optional<Micros> GameWindow::nextTimerDue() const
