@@ -37,13 +37,15 @@ export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # The window's sans-serif face: the desktop takes DejaVu from the system, the page brings its own,
 # cut down to the characters of Windows-1250, which is all the window can show in the browser: the
 # texts, the name box and the high-score file the game itself wrote (a sixteenth of the bytes).
-# The kept glyphs, hinting and kerning are the desktop's.
+# The kept glyphs, hinting and kerning are the desktop's. The game's lettering face (data/thorazin.ttf)
+# the same way: it comes before the menu, and a third of it is all the window can show.
 mkdir -p "$build/fonts"
 cp1250=$(/usr/bin/python3 -c "print(','.join('U+%04X' % ord(c) for c in bytes(range(32, 256)).decode('cp1250', 'ignore')))")
-for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
-    if [ ! -f "$build/fonts/$f" ] || [ "/usr/share/fonts/truetype/dejavu/$f" -nt "$build/fonts/$f" ] ||
+for source in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf data/thorazin.ttf; do
+    f=$(basename "$source")
+    if [ ! -f "$build/fonts/$f" ] || [ "$source" -nt "$build/fonts/$f" ] ||
         [ "$0" -nt "$build/fonts/$f" ]; then
-        /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f" --output-file="$build/fonts/$f.new" \
+        /usr/bin/python3 -m fontTools.subset "$source" --output-file="$build/fonts/$f.new" \
             --unicodes="$cp1250,U+FFFD" --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*'
         mv "$build/fonts/$f.new" "$build/fonts/$f"
     fi
