@@ -85,8 +85,8 @@ bool GameWindow::demoCanStart() const
     // Not for a window in the background (another program's, another tab in front): its half
     // minute starts when it comes back; nor before the round's files are in (it plays once they
     // are), nor while the player's own ask waits for them.
-    return demoEnabled_ && active_ && !replaying() && screens_.bottomId() == ScreenId::menu &&
-           catalogue_.complete() && !waiting_;
+    return demoEnabled_ && active_ && !replaying() && screens_.bottomId() == ScreenId::menu && catalogue_.complete() &&
+           !waiting_;
 }
 
 void GameWindow::whenFilesIn(std::function<void()> action)

@@ -197,8 +197,9 @@ void Catalogue::Impl::decodePictures()
         if (!entry.aliasOf.empty()) {
             auto target = pictureIndex.find(entry.aliasOf);
             if (target == pictureIndex.end()) {
-                if (kAssetsArriveLater && std::any_of(kPictureTable.begin(), kPictureTable.begin() + row,
-                                                      [&](const PictureEntry& e) { return e.control == entry.aliasOf; }))
+                if (kAssetsArriveLater &&
+                    std::any_of(kPictureTable.begin(), kPictureTable.begin() + row,
+                                [&](const PictureEntry& e) { return e.control == entry.aliasOf; }))
                     continue; // shown once the picture it shows is in
                 throw GameError(i18n::tr("Picture %s shows the unknown %s", picture.control, entry.aliasOf));
             }
