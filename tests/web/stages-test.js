@@ -47,7 +47,11 @@ async function openPhone(browser, url, languages, holdRound) {
         for (const requestId of held.splice(0)) await page.send("Fetch.continueRequest", { requestId });
         await page.send("Fetch.disable").catch(() => {});
     };
-    return { page, entries, requested, held, release };
+    // The link drops: the held request fails.
+    const drop = async () => {
+        for (const requestId of held.splice(0)) await page.send("Fetch.failRequest", { requestId, errorReason: "InternetDisconnected" });
+    };
+    return { page, entries, requested, held, release, drop };
 }
 
 const packsOf = (requested) => [...new Set(requested.map((u) => (kPack.exec(u) || [])[0]).filter(Boolean))].sort();
@@ -89,7 +93,7 @@ async function startWaits(browser) {
     // A host of its own: no service worker of an earlier visit answers for it.
     const server = await serve(dist);
     const url = `http://127.0.0.1:${server.address().port}/`;
-    const { page, entries, held, release } = await openPhone(browser, url, "de-DE,de", true);
+    const { page, entries, held, release, drop } = await openPhone(browser, url, "de-DE,de", true);
     await waitForState(page, (s) => s.running === 1, 20000, "the German game");
     await page.waitFor(shown("start"), 20000, "tap to play");
     check(held.length === 1, `the round's pack is on its way (${held.length} held)`);
@@ -108,12 +112,20 @@ async function startWaits(browser) {
     const still = await state(page);
     check(still.game === 0 && still.waiting === 1, "and it keeps waiting while the files are held back");
 
+    // The link drops once: the page asks again, and the round still waits.
+    await drop();
+    for (let i = 0; i < 400 && held.length === 0; i++) await sleep(25);
+    const again = held.length;
+    const meanwhile = await state(page);
+    check(again === 1 && meanwhile.waiting === 1 && meanwhile.game === 0,
+          `a dropped link: the page asks for the round's files again while START still waits (${again} asked again)`);
     await release();
     const round = await waitForState(page, (s) => s.game === 1, 20000, "the round once its files are in").catch(() => ({}));
     check(round.game === 1 && round.waiting === 0, `once they are in the round starts by itself (${JSON.stringify(round)})`);
     check(round.effectsReady === kEffects, `with every effect ready to sound (${round.effectsReady} of ${kEffects})`);
     check(!(await page.evaluate(shown("waiting"))), "and the band is gone");
-    check(entries.length === 0, `the console stays clean${entries.length ? ":\n  " + entries.join("\n  ") : ""}`);
+    const own = entries.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)); // the dropped link's own line
+    check(own.length === 0, `the console stays clean${own.length ? ":\n  " + own.join("\n  ") : ""}`);
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
     await closeServer(server);
 }
