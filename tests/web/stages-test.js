@@ -14,7 +14,7 @@ const path = require("path");
 const { Browser, sleep } = require("./cdp");
 const { check, runChecks } = require("./checks");
 const { serve } = require("./serve");
-const { state, waitForState, tap, tapGame } = require("./touch");
+const { state, waitForState, tap, tapMenu } = require("./touch");
 
 const [dist, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const kPhone = { width: 844, height: 390 };
@@ -99,7 +99,7 @@ async function startWaits(browser) {
     check(held.length === 1, `the round's pack is on its way (${held.length} held)`);
     await tap(page, kPhone.width / 2, kPhone.height / 2); // "tap to play"
     await sleep(300);
-    await tapGame(page, 190, 185); // START
+    await tapMenu(page, "Image13", 190, 185); // START
     const waiting = await waitForState(page, (s) => s.waiting === 1, 3000, "START to wait").catch(() => ({}));
     check(waiting.waiting === 1 && waiting.game === 0, `START waits for the round's files, no round yet (${JSON.stringify(waiting)})`);
     await sleep(200);
@@ -157,7 +157,7 @@ async function offline(browser) {
     await page.waitFor(shown("start"), 20000, "tap to play").catch(() => {});
     await tap(page, kPhone.width / 2, kPhone.height / 2);
     await sleep(300);
-    await tapGame(page, 190, 185);
+    await tapMenu(page, "Image13", 190, 185);
     const round = await waitForState(page, (s) => s.game === 1, 5000, "an offline round").catch(() => ({}));
     check(round.game === 1 && round.effectsReady === kEffects, `and a round plays offline with every effect (${round.effectsReady})`);
     const own = entries.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to fetch|net::/.test(e));
