@@ -217,8 +217,35 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
 {
     if (replay_.active() || closed_ || screens_.bottomId() != ScreenId::menu)
         return;
+    if (!catalogue_.complete()) {
+        whenFilesIn([this, replay, purpose] { playReplay(replay, purpose); });
+        return;
+    }
     recorder_.cancel();
     replay_.play(replay, purpose);
+}
+
+// --- files that come after start-up ----------------------------------------------------------
+
+void GameWindow::whenFilesIn(std::function<void()> action)
+{
+    if (catalogue_.complete()) {
+        waiting_ = nullptr;
+        action();
+        return;
+    }
+    waiting_ = std::move(action);
+}
+
+void GameWindow::filesArrived()
+{
+    // Pictures that came show at once.
+    frames_.picturesChanged();
+    controls_.touch();
+    if (!catalogue_.complete() || !waiting_)
+        return;
+    const std::function<void()> action = std::exchange(waiting_, nullptr);
+    guarded(action);
 }
 
 void GameWindow::renderFrame()

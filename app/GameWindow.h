@@ -154,6 +154,10 @@ public:
     bool replaying() const { return replay_.active(); }
     std::optional<ReplayPurpose> replayPurpose() const override { return replay_.purpose(); }
     void stopReplay() { replay_.stop(); }
+    // A round (or a panel) the player asked for waits for the files that come after start-up.
+    bool waitingForFiles() const { return static_cast<bool>(waiting_); }
+    // The host has put more of them in the catalogue: what waited for them runs once all are in.
+    void filesArrived();
     // The replay's round has ended: when, on the timer clock (the result is in state() until
     // the replay stops).
     std::optional<Micros> replayEndedAt() const { return replay_.endedAt(); }
@@ -272,9 +276,14 @@ private:
     void recordNamed(const std::string& name) override { rounds_.recordNamed(name); }
     void playTopTenRound(size_t rank) override { rounds_.playTopTenRound(rank); }
     void showHighScores() override { rounds_.showHighScores(); }
+    void whenFilesIn(std::function<void()> action) override;
     // Not for a window in the background (another program's, another tab in front): its half
-    // minute starts when it comes back.
-    bool demoMayStart() const override { return active_ && !replaying() && screens_.bottomId() == ScreenId::menu; }
+    // minute starts when it comes back; nor before the round's files are in (it plays once they
+    // are), nor while the player's own ask waits for them.
+    bool demoMayStart() const override
+    {
+        return active_ && !replaying() && screens_.bottomId() == ScreenId::menu && catalogue_.complete() && !waiting_;
+    }
 
     const Catalogue& catalogue_;
     Services& services_;
@@ -298,6 +307,7 @@ private:
     WindowFrames frames_{*this, {hover_, nameBox_, shared_, settingsPanel_, panels_}, controls_, services_, catalogue_,
                          text_};
     KeptRounds rounds_{*this, services_, controls_, highScores_, catalogue_};
+    std::function<void()> waiting_; // what waits for the round's files
     Micros inputClock_ = 0;
 
     ScreenSet allScreens_{*this};

@@ -230,6 +230,11 @@ EM_JS(int, kobrlin_page_address, (int fragment, char* buffer, int size), {
     return bytes.length;
 });
 
+EM_JS(void, kobrlin_page_language_chosen, (const char* code), {
+    var page = Module["kobrlin"];
+    if (page && page.languageChosen) page.languageChosen(UTF8ToString(code));
+});
+
 EM_JS(void, kobrlin_page_game_ended, (), {
     var page = Module["kobrlin"];
     if (page && page.gameEnded) page.gameEnded();
@@ -516,6 +521,11 @@ std::string nameFieldText()
     char buffer[256]; // 15 characters of Windows-1250 are at most 45 bytes of UTF-8
     const int n = kobrlin_page_name_field(buffer, static_cast<int>(sizeof buffer));
     return std::string(buffer, static_cast<size_t>(std::max(0, n)));
+}
+
+void languageChosen(const std::string& code)
+{
+    kobrlin_page_language_chosen(code.c_str());
 }
 
 void gameEnded()

@@ -61,6 +61,9 @@ bool soundAllowed(); // after the player's first click or key on the page
 void openInNewTab(const std::string& url);
 void toggleFullscreen();
 void gameEnded(); // EXIT: the thanks screen
+// The game has started in this language: the page brings its files (the pictures of that
+// language only) and says when they are in (kobrlin_files_arrived), the menu's first.
+void languageChosen(const std::string& code);
 // The page's ?seed=N (to play a round again as the scenario runner's --seed does), -1 without.
 double chosenSeed();
 // The phone's share sheet, else the clipboard.
