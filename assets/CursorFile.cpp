@@ -2,7 +2,9 @@
 
 #include "assets/DataFile.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -51,6 +53,14 @@ uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's icon and cursor are bitmaps, built in: its code carries no PNG decoder (37 KB
+// gzipped before the menu), so a PNG entry there is one it cannot show.
+std::optional<Image> decodePng(Bytes)
+{
+    return std::nullopt;
+}
+#else
 std::optional<Image> decodePng(Bytes data)
 {
     png_image png;
@@ -77,6 +87,7 @@ std::optional<Image> decodePng(Bytes data)
     }
     return image;
 }
+#endif
 
 std::optional<Image> decodeDib(Bytes data)
 {

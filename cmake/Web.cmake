@@ -25,5 +25,7 @@ target_link_options(kobrlin PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
+    # The smaller allocator: 3 KB less code before the menu.
+    -sMALLOC=emmalloc
     -lidbfs.js
     ${_kobrlin_preload})

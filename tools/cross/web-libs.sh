@@ -136,7 +136,19 @@ H
 }
 
 libvorbis() {
-    local src=${dir[libvorbis]}
+    local src=$work/src-libvorbis
+    cp -a "${dir[libvorbis]}" "$src"
+    # The page only decodes: the codec's tables lose their encoding halves, and the encoder, which
+    # only they reach, stays out of the code (15 KB gzipped before the menu).
+    sed -i -e 's/^  &mapping0_pack,$/  NULL,/' -e 's/^  &mapping0_forward,$/  NULL,/' "$src/lib/mapping0.c"
+    sed -i -e 's/^  &res0_pack,$/  NULL,/' -e 's/^  &res[12]_class,$/  NULL,/' -e 's/^  &res[12]_forward,$/  NULL,/' \
+        "$src/lib/res0.c"
+    sed -i 's/^  &floor1_pack,&floor1_unpack,/  NULL,\&floor1_unpack,/' "$src/lib/floor1.c"
+    if grep -q '&mapping0_forward,\|&res0_pack,\|&res[12]_forward,\|&floor1_pack,' "$src/lib/mapping0.c" "$src/lib/res0.c" \
+        "$src/lib/floor1.c"; then
+        echo "web-libs: libvorbis's codec tables are not as they were" >&2
+        exit 1
+    fi
     compile libvorbis libvorbis.a "$src/lib" mdct.c smallft.c block.c envelope.c window.c lsp.c lpc.c analysis.c \
         synthesis.c psy.c info.c floor1.c floor0.c res0.c mapping0.c registry.c codebook.c sharedbook.c lookup.c \
         bitrate.c -- -I"$src/include" -I"$src/lib" -I"$prefix/include"
@@ -147,17 +159,29 @@ libvorbis() {
     pc vorbisfile "${version[libvorbis]}" -lvorbisfile vorbis
 }
 
+# The page's faces are all plain TrueType: its freetype keeps the drivers a TrueType face goes
+# through (the same hinting and rendering as the desktop's) and leaves out the other formats' and
+# the compressed fonts' inflater (about 100 KB of the gzipped code before the menu); built for
+# size, as the game is.
 freetype() {
-    cmakeBuild freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
-        -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-        -DZLIB_INCLUDE_DIR="$prefix/include"
+    cp -a "${dir[freetype]}" "$work/src-freetype-tt"
+    cat >"$work/src-freetype-tt/include/freetype/config/ftmodule.h" <<'H'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+H
+    dir[freetype]=$work/src-freetype-tt
+    cmakeBuild freetype -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
+        -DFT_DISABLE_ZLIB=ON
 }
 
 # libjpeg-turbo: the library only (its tools and tests are many slow links), installed by hand.
 libjpeg() {
     local name=libjpeg-turbo
     cp -a "${dir[$name]}" "$work/src-$name"
-    { emcmake cmake -S "$work/src-$name" -B "$work/build-$name" "${common[@]}" -DENABLE_SHARED=OFF \
+    { emcmake cmake -S "$work/src-$name" -B "$work/build-$name" "${common[@]}" -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DENABLE_SHARED=OFF \
           -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF &&
           cmake --build "$work/build-$name" --target jpeg-static -j"$jobs"; } >>"$work/$name.log" 2>&1 || failed "$name"
     cp "$work/src-$name/jpeglib.h" "$work/src-$name/jmorecfg.h" "$work/src-$name/jerror.h" \
@@ -211,10 +235,6 @@ PC
 # Two chains side by side: CMake's configure checks run one at a time, so a chain with one keeps
 # about one core busy.
 (timed libjpeg-turbo libjpeg
- while [ ! -f "$prefix/lib/pkgconfig/zlib.pc" ]; do # freetype links the zlib built beside it
-     kill -0 $$ 2>/dev/null || exit 1
-     sleep 1
- done
  timed freetype freetype) &
 side=$!
 timed zlib zlib

@@ -37,7 +37,8 @@ export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # The window's sans-serif face: the desktop takes DejaVu from the system, the page brings its own,
 # cut down to the characters of Windows-1250, which is all the window can show in the browser: the
 # texts, the name box and the high-score file the game itself wrote (a sixteenth of the bytes).
-# The kept glyphs, hinting and kerning are the desktop's. The game's lettering face (data/thorazin.ttf)
+# The kept glyphs, hinting and kerning are the desktop's; the layout tables go, as the page's
+# SDL_ttf (no HarfBuzz) reads kerning from the kern table alone. The game's lettering face (data/thorazin.ttf)
 # the same way: it comes before the menu, and a third of it is all the window can show.
 mkdir -p "$build/fonts"
 cp1250=$(/usr/bin/python3 -c "print(','.join('U+%04X' % ord(c) for c in bytes(range(32, 256)).decode('cp1250', 'ignore')))")
@@ -46,7 +47,8 @@ for source in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/t
     if [ ! -f "$build/fonts/$f" ] || [ "$source" -nt "$build/fonts/$f" ] ||
         [ "$0" -nt "$build/fonts/$f" ]; then
         /usr/bin/python3 -m fontTools.subset "$source" --output-file="$build/fonts/$f.new" \
-            --unicodes="$cp1250,U+FFFD" --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*'
+            --unicodes="$cp1250,U+FFFD" --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*' \
+            --drop-tables+=GPOS,GSUB,MATH
         mv "$build/fonts/$f.new" "$build/fonts/$f"
     fi
 done
@@ -54,6 +56,11 @@ done
 # -Oz over MinSizeRel's -Os: 17 KB less code (7 KB gzipped) at no cost a player sees (the per-pixel
 # work keeps its -O3). Link-time optimisation would need emscripten's LTO system libraries, which
 # Debian does not ship.
+# A build folder configured against another build of the libraries forgets it (CMake keeps what it
+# found), so that the game links the libraries of this recipe.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$prefix" "$build/CMakeCache.txt"; then
+    rm -f "$build/CMakeCache.txt"
+fi
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKOBRLIN_TESTS=OFF \
     -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS=-Oz \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
@@ -101,6 +108,21 @@ sed -e "s/@KOBRLIN_VERSION@/$(tools/version.sh)/" \
     -e "/@LANGUAGES@/{r $build/page-languages.js" -e "d}" \
     -e "s/@PACK_SIZES@/$(cd "$dist.new" && for p in *.pack; do printf '"%s": [%s, %s], ' "$p" "$(stat -c %s "$p")" "$(stat -c %s "$p.gz")"; done | sed 's/, $//')/" \
     web/index.html >"$dist.new/index.html"
+# The host sends the page as it is: its script travels without comments and indentation (as
+# emscripten prints kobrlin.js), a third of its bytes.
+/usr/bin/python3 - "$dist.new/index.html" "$build/page-script.js" <<'PY'
+import subprocess, sys
+page, script = sys.argv[1:3]
+with open(page, encoding="utf-8") as f:
+    text = f.read()
+start, end = text.index("\n<script>\n") + len("\n<script>\n"), text.index("\n</script>\n")
+with open(script, "w", encoding="utf-8") as f:
+    f.write(text[start:end])
+small = subprocess.run(["node", "/usr/share/emscripten/tools/acorn-optimizer.js", script, "minifyWhitespace"],
+                       check=True, capture_output=True, text=True).stdout.strip()
+with open(page, "w", encoding="utf-8") as f:
+    f.write(text[:start] + small + text[end:])
+PY
 {
     cat data/CREDITS.md
     cat <<TXT
