@@ -75,6 +75,7 @@ public:
     virtual void musicSwitched(bool /*on*/) {}
     virtual void nameTyped(const std::string& /*name*/) {}
     virtual void playerSettingsChanged(const PlayerSettings& /*settings*/) {}
+    virtual bool speak(i18n::Language /*language*/) { return false; }
     virtual void allowScreenSaver(bool /*allowed*/) {}
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// The settings card beside the help panel: the player's volumes and turn keys, changed by the
-// card's places (a click, a tap, or Enter on the keys' highlight; the pad's A is Enter). A minus
-// or a plus moves a volume one step; a turn key's cap waits for the next key, which becomes
-// that turn's key (Escape, or a key that cannot turn, leaves it as it was). Window thread only.
+// The settings card beside the help panel: the player's language, volumes and turn keys, changed
+// by the card's places (a click, a tap, or Enter on the keys' highlight; the pad's A is Enter). An
+// arrow chooses the language before or after the one spoken; a minus or a plus moves a volume one step; a turn key's
+// cap waits for the next key, which becomes that turn's key (Escape, or a key that cannot turn, leaves it as it was).
+// Window thread only.
 #include "app/PlayerSettings.h"
 #include "ui/Buttons.h"
 #include "ui/SettingsCard.h"

@@ -61,6 +61,80 @@ Image decodeIcon()
     return std::move(icon->image);
 }
 
+// The sprites in `language`, by SpriteId; sprites that share a file are decoded once.
+std::vector<Sprite> decodeSprites(i18n::Language language)
+{
+    std::vector<Sprite> sprites;
+    std::map<std::string_view, size_t> decodedFiles;
+    sprites.reserve(kSpriteTable.size());
+    for (const SpriteEntry& table : kSpriteTable) {
+        SpriteEntry entry = table;
+        entry.file = fileFor(entry.name(), entry.file, language.row().spriteTwins);
+        Sprite sprite;
+        sprite.name = std::string(entry.name());
+        sprite.transparent = entry.transparent;
+        sprite.transparentColor = kKeyGreen;
+        if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
+            sprite.image = sprites[seen->second].image;
+        } else {
+            sprite.image = decodeFile(entry.file, decodeBmp);
+            decodedFiles.emplace(entry.file, sprites.size());
+        }
+        checkSize(sprite.image, entry.file, entry.width, entry.height);
+        sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+// The window pictures in `language`, aliases as copies.
+std::vector<Picture> decodePictures(i18n::Language language)
+{
+    std::vector<Picture> pictures;
+    pictures.reserve(kPictureTable.size());
+    std::unordered_map<std::string_view, size_t> byControl;
+    for (const PictureEntry& table : kPictureTable) {
+        PictureEntry entry = table;
+        entry.file = fileFor(entry.control, entry.file, language.row().pictureTwins);
+        if (entry.kind == PictureKind::None) {
+            continue;
+        }
+        Picture picture;
+        picture.control = std::string(entry.control);
+        if (!entry.aliasOf.empty()) {
+            auto target = byControl.find(entry.aliasOf);
+            if (target == byControl.end()) {
+                throw GameError(i18n::tr("Picture %s shows the unknown %s", picture.control, entry.aliasOf));
+            }
+            const Picture& original = pictures[target->second];
+            picture.image = original.image;
+            picture.transparentColor = original.transparentColor;
+        } else if (entry.kind == PictureKind::Jpeg) {
+            picture.image = decodeFile(entry.file, decodeJpeg);
+        } else {
+            picture.image = decodeFile(entry.file, decodeBmp);
+            if (entry.seeThrough != kNoSeeThrough) {
+                // The bottom-left pixel names the see-through colour; the window
+                // compositor only alpha-tests, so it becomes alpha 0 here.
+                const uint32_t key = picture.image.at(0, picture.image.height - 1);
+                if ((key & 0xFFFFFFu) != entry.seeThrough) {
+                    throw GameError(
+                        i18n::tr("Embedded file %s: bottom-left pixel is not the see-through colour", entry.file));
+                }
+                picture.transparentColor = key;
+                for (uint32_t& px : picture.image.pixels) {
+                    if (px == key) {
+                        px &= 0x00FFFFFFu;
+                    }
+                }
+            }
+        }
+        checkSize(picture.image, entry.file.empty() ? entry.control : entry.file, entry.width, entry.height);
+        byControl.emplace(entry.control, pictures.size());
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
 } // namespace
 
 struct Catalogue::Impl {
@@ -74,25 +148,7 @@ struct Catalogue::Impl {
 Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
 {
     Impl& d = *impl_;
-    // Sprites that share a file are decoded once.
-    std::map<std::string_view, size_t> decodedFiles;
-    d.sprites.reserve(kSpriteTable.size());
-    for (const SpriteEntry& table : kSpriteTable) {
-        SpriteEntry entry = table;
-        entry.file = fileFor(entry.name(), entry.file, language.row().spriteTwins);
-        Sprite sprite;
-        sprite.name = std::string(entry.name());
-        sprite.transparent = entry.transparent;
-        sprite.transparentColor = kKeyGreen;
-        if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
-            sprite.image = d.sprites[seen->second].image;
-        } else {
-            sprite.image = decodeFile(entry.file, decodeBmp);
-            decodedFiles.emplace(entry.file, d.sprites.size());
-        }
-        checkSize(sprite.image, entry.file, entry.width, entry.height);
-        d.sprites.push_back(std::move(sprite));
-    }
+    d.sprites = decodeSprites(language);
 
     // The browser's effects come as Ogg Vorbis under the WAV's name, decoded here once into the
     // WAV's format and length: the mixer gets what it gets from the WAV.
@@ -123,48 +179,7 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
     for (const SoundEntry& entry : kSoundTakeTable)
         d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
 
-    d.pictures.reserve(kPictureTable.size());
-    std::unordered_map<std::string_view, size_t> byControl;
-    for (const PictureEntry& table : kPictureTable) {
-        PictureEntry entry = table;
-        entry.file = fileFor(entry.control, entry.file, language.row().pictureTwins);
-        if (entry.kind == PictureKind::None) {
-            continue;
-        }
-        Picture picture;
-        picture.control = std::string(entry.control);
-        if (!entry.aliasOf.empty()) {
-            auto target = byControl.find(entry.aliasOf);
-            if (target == byControl.end()) {
-                throw GameError(i18n::tr("Picture %s shows the unknown %s", picture.control, entry.aliasOf));
-            }
-            const Picture& original = d.pictures[target->second];
-            picture.image = original.image;
-            picture.transparentColor = original.transparentColor;
-        } else if (entry.kind == PictureKind::Jpeg) {
-            picture.image = decodeFile(entry.file, decodeJpeg);
-        } else {
-            picture.image = decodeFile(entry.file, decodeBmp);
-            if (entry.seeThrough != kNoSeeThrough) {
-                // The bottom-left pixel names the see-through colour; the window
-                // compositor only alpha-tests, so it becomes alpha 0 here.
-                const uint32_t key = picture.image.at(0, picture.image.height - 1);
-                if ((key & 0xFFFFFFu) != entry.seeThrough) {
-                    throw GameError(
-                        i18n::tr("Embedded file %s: bottom-left pixel is not the see-through colour", entry.file));
-                }
-                picture.transparentColor = key;
-                for (uint32_t& px : picture.image.pixels) {
-                    if (px == key) {
-                        px &= 0x00FFFFFFu;
-                    }
-                }
-            }
-        }
-        checkSize(picture.image, entry.file.empty() ? entry.control : entry.file, entry.width, entry.height);
-        byControl.emplace(entry.control, d.pictures.size());
-        d.pictures.push_back(std::move(picture));
-    }
+    d.pictures = decodePictures(language);
     for (size_t i = 0; i < d.pictures.size(); ++i) {
         d.pictureIndex.emplace(d.pictures[i].control, i);
     }
@@ -173,6 +188,18 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
 }
 
 Catalogue::~Catalogue() = default;
+
+void Catalogue::speak(i18n::Language language)
+{
+    // Every file decoded before anything changes; then the images move over in place, so that
+    // whoever holds a sprite or a picture sees the new language in it.
+    std::vector<Sprite> sprites = decodeSprites(language);
+    std::vector<Picture> pictures = decodePictures(language);
+    for (size_t i = 0; i < sprites.size(); ++i)
+        impl_->sprites[i].image = std::move(sprites[i].image);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        impl_->pictures[i].image = std::move(pictures[i].image);
+}
 
 const Sprite& Catalogue::sprite(SpriteId id) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The embedded catalogue: every sprite, sound effect and window picture, built into the
-// program and decoded once at start-up. Read-only after construction; window thread only.
+// program and decoded once at start-up. Read-only but for speak() (another language's twins);
+// window thread only.
 #include "assets/Image.h"
 #include "i18n/Language.h"
 
@@ -49,6 +50,9 @@ public:
     // Czech ones. Throws GameError if an embedded file is damaged.
     explicit Catalogue(i18n::Language language = i18n::Language::cs);
     ~Catalogue() override;
+    // The lettered pictures and sprites in `language` from now on, each in place (the same
+    // objects, the same sizes); throws GameError, and nothing changes, when a twin is damaged.
+    void speak(i18n::Language language);
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 

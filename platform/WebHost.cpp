@@ -383,12 +383,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
     return line.c_str();
 }
 
-int runGame(i18n::Language language, const Replay* /*replay*/)
+int runGame(std::optional<i18n::Language> asked, const Replay* /*replay*/)
 {
-    web::loadStorage([language](bool stored) {
+    web::loadStorage([asked](bool stored) {
         gHost = new WebHost;
         gHost->restoreFiles(stored);
-        if (!gHost->start(language)) {
+        if (!gHost->start(asked)) {
             web::gameEnded();
             return;
         }
