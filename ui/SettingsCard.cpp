@@ -72,7 +72,13 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
                 i == static_cast<size_t>(SettingsPlace::turnLeft) ? view.turnLeft : view.turnRight;
             centred(card, text.render(row, waiting ? std::string("…") : name, ink), place);
         } else if (language) {
-            centred(card, text.render(caption, i % 2 ? "›" : "‹", ink), place);
+            // A solid wedge pointing the way the table goes, in the volume steps' square pixels.
+            constexpr int kWedgeW = 6;
+            const int left = place.x + (place.w - kWedgeW) / 2, middle = place.y + place.h / 2;
+            for (int c = 0; c < kWedgeW; ++c) {
+                const int reach = i % 2 ? kWedgeW - 1 - c : c; // half the height at this column
+                tintRect(card, left + c, middle - reach, 1, 2 * reach + 1, ink);
+            }
         } else {
             centred(card, text.render(caption, i % 2 ? "+" : "−", ink), place);
         }
