@@ -11,6 +11,7 @@
 #include "tools/scenario/Scenario.h"
 #include "ui/PauseSign.h"
 #include "ui/SettingsCard.h"
+#include "ui/WindowPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -310,17 +311,20 @@ TEST_P(LanguageWalk, MenuAndEveryPanelShowTheLanguage)
     ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::recordPanel));
     expectOwnPictures("score");
     expectOwnTexts("score");
-    // The top ten's date column (ui/WindowPainter.cpp: 116 to 169 of the row) holds every month's
-    // ink; what lies outside it is cut off. (English's widest months, "28 May 26", run a pixel or
-    // two over with DejaVu Sans: the column's width is the top ten's layout's to settle.)
-    if (language_ != Language::en) {
-        const ui::FontSpec rowFont = runner_->window().controls()[ui::ControlId::topTenRow1].font;
-        for (int month = 1; month <= 12; ++month) {
-            const std::string date =
-                topTenDate("2026-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-28");
-            EXPECT_LE(inkWidth(text_.render(rowFont, date, 0xFF000000u)), 169 - 116) << date;
+    // The top ten's date column holds every day of every month whole: the row draws the date's
+    // picture right-aligned and cuts off what runs past the column's left.
+    const ui::FontSpec rowFont = runner_->window().controls()[ui::ControlId::topTenRow1].font;
+    const ui::TableColumn dates = ui::kTopTenColumns[3];
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 31; ++day) {
+            const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+            const std::string date = topTenDate("2026-" + two(month) + "-" + two(day));
+            const int width = text_.render(rowFont, date, 0xFF000000u).width;
+            widest = std::max(widest, width);
+            EXPECT_LE(width, dates.right - dates.left) << date;
         }
-    }
+    EXPECT_GT(widest, (dates.right - dates.left) / 2);
     runner_->execute("click 190 302"); // LINKS
     ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::linksPanel));
     expectOwnPictures("links");
