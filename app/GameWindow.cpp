@@ -564,7 +564,7 @@ void GameWindow::playerSettingsChanged()
 
 void GameWindow::speakChosenLanguage()
 {
-    const std::optional<i18n::Language> chosen = settingsPanel_.settings().language;
+    const std::optional<i18n::Language> chosen = settingsPanel_.takeChosenLanguage();
     if (!chosen || *chosen == i18n::language())
         return;
     const std::string wasDefault = i18n::tr(ui::kDefaultName);

@@ -30,6 +30,7 @@ bool SettingsPanel::act(Action action)
     case Action::languageOn:
         // From the language spoken, which --lang may have made another than the one kept.
         settings_.language = i18n::nextLanguage(i18n::language(), action == Action::languageOn ? 1 : -1);
+        chosenLanguage_ = settings_.language;
         return *settings_.language != i18n::language();
     default: return false;
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace kobrlin {
 
@@ -35,6 +36,9 @@ public:
             ++revision_;
         choosing_.reset();
     }
+    // The language the player chose on the card since the last call, once (a kept language
+    // that --lang overrode for this run is not a choice).
+    std::optional<i18n::Language> takeChosenLanguage() { return std::exchange(chosenLanguage_, std::nullopt); }
     // Goes up with every change the card shows (a volume, a key, a cap awaiting its key).
     uint64_t revision() const { return revision_; }
 
@@ -43,6 +47,7 @@ public:
 private:
     PlayerSettings settings_;
     std::optional<ui::SettingsPlace> choosing_;
+    std::optional<i18n::Language> chosenLanguage_;
     uint64_t revision_ = 0;
 };
 

@@ -398,6 +398,21 @@ TEST_P(LanguageWalk, TheSettingsCardSwitchesTheWholeGameAtOnce)
     EXPECT_EQ(log_.str().find(" error "), std::string::npos) << log_.str();
 }
 
+// A kept language that --lang overrode for this run stays kept and unspoken when the player
+// changes something else on the card.
+TEST_P(LanguageWalk, AnotherSettingLeavesTheLanguageOfTheRun)
+{
+    PlayerSettings kept = runner_->window().playerSettings();
+    kept.language = i18n::nextLanguage(language_);
+    runner_->window().setPlayerSettings(kept);
+    runner_->execute("click 190 222"); // HELP
+    clickOnPlace(ui::SettingsPlace::musicLess);
+    EXPECT_EQ(runner_->window().playerSettings().musicVolume, PlayerSettings::kFullVolume - 1);
+    EXPECT_EQ(i18n::language(), language_);
+    EXPECT_EQ(runner_->window().playerSettings().language, kept.language);
+    EXPECT_EQ(log_.str().find("language "), std::string::npos) << log_.str();
+}
+
 TEST_P(LanguageWalk, RoundPauseAndDialogShowTheLanguage)
 {
     runner_->execute("click 150 180"); // START; Santa faces the front and misses every gift
