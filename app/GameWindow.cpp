@@ -352,7 +352,7 @@ void GameWindow::speakChosenLanguage()
     controls_.speak(wasDefault);
     if (nameBox_.text() == wasDefault)
         nameBox_.takeControlText();
-    archive_.setDefaultName(i18n::tr(ui::kDefaultName));
+    rounds_.archive().setDefaultName(i18n::tr(ui::kDefaultName));
 }
 
 void GameWindow::closeDialogToMenu()
