@@ -33,8 +33,8 @@ enum class SettingsPlace {
 constexpr size_t kSettingsPlaceCount = 8;
 // Each place within the card.
 constexpr std::array<ScreenRect, kSettingsPlaceCount> kSettingsPlaces{{
-    {186, 1, 16, 19},
-    {304, 1, 16, 19},
+    {134, 1, 16, 19},
+    {297, 1, 16, 19},
     {64, 21, 16, 20},
     {134, 21, 16, 20},
     {227, 21, 16, 20},

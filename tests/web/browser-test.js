@@ -573,7 +573,7 @@ async function main() {
         // kept with the settings, the page loads again in it: its own texts, its lang and the game's
         // menu are English, though the browser still prefers Czech.
         await press(page, 190, 225); // HELP
-        await press(page, 12 + 304 + 8, 384 + 1 + 9); // the language's forward arrow
+        await press(page, 12 + 297 + 8, 384 + 1 + 9); // the language's forward arrow
         await page.waitFor(`document.documentElement.lang === "en"`, 20000, "the page to load again in English");
         await waitForState(page, (s) => s.running === 1, 20000, "the game after the language's reload");
         const relang = await page.evaluate(`JSON.stringify({ lang: document.documentElement.lang,
