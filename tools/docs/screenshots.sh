@@ -160,7 +160,7 @@ languageShots() {
         convert "$work/l-card-$lang.bmp" -crop 334x96+8+380 +repage -scale 200% "$work/l-card-$lang-2x.bmp"
     done
     # Czech, then a click on the card's forward arrow: the whole game speaks the next language.
-    { pressScript 220; printf 'move 324 394\nwait 150\nclick 324 394\nwait 300\n'; } | scene l-switched --lang cs
+    { pressScript 220; printf 'move 317 394\nwait 150\nclick 317 394\nwait 300\n'; } | scene l-switched --lang cs
     local cards=()
     for lang in $langs; do cards+=("$work/l-card-$lang-2x.bmp"); done
     sheet "$work/l-cards.png" 1 "${cards[@]}"
