@@ -56,6 +56,8 @@ private:
     void playerSettingsChanged(const PlayerSettings& settings) override { host_.playerSettingsChanged(settings); }
     bool speak(i18n::Language language) override { return host_.speak(language); }
     void allowScreenSaver(bool allowed) override { host_.allowScreenSaver(allowed); }
+    ShareResult shareText(const std::string& text) override { return host_.shareText(text); }
+    void logLine(const std::string& line) override { host_.logLine(line); }
 
     void handle(const HostEvent& event);
     Micros waitTime(Micros now) const;

@@ -60,6 +60,8 @@ private:
     void soundStarted(SoundId sound) override;
     void musicRequested(bool start) override;
     bool speak(i18n::Language language) override;
+    ShareResult shareText(const std::string& text) override;
+    void logLine(const std::string& text) override;
 
     void command(const std::string& line, int lineNumber);
     // Lets virtual time pass to `target`, delivering timer ticks and frames in time order;
