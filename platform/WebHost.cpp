@@ -24,6 +24,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kobrlin::platform {
@@ -143,6 +144,20 @@ public:
     // the scenario runner.
     const std::string& inputLog() const { return inputLog_; }
 
+    // The page holds one language's pictures: another is spoken after a reload, once the choice
+    // is kept (the settings are written just after this, by playerSettingsChanged).
+    bool speak(i18n::Language language) override
+    {
+        startAgainIn_ = std::string(i18n::languageCode(language));
+        return false;
+    }
+    void playerSettingsChanged(const PlayerSettings& settings) override
+    {
+        SdlHost::playerSettingsChanged(settings);
+        if (!startAgainIn_.empty())
+            web::startAgainIn(std::exchange(startAgainIn_, {}));
+    }
+
     // The high score shown in the menu is the one saved last time. stored: whether the
     // browser's storage could be read.
     void restoreFiles(bool stored) { kept_.restore(stored); }
@@ -194,6 +209,7 @@ private:
     std::deque<HostEvent> pageEvents_;
     std::string inputLog_;
     bool textInputOn_ = false;
+    std::string startAgainIn_; // the language the page loads again in, once the settings are kept
     bool menuShown_ = false;
 
     uint64_t keptAfter_ = 0; // savesMade() when the files were last looked at
@@ -494,12 +510,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
     return line.c_str();
 }
 
-int runGame(i18n::Language language, const Replay* /*replay*/)
+int runGame(std::optional<i18n::Language> asked, const Replay* /*replay*/)
 {
-    web::loadStorage([language](bool stored) {
+    web::loadStorage([asked](bool stored) {
         gHost = new WebHost;
         gHost->restoreFiles(stored);
-        if (!gHost->start(language)) {
+        if (!gHost->start(asked)) {
             web::gameEnded();
             return;
         }

@@ -36,17 +36,20 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
     const ScreenRect r = kSettingsCardRect;
     Image card = roundedBox(r.w, r.h, kRadiusPx, kBorderPx, kSnowWhite, kNightBlue);
     const Image title = text.render(caption, i18n::tr("Nastavení"), kCaptionRed);
-    blendImage(card, title, (r.w - title.width) / 2, kCaptionTopPx);
+    blendImage(card, title, kLabelLeftPx, kCaptionTopPx);
+    const ScreenRect& back = kSettingsPlaces[static_cast<size_t>(SettingsPlace::languageBack)];
+    const ScreenRect& on = kSettingsPlaces[static_cast<size_t>(SettingsPlace::languageOn)];
+    centred(card, text.render(row, view.language, kInk), {back.x + back.w, back.y, on.x - back.x - back.w, back.h});
 
     const std::string labels[4] = {i18n::tr("Hudba"), i18n::tr("Zvuky"), i18n::tr("Doleva"), i18n::tr("Doprava")};
     for (int i = 0; i < 4; ++i) {
         const Image label = text.render(row, labels[i], kInk);
-        const ScreenRect& place = kSettingsPlaces[i < 2 ? 2 * i : 2 + i];
+        const ScreenRect& place = kSettingsPlaces[i < 2 ? 2 + 2 * i : 4 + i];
         blendImage(card, label, (i % 2) * kColumnPx + kLabelLeftPx, place.y + (place.h - label.height) / 2);
     }
     const int volumes[2] = {view.musicVolume, view.effectsVolume};
     for (int v = 0; v < 2; ++v) {
-        const ScreenRect& less = kSettingsPlaces[2 * v];
+        const ScreenRect& less = kSettingsPlaces[2 + 2 * v];
         for (int step = 0; step < 10; ++step) {
             // Steps grow in height towards full, as a volume's wedge does.
             const int h = 6 + step;
@@ -58,6 +61,7 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
         const ScreenRect& place = kSettingsPlaces[i];
         const bool lit = view.highlighted == static_cast<int>(i);
         const bool turnKey = i >= static_cast<size_t>(SettingsPlace::turnLeft);
+        const bool language = i <= static_cast<size_t>(SettingsPlace::languageOn);
         const bool waiting = view.choosing == static_cast<int>(i);
         if (lit || waiting)
             blendImage(card, roundedBox(place.w + 4, place.h + 4, 5, 0, kLit, kLit), place.x - 2, place.y - 2);
@@ -67,6 +71,14 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
             const std::string& name =
                 i == static_cast<size_t>(SettingsPlace::turnLeft) ? view.turnLeft : view.turnRight;
             centred(card, text.render(row, waiting ? std::string("…") : name, ink), place);
+        } else if (language) {
+            // A solid wedge pointing the way the table goes, in the volume steps' square pixels.
+            constexpr int kWedgeW = 6;
+            const int left = place.x + (place.w - kWedgeW) / 2, middle = place.y + place.h / 2;
+            for (int c = 0; c < kWedgeW; ++c) {
+                const int reach = i % 2 ? kWedgeW - 1 - c : c; // half the height at this column
+                tintRect(card, left + c, middle - reach, 1, 2 * reach + 1, ink);
+            }
         } else {
             centred(card, text.render(caption, i % 2 ? "+" : "−", ink), place);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings as a card beside the help panel, in the shared top ten's place and look
 // (snow white, the panels' caption red, night-blue text of 13 px for a 7 px x-height, at least
-// 4.5:1 against the card): the music's and the effects' volume as
+// 4.5:1 against the card): the language, by its own name between a back and an on arrow, beside
+// the caption; the music's and the effects' volume as
 // ten steps between a minus and a plus, the two turn keys as key caps, and one line that says
 // what to do. The card's places (kSettingsPlaces) are its controls' rectangles too, so that the
 // pointer, a tap and the keys' highlight find the same things the card draws. Pure pixel work;
@@ -19,10 +20,21 @@ namespace kobrlin::ui {
 constexpr ScreenRect kSettingsCardRect = kSharedTableRect;
 
 // What the card can be pointed at, in the order the keys' highlight goes through it.
-enum class SettingsPlace { musicLess, musicMore, effectsLess, effectsMore, turnLeft, turnRight };
-constexpr size_t kSettingsPlaceCount = 6;
+enum class SettingsPlace {
+    languageBack,
+    languageOn,
+    musicLess,
+    musicMore,
+    effectsLess,
+    effectsMore,
+    turnLeft,
+    turnRight
+};
+constexpr size_t kSettingsPlaceCount = 8;
 // Each place within the card.
 constexpr std::array<ScreenRect, kSettingsPlaceCount> kSettingsPlaces{{
+    {134, 1, 16, 19},
+    {297, 1, 16, 19},
     {64, 21, 16, 20},
     {134, 21, 16, 20},
     {227, 21, 16, 20},
@@ -33,14 +45,15 @@ constexpr std::array<ScreenRect, kSettingsPlaceCount> kSettingsPlaces{{
 
 // The card's controls, a place each, in the same order.
 constexpr std::array<ControlId, kSettingsPlaceCount> kSettingsPlaceControls{
-    ControlId::musicLessPlace,   ControlId::musicMorePlace, ControlId::effectsLessPlace,
-    ControlId::effectsMorePlace, ControlId::turnLeftPlace,  ControlId::turnRightPlace};
+    ControlId::languageBackPlace, ControlId::languageOnPlace,  ControlId::musicLessPlace, ControlId::musicMorePlace,
+    ControlId::effectsLessPlace,  ControlId::effectsMorePlace, ControlId::turnLeftPlace,  ControlId::turnRightPlace};
 
 struct SettingsView {
     int musicVolume = 10; // 0..10
     int effectsVolume = 10;
     std::string turnLeft; // the key caps' texts
     std::string turnRight;
+    std::string language; // the language spoken, by its own name
     int highlighted = -1; // a SettingsPlace, or -1
     int choosing = -1;    // SettingsPlace::turnLeft or turnRight while its new key is awaited, or -1
     bool operator==(const SettingsView&) const = default;

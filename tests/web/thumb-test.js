@@ -25,7 +25,8 @@ const kThumbPx = 44;
 // lower bound for what a scale shows.
 const kSmallestXHeight = 5;
 const kReadableXHeightPx = 6;
-const kSettingsSteps = ["musicless", "musicmore", "effectsless", "effectsmore", "turnleft", "turnright"]; // ui/ControlIds.h
+const kSettingsSteps = ["languageback", "languageon", "musicless", "musicmore", "effectsless", "effectsmore", "turnleft",
+                        "turnright"]; // ui/ControlIds.h
 
 async function shoot(page, file) {
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
