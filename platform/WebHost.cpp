@@ -374,8 +374,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_settings()
         lines += std::to_string(item.row) + '\t' + std::to_string(item.column) + '\t' + item.label + '\t' +
                  std::to_string(item.level) + '\t' + item.value;
         for (const ui::SettingsItem::Place& p : item.places)
-            lines += '\t' + std::string(ui::controlName(ui::kSettingsPlaceControls[static_cast<size_t>(p.place)])) + '\t' +
-                     p.face;
+            lines += '\t' + std::string(ui::controlName(ui::kSettingsPlaceControls[static_cast<size_t>(p.place)])) +
+                     '\t' + p.face;
         lines += '\n';
     }
     return lines.c_str();

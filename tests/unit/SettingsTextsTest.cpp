@@ -70,8 +70,7 @@ TEST(SettingsTexts, VolumesShowTheirLevelBetweenMinusAndPlusAndKeysTheirCaps)
 TEST(SettingsTexts, AKeyCapAwaitingItsKeyShowsTheWaitAndTheHintSaysPressAKey)
 {
     const SettingsTexts calm = settingsTexts(view(10, 10, "←", "→"));
-    const SettingsTexts waiting =
-        settingsTexts(view(10, 10, "←", "→", static_cast<int>(SettingsPlace::turnLeft)));
+    const SettingsTexts waiting = settingsTexts(view(10, 10, "←", "→", static_cast<int>(SettingsPlace::turnLeft)));
     EXPECT_NE(calm.hint, waiting.hint);
     for (const SettingsItem& item : waiting.items)
         for (const SettingsItem::Place& p : item.places)

@@ -2,10 +2,10 @@
 // phone held wide (844x390), on a tablet (1024x768) and held upright (390x844), in every language
 // the page offers, every button, row and field the game offers has a touch area that holds it, is
 // at least 44x44 page pixels and overlaps no other. Where the game's own would come out smaller
-// (the menu's buttons, the top ten's rows on a phone) the page's own forms stand in for them. A
-// tap just inside the edge of each area acts: every menu button, every top-ten row (its round
-// plays), the panels' OKs, the keys card, the speed (SLOW and FAST share one area and take turns),
-// the dialog's buttons. The texts of the page's forms show a lowercase x of 6 page pixels at
+// (the menu's buttons, the top ten's rows on a phone, the settings card everywhere) the page's own
+// forms stand in for them. A tap just inside the edge of each area acts: every menu button, every
+// top-ten row (its round plays), every settings place, the panels' OKs, the keys card, the speed
+// (SLOW and FAST share one area and take turns), the dialog's buttons. The texts of the page's forms show a lowercase x of 6 page pixels at
 // least, none cut. Sizes, text heights and screenshots go to WORKDIR.
 //
 //   node tests/web/thumb-test.js DIST WORKDIR BOT
@@ -242,6 +242,8 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
         await sleep(300);
     });
     await shoot(page, `settings-${device.width}x${device.height}-${lang}.png`);
+    // The later pages start in the browser's languages again.
+    await page.evaluate(`localStorage.removeItem("kobrlin-language")`);
     areas = await checkAreas(page, `${where} help panel after the settings`);
     if (phone) {
         await edgeTap(page, areas, "Image26", "card");
