@@ -140,7 +140,7 @@ async function settingsTable(page) {
     return text.split("\n").filter((l) => l).slice(1).map((line) => {
         const f = line.split("\t"), places = [];
         for (let i = 5; i + 1 < f.length; i += 2) places.push({ name: f[i], face: f[i + 1] });
-        return { line, label: f[2], places };
+        return { line, label: f[2], level: +f[3], places };
     });
 }
 
@@ -166,11 +166,12 @@ async function checkSettings(page, where, reopen) {
             const wanted = item.places.length === 1 ? now && now.places[0].face === "…"
                 : k === 0 ? now && now.line !== item.line : now && now.line === item.line;
             ok = ok && !!wanted;
-            acted.push(`${place.name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)}): ${now ? now.places.map((p) => p.face).join(" ") + (now.line.includes("\t-1\t") ? "" : ` ${now.line.split("\t")[3]}`) : "none"}${wanted ? "" : " BAD"}`);
+            const shows = now ? `${now.places.map((p) => p.face).join(" ")} ${now.level >= 0 ? now.level : now.line.split("\t")[4]}` : "none";
+            acted.push(`${place.name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)}): ${shows}${wanted ? "" : " BAD"}`);
         }
     }
-    // The last key cap's wait ends at the next tap on another place: the card as it was.
-    const first = before.find((item) => item.places.length === 2);
+    // The last key cap's wait ends at the next tap on another place (a volume's): the card as it was.
+    const first = before.find((item) => item.places.length === 2 && item.level >= 0);
     if (first) for (const place of first.places) await edgeTap(page, await page.evaluate("kobrlinTouchAreas()"), place.name, "form");
     await sleep(300);
     const after = await settingsTable(page);
