@@ -1,6 +1,7 @@
 #include "app/ScoresClient.h"
 
 #include "app/ScoresAnswers.h"
+#include "game/Replay.h"
 
 #include <utility>
 
@@ -130,9 +131,26 @@ uint64_t ScoresClient::tableRevision() const
     return tableRevision_;
 }
 
+void ScoresClient::askReplay(const std::string& id)
+{
+    {
+        std::lock_guard lock(mutex_);
+        replayWanted_ = id;
+        replay_.reset();
+    }
+    wake_.notify_all();
+}
+
+std::optional<FetchedReplay> ScoresClient::takeReplay()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(replay_, std::nullopt);
+}
+
 bool ScoresClient::idle() const
 {
-    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && (ticket_ || Clock::now() < nextTicketTry_);
+    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && !replayWanted_ &&
+           (ticket_ || Clock::now() < nextTicketTry_);
 }
 
 bool ScoresClient::waitIdle(std::chrono::milliseconds limit)
@@ -169,6 +187,8 @@ void ScoresClient::fetchAhead()
     while (!stopping_) {
         if (!ticket_ && Clock::now() >= nextTicketTry_) {
             fetchTicket(lock); // first: a round may start any moment
+        } else if (replayWanted_) {
+            fetchReplay(lock); // someone is waiting to watch it
         } else if (tableWanted_) {
             fetchTable(lock);
         } else {
@@ -230,6 +250,21 @@ void ScoresClient::fetchTable(std::unique_lock<std::mutex>& lock)
     } else if (answer.status == 200 || answer.tooLarge) {
         badFetch("top ten: " + refusedAnswer(answer));
     }
+}
+
+void ScoresClient::fetchReplay(std::unique_lock<std::mutex>& lock)
+{
+    const std::string id = *replayWanted_;
+    fetching_ = true;
+    lock.unlock();
+    HttpAnswer answer = isRoundId(id) ? fetches_->send("GET", replayPath(id), "", kMaxReplayBytes) : HttpAnswer{};
+    lock.lock();
+    fetching_ = false;
+    if (replayWanted_ != id)
+        return; // another was asked for meanwhile
+    replayWanted_.reset();
+    replay_ = isRoundId(id) ? fetchedReplayOf(id, answer.status, std::move(answer.body), answer.tooLarge)
+                            : FetchedReplay{id, std::nullopt, "not a round's id"};
 }
 
 void ScoresClient::send(std::unique_lock<std::mutex>& lock, const std::string& body)

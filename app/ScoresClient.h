@@ -1,7 +1,8 @@
 #pragma once
 // The game's side of the shared table: SharedScores over HTTP to a kobrlin-scores server, on
 // two threads of its own: one sends finished rounds, the other keeps one round token ready
-// (fetched ahead, so a round never waits for one) and the shared top ten, so that a server
+// (fetched ahead, so a round never waits for one), the shared top ten and the one replay asked
+// for last (kMaxReplayBytes at most, within the transport's deadline), so that a server
 // holding one request never holds back a round. A round whose answer was lost goes again as
 // it was (the server answers a repeat with its first answer). Each submitted round gives
 // exactly one report; an answer that breaks its form (app/ScoresAnswers.h) is refused and
@@ -67,6 +68,8 @@ public:
     std::optional<SharedScoreReport> takeReport() override;
     std::vector<SharedTableEntry> table() const override;
     uint64_t tableRevision() const override;
+    void askReplay(const std::string& id) override;
+    std::optional<FetchedReplay> takeReplay() override;
 
     // For tests and the exit: true once the workers have nothing left to do (a ticket in hand
     // or none to be had for now, every round reported), false when `limit` passes first.
@@ -81,6 +84,7 @@ private:
     bool pause(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds delay);
     void fetchTicket(std::unique_lock<std::mutex>& lock);
     void fetchTable(std::unique_lock<std::mutex>& lock);
+    void fetchReplay(std::unique_lock<std::mutex>& lock);
     void send(std::unique_lock<std::mutex>& lock, const std::string& body);
     // A fetch's answer was refused: said once until a good one comes.
     void badFetch(std::string reason);
@@ -102,6 +106,8 @@ private:
     std::deque<std::string> jobs_; // request bodies
     std::deque<SharedScoreReport> reports_;
     std::vector<SharedTableEntry> table_;
+    std::optional<std::string> replayWanted_; // only the last asked for: the watcher waits for that one
+    std::optional<FetchedReplay> replay_;
     uint64_t tableRevision_ = 0;
     std::thread roundsWorker_;
     std::thread fetchWorker_;

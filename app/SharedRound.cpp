@@ -1,7 +1,11 @@
 #include "app/SharedRound.h"
 
+#include "app/RoundArchive.h"
+#include "app/ScoresAnswers.h"
 #include "i18n/Messages.h"
 #include "ui/EditBox.h"
+
+#include <utility>
 
 namespace kobrlin {
 
@@ -22,8 +26,9 @@ std::optional<uint32_t> SharedRound::roundStarting()
 {
     dialogLeft(); // a round left in the dialog goes before the next one starts
     ticket_.reset();
+    shareable_.reset();
     setNews({}, 0);
-    if (!scores_)
+    if (!scores_ || std::exchange(practiceNext_, false))
         return std::nullopt;
     ticket_ = scores_->takeTicket();
     if (!ticket_)
@@ -31,14 +36,14 @@ std::optional<uint32_t> SharedRound::roundStarting()
     return ticket_->seed;
 }
 
-void SharedRound::roundFinished(const Replay& replay)
+void SharedRound::roundFinished(const Replay& replay, const RoundKicks& kicks)
 {
     std::optional<RoundTicket> ticket = std::move(ticket_);
     ticket_.reset();
     // Only a round dealt from the ticket's seed, first draw on, is the server's to check.
     if (!scores_ || !ticket || replay.seed != ticket->seed || replay.draws != 0)
         return;
-    finished_ = Finished{std::move(*ticket), writeReplay(replay)};
+    finished_ = Finished{std::move(*ticket), writeReplay(replay), {{}, localDate(), replay.score, replay.lives, kicks}};
 }
 
 void SharedRound::dialogLeft()
@@ -48,12 +53,14 @@ void SharedRound::dialogLeft()
     const std::string_view typed = trimmed(nameBox_.text());
     const std::string name = typed.empty() ? i18n::tr(ui::kDefaultName) : std::string(typed);
     scores_->submit(finished_->ticket, name, finished_->replayFile);
+    sent_ = std::move(finished_->facts);
     finished_.reset();
 }
 
 void SharedRound::poll(Micros now)
 {
-    if (!news_.empty() && now >= newsUntil_)
+    // The practice offer stands until the round it offers starts.
+    if (!news_.empty() && now >= newsUntil_ && !practiceNext_)
         setNews({}, 0);
     if (!scores_)
         return;
@@ -62,7 +69,7 @@ void SharedRound::poll(Micros now)
         tableRevision_ = revision;
         std::vector<ui::SharedTableRow> table;
         for (const SharedTableEntry& e : scores_->table())
-            table.push_back({e.rank, e.name, e.score});
+            table.push_back({e.rank, e.name, e.score, e.id});
         if (table != table_) {
             table_ = std::move(table);
             ++revision_;
@@ -72,7 +79,19 @@ void SharedRound::poll(Micros now)
     if (!report)
         return;
     switch (report->news) {
-    case SharedScoreNews::accepted: setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now); break;
+    case SharedScoreNews::accepted:
+        // The round just sent, when the answer is its own (same score) and names it.
+        if (sent_ && sent_->score == report->score && isRoundId(report->id)) {
+            shareable_ = std::move(*sent_);
+            shareable_->id = report->id;
+            if (report->lives >= 0)
+                shareable_->lives = report->lives;
+            sent_.reset();
+            setNews(i18n::tr("Skóre odesláno: %d. místo · S = sdílet", report->rank), now);
+        } else {
+            setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now);
+        }
+        break;
     case SharedScoreNews::refused: setNews(i18n::tr("Skóre nepřijato"), now); break;
     case SharedScoreNews::unreachable: setNews(i18n::tr("Server skóre nedostupný"), now); break;
     case SharedScoreNews::badAnswer: setNews(i18n::tr("Server skóre odpověděl chybně"), now); break;

@@ -10,6 +10,7 @@
 // Invariants: a round is handed over at most once, and only with the ticket it was dealt from;
 // at most one line is shown, and a new round takes it away.
 #include "app/NameBox.h"
+#include "app/ShareLine.h"
 #include "app/SharedScores.h"
 #include "base/Clock.h"
 #include "game/Replay.h"
@@ -39,11 +40,19 @@ public:
         }
     }
     bool connected() const { return scores_ != nullptr; }
+    SharedScores* scores() const { return scores_; }
 
     // A round of the player's starts: the seed to deal it from, when a ticket was ready.
     std::optional<uint32_t> roundStarting();
-    // The round ended as recorded; it waits for the player's name.
-    void roundFinished(const Replay& replay);
+    // The round ended as recorded (`kicks` its kicks to each house); it waits for the player's name.
+    void roundFinished(const Replay& replay, const RoundKicks& kicks = {});
+    // The next round the player starts is practice: it takes no ticket and is never sent.
+    void practiceNext() { practiceNext_ = true; }
+    bool practiceAhead() const { return practiceNext_; }
+    // The last round the server accepted, until the next round starts; what a share tells.
+    const std::optional<SharedRoundFacts>& shareable() const { return shareable_; }
+    // Another line for the player, as a report's (a watched round refused, a link copied).
+    void say(std::string text, Micros now) { setNews(std::move(text), now); }
     // The dialog is left (OK, Escape, the menu) or the window closes: the finished round goes.
     void dialogLeft();
     // Takes the report that came back, if one did, and drops the line once its time is up.
@@ -64,8 +73,12 @@ private:
     struct Finished {
         RoundTicket ticket;
         std::string replayFile;
+        SharedRoundFacts facts;
     };
     std::optional<Finished> finished_;
+    std::optional<SharedRoundFacts> sent_; // the last round handed over, until its report
+    std::optional<SharedRoundFacts> shareable_;
+    bool practiceNext_ = false;
     std::string news_;
     std::vector<ui::SharedTableRow> table_;
     uint64_t tableRevision_ = 0; // the client's, as last copied

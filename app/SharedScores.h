@@ -9,6 +9,8 @@
 //   - table(): the shared top ten as last fetched, for the high-score panel; tableRevision()
 //     changes when it does, so that the window copies it only then.
 //   - A report may also come of itself: an answer of the server's was refused.
+//   - askReplay(id) for a listed round's replay file; the answer comes back later, once, by
+//     takeReplay() (the file's bytes as the server sent them, unread: the caller checks them).
 // Window thread only (the implementation does its own locking).
 #include <cstdint>
 #include <optional>
@@ -33,7 +35,17 @@ struct SharedScoreReport {
     SharedScoreNews news = SharedScoreNews::unreachable;
     int32_t score = 0;
     int64_t rank = 0;
-    std::string reason; // for the log, not for the player
+    std::string id = {};     // the accepted round's, 32 hex digits; empty from a server that gives none
+    int32_t lives = -1;      // the lives the server counted, -1 when it did not say
+    std::string reason = {}; // for the log, not for the player
+};
+
+// A listed round's replay as the server answered: the file's bytes (bounded by kMaxReplayBytes),
+// or why there are none (for the log).
+struct FetchedReplay {
+    std::string id;
+    std::optional<std::string> bytes;
+    std::string reason;
 };
 
 struct SharedTableEntry {
@@ -41,6 +53,7 @@ struct SharedTableEntry {
     int32_t score = 0;
     std::string date; // "2026-12-24T18:00:00Z"
     int64_t rank = 0;
+    std::string id = {}; // the round's, by which its replay is fetched; empty when the server gave none
     bool operator==(const SharedTableEntry&) const = default;
 };
 
@@ -52,6 +65,9 @@ public:
     virtual std::optional<SharedScoreReport> takeReport() = 0;
     virtual std::vector<SharedTableEntry> table() const = 0;
     virtual uint64_t tableRevision() const = 0;
+    // A client without replays never answers.
+    virtual void askReplay(const std::string& /*id*/) {}
+    virtual std::optional<FetchedReplay> takeReplay() { return std::nullopt; }
 };
 
 } // namespace kobrlin

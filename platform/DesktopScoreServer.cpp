@@ -56,6 +56,15 @@ public:
     }
     std::vector<SharedTableEntry> table() const override { return client_.table(); }
     uint64_t tableRevision() const override { return client_.tableRevision(); }
+    void askReplay(const std::string& id) override { client_.askReplay(id); }
+    std::optional<FetchedReplay> takeReplay() override
+    {
+        std::optional<FetchedReplay> fetched = client_.takeReplay();
+        if (fetched && !fetched->bytes)
+            std::fprintf(stderr, "kobrlin: score server: no replay of round %s (%s)\n", fetched->id.c_str(),
+                         fetched->reason.c_str());
+        return fetched;
+    }
 
 private:
     ScoresClient client_;

@@ -23,7 +23,8 @@ namespace {
 // clang-format off
 EM_JS(void, kobrlin_scores_open, (), {
     if (Module["kobrlinScores"]) return;
-    var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "", tableRevision: 0 };
+    var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "", tableRevision: 0,
+                                        replayWanted: null, replay: null };
     var kRetryMs = 30000, kDeadlineMs = 15000;
     // An answer as "status<TAB>tooLarge<TAB>body": the body as the game's reader takes it, at
     // most maxBytes (beyond that it is dropped unread and tooLarge is 1), all within the deadline.
@@ -89,9 +90,20 @@ EM_JS(void, kobrlin_scores_open, (), {
         };
         attempt();
     };
+    // One replay at a time, the last asked for; asked before the host is known, it waits for it.
+    s.fetchReplay = function () {
+        var id = s.replayWanted;
+        if (!s.on || id === null) return;
+        s.ask("api/v1/rounds/" + id + "/replay", {}, 1048576).then(function (a) {
+            if (s.replayWanted === id) { s.replayWanted = null; s.replay = id + "\t" + a; }
+        }, function () {
+            if (s.replayWanted === id) { s.replayWanted = null; s.replay = id + "\t0\t0\t"; }
+        });
+    };
+    s.askReplay = function (id) { s.replayWanted = id; s.replay = null; s.fetchReplay(); };
     // Only asked where the page's files came marked by kobrlin-scores (elsewhere a 404 in the console).
     fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; }).then(function (j) {
-        if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); }
+        if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); s.fetchReplay(); }
     }, function () {});
 });
 
@@ -114,6 +126,9 @@ EM_JS(char*, kobrlin_scores_take, (int what), {
         text = s.reports.shift();
     } else if (what === 2) {
         text = s.table;
+    } else if (what === 3 && s.replay !== null) {
+        text = s.replay;
+        s.replay = null;
     }
     if (what === 0) s.fetchTicket(); // the next round's, right away
     if (text === null) return 0;
@@ -126,9 +141,13 @@ EM_JS(char*, kobrlin_scores_take, (int what), {
 EM_JS(void, kobrlin_scores_submit, (const char* body), {
     Module["kobrlinScores"].submit(UTF8ToString(body));
 });
+
+EM_JS(void, kobrlin_scores_ask_replay, (const char* id), {
+    Module["kobrlinScores"].askReplay(UTF8ToString(id));
+});
 // clang-format on
 
-enum class Take { ticket = 0, report = 1, table = 2 };
+enum class Take { ticket = 0, report = 1, table = 2, replay = 3 };
 
 std::optional<std::string> taken(Take what)
 {
@@ -221,6 +240,23 @@ public:
     {
         tableRevision();
         return rows_;
+    }
+    void askReplay(const std::string& id) override
+    {
+        if (isRoundId(id)) // it goes into the page's request path
+            kobrlin_scores_ask_replay(id.c_str());
+    }
+    // "id<TAB>status<TAB>tooLarge<TAB>body".
+    std::optional<FetchedReplay> takeReplay() override
+    {
+        const std::optional<std::string> text = taken(Take::replay);
+        if (!text)
+            return std::nullopt;
+        const size_t tab = text->find('\t');
+        const std::string id = text->substr(0, tab);
+        PageAnswer answer =
+            answerOf(tab == std::string::npos ? std::string_view() : std::string_view(*text).substr(tab + 1));
+        return fetchedReplayOf(id, answer.status, std::move(answer.body), answer.tooLarge);
     }
 
 private:
