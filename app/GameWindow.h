@@ -266,6 +266,8 @@ private:
     SettingsPanel& settingsCard() override { return settingsPanel_; }
     void playerSettingsChanged() override;
     void applyPlayerSettings();
+    // The language chosen on the settings card, spoken at once where the platform can.
+    void speakChosenLanguage();
     // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
     // as the other page's button under the pointer.
     void showHelpPage(bool keys) override { panels_.showHelpPage(keys); }

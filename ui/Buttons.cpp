@@ -119,6 +119,8 @@ const ClickBinding kClicks[] = {
     {ControlId::effectsMorePlace, Action::effectsMore},
     {ControlId::turnLeftPlace, Action::chooseTurnLeft},
     {ControlId::turnRightPlace, Action::chooseTurnRight},
+    {ControlId::languageBackPlace, Action::languageBack},
+    {ControlId::languageOnPlace, Action::languageOn},
 };
 
 } // namespace

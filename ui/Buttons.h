@@ -53,6 +53,8 @@ enum class Action {
     effectsMore,
     chooseTurnLeft,
     chooseTurnRight,
+    languageBack, // the language before, round the table
+    languageOn,   // and after
 };
 
 // The rank (0-based) a playRound action plays; nothing for any other action.

@@ -67,6 +67,24 @@ TEST(SettingsTexts, VolumesShowTheirLevelBetweenMinusAndPlusAndKeysTheirCaps)
     EXPECT_LT(itemOf(SettingsPlace::turnLeft).column, right.column);
 }
 
+TEST(SettingsTexts, TheLanguageIsOneItemAcrossBothColumnsWithItsNameBetweenTheArrows)
+{
+    SettingsView v = view(10, 10, "←", "→");
+    v.language = "Čeština";
+    const SettingsTexts texts = settingsTexts(v);
+    ASSERT_FALSE(texts.items.empty());
+    const SettingsItem& language = texts.items.front();
+    ASSERT_EQ(language.places.size(), 2u);
+    EXPECT_EQ(language.places[0].place, SettingsPlace::languageBack);
+    EXPECT_EQ(language.places[1].place, SettingsPlace::languageOn);
+    EXPECT_EQ(language.value, "Čeština");
+    EXPECT_EQ(language.columns, 2);
+    EXPECT_TRUE(language.label.empty());
+    for (const SettingsItem& item : texts.items)
+        if (&item != &language)
+            EXPECT_EQ(item.columns, 1) << item.label;
+}
+
 TEST(SettingsTexts, AKeyCapAwaitingItsKeyShowsTheWaitAndTheHintSaysPressAKey)
 {
     const SettingsTexts calm = settingsTexts(view(10, 10, "←", "→"));

@@ -134,13 +134,13 @@ async function checkTexts(page, where, form = "topTen") {
 }
 
 // The settings card as the game describes it (kobrlin_settings): an item a line, its places'
-// layout names and faces from the sixth field on.
+// layout names and faces from the seventh field on.
 async function settingsTable(page) {
     const text = await page.evaluate(`window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_settings()) : ""`);
     return text.split("\n").filter((l) => l).slice(1).map((line) => {
         const f = line.split("\t"), places = [];
-        for (let i = 5; i + 1 < f.length; i += 2) places.push({ name: f[i], face: f[i + 1] });
-        return { line, label: f[2], level: +f[3], places };
+        for (let i = 6; i + 1 < f.length; i += 2) places.push({ name: f[i], face: f[i + 1] });
+        return { line, label: f[3], level: +f[4], value: f[5], places };
     });
 }
 
@@ -166,7 +166,7 @@ async function checkSettings(page, where, reopen) {
             const wanted = item.places.length === 1 ? now && now.places[0].face === "…"
                 : k === 0 ? now && now.line !== item.line : now && now.line === item.line;
             ok = ok && !!wanted;
-            const shows = now ? `${now.places.map((p) => p.face).join(" ")} ${now.level >= 0 ? now.level : now.line.split("\t")[4]}` : "none";
+            const shows = now ? `${now.places.map((p) => p.face).join(" ")} ${now.level >= 0 ? now.level : now.value}` : "none";
             acted.push(`${place.name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)}): ${shows}${wanted ? "" : " BAD"}`);
         }
     }
