@@ -229,6 +229,8 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
     areas = await checkAreas(page, `${where} help panel`);
     // The settings card beside the help, on the page's own form.
     const places = (await settingsTable(page)).flatMap((item) => item.places.map((p) => p.name));
+    const spoken = await page.evaluate("document.documentElement.lang");
+    check(spoken === lang, `${where}: the page speaks the browser's language (${spoken})`);
     check(places.length > 0 && places.every((name) => areas.some((a) => a.name === name && a.view === "form") &&
                                                       !areas.some((a) => a.name === name && a.view !== "form")),
           `${where}: the settings card's ${places.length} places are on the page's form, none on the canvas`);
@@ -243,8 +245,6 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
         await sleep(300);
     });
     await shoot(page, `settings-${device.width}x${device.height}-${lang}.png`);
-    // The later pages start in the browser's languages again.
-    await page.evaluate(`localStorage.removeItem("kobrlin-language")`);
     areas = await checkAreas(page, `${where} help panel after the settings`);
     if (phone) {
         await edgeTap(page, areas, "Image26", "card");
@@ -331,6 +331,38 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
+// The language the settings' arrows kept goes again (from settings.ini and the page's own copy),
+// so that the next page starts in the browser's languages. Read and written from a file of the
+// same host that runs no game.
+async function forgetLanguage(browser, url) {
+    const page = await browser.newPage();
+    for (const d of ["Page", "Runtime"]) await page.send(`${d}.enable`);
+    await page.navigate(`${url}LICENSE.txt`);
+    await page.evaluate(`new Promise((resolve) => {
+        try { localStorage.removeItem("kobrlin-language"); } catch (e) {}
+        const open = indexedDB.open("/persist");
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(false); return; }
+            const tx = db.transaction("FILE_DATA", "readwrite"), files = tx.objectStore("FILE_DATA");
+            const get = files.get("/persist/settings.ini");
+            get.onsuccess = () => {
+                const entry = get.result;
+                if (entry && entry.contents) {
+                    // Byte for byte: the file's other lines may hold Windows-1250.
+                    const text = Array.from(entry.contents, (b) => String.fromCharCode(b)).join("").replace(/^language=.*\n/m, "");
+                    entry.contents = Uint8Array.from(text, (ch) => ch.charCodeAt(0));
+                    files.put(entry, "/persist/settings.ini");
+                }
+            };
+            tx.oncomplete = () => { db.close(); resolve(true); };
+            tx.onerror = () => { db.close(); resolve(false); };
+        };
+        open.onerror = () => resolve(false);
+    })`);
+    await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+}
+
 // Held upright: the turn-your-phone card is the one thing to tap, the whole screen.
 async function upright(browser, url, languages) {
     const page = await browser.newPage();
@@ -367,6 +399,7 @@ async function main() {
         for (const code of offered) {
             const languages = `${code},${code}`;
             await onDevice(browser, url, { width: 844, height: 390 }, languages, 10);
+            await forgetLanguage(browser, url);
             await upright(browser, url, languages);
         }
         await onDevice(browser, url, { width: 1024, height: 768 }, "en,en", 10);
