@@ -350,7 +350,7 @@ async function forgetLanguage(browser, url) {
                 const entry = get.result;
                 if (entry && entry.contents) {
                     // Byte for byte: the file's other lines may hold Windows-1250.
-                    const text = Array.from(entry.contents, (b) => String.fromCharCode(b)).join("").replace(/^language=.*\n/m, "");
+                    const text = Array.from(entry.contents, (b) => String.fromCharCode(b)).join("").replace(/^language=.*\\n/m, "");
                     entry.contents = Uint8Array.from(text, (ch) => ch.charCodeAt(0));
                     files.put(entry, "/persist/settings.ini");
                 }
