@@ -228,6 +228,7 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
     await shoot(page, `help-${device.width}x${device.height}-${lang}.png`);
     areas = await checkAreas(page, `${where} help panel`);
     // The settings card beside the help, on the page's own form.
+    check(menu.every((name) => areas.some((a) => a.name === name)), `${where}: beside the settings the menu's ${menu.length} buttons keep their areas`);
     const places = (await settingsTable(page)).flatMap((item) => item.places.map((p) => p.name));
     const spoken = await page.evaluate("document.documentElement.lang");
     check(spoken === lang, `${where}: the page speaks the browser's language (${spoken})`);
