@@ -129,6 +129,8 @@ public:
     bool paused() const override { return engine_.paused(); }
     // The control the keys' highlight is on, -1 for none.
     int highlighted() const override { return keys_.highlighted().value_or(-1); }
+    // The settings card as it shows now, for a page that draws it again.
+    ui::SettingsView settingsView() const { return settingsPanel_.view(-1); }
     // The music switch as remembered from an earlier run; before the first activation.
     void setMusicSwitch(bool on) { music_.setRemembered(on); }
     bool musicSwitchOn() const { return music_.on(); }

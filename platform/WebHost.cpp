@@ -18,6 +18,7 @@
 #include "platform/WebPage.h"
 #include "ui/Buttons.h"
 #include "ui/EditBox.h"
+#include "ui/SettingsCard.h"
 #include "ui/SharedTableCard.h"
 
 #include <emscripten.h>
@@ -415,6 +416,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_top_ten()
     for (ui::ControlId row : ui::kTopTenRows)
         if (c.isShown(row))
             lines += std::string(ui::controlName(row)) + '\t' + c[row].text + '\n';
+    return lines.c_str();
+}
+
+// The settings card as texts while it is shown, for the page's own larger form: the caption
+// and the hint, tab-separated, then a line per item: its row, first column and columns, its label,
+// its level (-1: none), its value, and each place's layout name and face, all tab-separated.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_settings()
+{
+    static std::string lines;
+    lines.clear();
+    if (!gHost || !gHost->started() || !gHost->loop().window().controls().isShown(ui::ControlId::settingsCard))
+        return "";
+    const ui::SettingsTexts texts = ui::settingsTexts(gHost->loop().window().settingsView());
+    lines = texts.caption + '\t' + texts.hint + '\n';
+    for (const ui::SettingsItem& item : texts.items) {
+        lines += std::to_string(item.row) + '\t' + std::to_string(item.column) + '\t' + std::to_string(item.columns) +
+                 '\t' + item.label + '\t' + std::to_string(item.level) + '\t' + item.value;
+        for (const ui::SettingsItem::Place& p : item.places)
+            lines += '\t' + std::string(ui::controlName(ui::kSettingsPlaceControls[static_cast<size_t>(p.place)])) +
+                     '\t' + p.face;
+        lines += '\n';
+    }
     return lines.c_str();
 }
 

@@ -3,6 +3,8 @@
 #include "i18n/Messages.h"
 #include "ui/Lettering.h"
 
+#include <algorithm>
+
 namespace kobrlin::ui {
 
 namespace {
@@ -88,6 +90,62 @@ Image settingsCard(TextRasterizer& text, const SettingsView& view)
     const Image line = text.render(row, hint, kInk);
     blendImage(card, line, (r.w - line.width) / 2, kHintTopPx);
     return card;
+}
+
+namespace {
+
+// What one place belongs to and shows: its item's label, level and value, and its own face.
+struct PlaceText {
+    std::string label;
+    int level = -1;
+    std::string value;
+    std::string face;
+};
+
+PlaceText placeText(SettingsPlace place, const SettingsView& view)
+{
+    const bool waiting = view.choosing == static_cast<int>(place);
+    switch (place) {
+    case SettingsPlace::languageBack: return {{}, -1, view.language, "◀"};
+    case SettingsPlace::languageOn: return {{}, -1, view.language, "▶"};
+    case SettingsPlace::musicLess: return {i18n::tr("Hudba"), view.musicVolume, {}, "−"};
+    case SettingsPlace::musicMore: return {i18n::tr("Hudba"), view.musicVolume, {}, "+"};
+    case SettingsPlace::effectsLess: return {i18n::tr("Zvuky"), view.effectsVolume, {}, "−"};
+    case SettingsPlace::effectsMore: return {i18n::tr("Zvuky"), view.effectsVolume, {}, "+"};
+    case SettingsPlace::turnLeft: return {i18n::tr("Doleva"), -1, {}, waiting ? "…" : view.turnLeft};
+    case SettingsPlace::turnRight: return {i18n::tr("Doprava"), -1, {}, waiting ? "…" : view.turnRight};
+    }
+    return {};
+}
+
+} // namespace
+
+SettingsTexts settingsTexts(const SettingsView& view)
+{
+    SettingsTexts texts;
+    texts.caption = i18n::tr("Nastavení");
+    texts.hint = view.choosing >= 0 ? i18n::tr("Stiskni novou klávesu (Esc: beze změny)")
+                                    : i18n::tr("Klávesu změníš kliknutím nebo Enterem");
+    std::vector<int> rows; // the places' distinct tops, top first
+    for (const ScreenRect& r : kSettingsPlaces)
+        if (std::find(rows.begin(), rows.end(), r.y) == rows.end())
+            rows.push_back(r.y);
+    std::sort(rows.begin(), rows.end());
+    for (size_t i = 0; i < kSettingsPlaceCount; ++i) {
+        const ScreenRect& r = kSettingsPlaces[i];
+        const auto place = static_cast<SettingsPlace>(i);
+        PlaceText t = placeText(place, view);
+        const int row = static_cast<int>(std::find(rows.begin(), rows.end(), r.y) - rows.begin());
+        const int column = r.x / kColumnPx;
+        // Places side by side on one row that show the same change one item, whichever columns they stand in.
+        SettingsItem* last = texts.items.empty() ? nullptr : &texts.items.back();
+        if (last && last->row == row && last->label == t.label && last->level == t.level && last->value == t.value)
+            last->columns = column - last->column + 1;
+        else
+            texts.items.push_back({row, column, 1, std::move(t.label), t.level, std::move(t.value), {}});
+        texts.items.back().places.push_back({place, std::move(t.face)});
+    }
+    return texts;
 }
 
 } // namespace kobrlin::ui

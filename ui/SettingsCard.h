@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kobrlin::ui {
 
@@ -61,5 +62,29 @@ struct SettingsView {
 
 // The finished card, kSettingsCardRect's size.
 Image settingsCard(TextRasterizer& text, const SettingsView& view);
+
+// The card as texts, for a page that draws it again larger for a thumb: one item per row of
+// places that change one thing (a volume's minus and plus, a key cap), in the card's own grid.
+struct SettingsItem {
+    int row = 0; // the card's row, top first, and its first column (0 left, 1 right)
+    int column = 0;
+    int columns = 1; // how many columns its places stand in
+    std::string label;
+    int level = -1;    // a volume's steps lit, of ten; -1 where the item is no volume
+    std::string value; // what the item shows between its places, if anything
+    struct Place {
+        SettingsPlace place;
+        std::string face; // the place's own text: its sign or its key cap
+        bool operator==(const Place&) const = default;
+    };
+    std::vector<Place> places;
+    bool operator==(const SettingsItem&) const = default;
+};
+struct SettingsTexts {
+    std::string caption;
+    std::string hint;
+    std::vector<SettingsItem> items; // in the places' order
+};
+SettingsTexts settingsTexts(const SettingsView& view);
 
 } // namespace kobrlin::ui
