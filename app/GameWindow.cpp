@@ -120,8 +120,7 @@ void GameWindow::happened(RoundEvent event)
     case RoundEvent::started:
         screens_.reset(allScreens_[ScreenId::round]);
         if (!playback_) {
-            if (const std::optional<uint32_t> seed = shared_.roundStarting())
-                nextRoundSeed_ = seed;
+            dealRound();
             if (nextRoundSeed_) {
                 engine_.reseed(*nextRoundSeed_, 0);
                 nextRoundSeed_.reset();
@@ -170,6 +169,7 @@ void GameWindow::roundFinished(const Replay& replay)
     lastRound_ = replay;
     keepRound(replay);
     shared_.roundFinished(replay);
+    dailyRoundEnded(state().score);
 }
 
 // --- FrameHost --------------------------------------------------------------------------------
@@ -197,6 +197,8 @@ void GameWindow::presentFrame()
 void GameWindow::advanceTo(Micros now)
 {
     shared_.poll(now);
+    daily_.poll();
+    showDailyLines();
     if (playback_) {
         feedReplay(now);
         return;
@@ -531,6 +533,14 @@ void GameWindow::panelsChanged()
         if (panels_.isOpen(screen.panel()))
             screens_.push(screen);
     }
+    // The shared card beside the high-score panel: fetched again as the panel opens, its first page.
+    const bool recordOpen = panels_.isOpen(MenuPanel::highScore);
+    if (recordOpen && !std::exchange(recordPanelWasOpen_, true)) {
+        shared_.refresh(archive_.unnamedName());
+        shared_.firstPage();
+    }
+    recordPanelWasOpen_ = recordOpen;
+    controls_.setVisible(ControlId::boardPage, recordOpen && shared_.connected());
     // The settings card comes and goes with the help.
     const bool settings = panels_.isOpen(MenuPanel::help);
     if (!settings)
@@ -605,7 +615,8 @@ const Image& GameWindow::overLayer()
             settingsPanel_.view(lit >= 0 && place != places.end() ? static_cast<int>(place - places.begin()) : -1);
     }
     return layers_.over(controls_, overlay, layersRevision(), shared_.news(),
-                        shared_.connected() ? &shared_.table() : nullptr, settings ? &*settings : nullptr);
+                        shared_.connected() ? &shared_.pageRows() : nullptr, settings ? &*settings : nullptr,
+                        shared_.pageCaption(), highlighted() == ui::indexOf(ControlId::boardPage));
 }
 
 ui::FrameSnapshot GameWindow::takeFrame()

@@ -39,6 +39,7 @@ void MenuScreen::act(ui::Action action)
     w.playSound(SoundId::click);
     switch (action) {
     case Action::start: w.round().start(); break;
+    case Action::daily: w.startDailyRound(); break;
     case Action::help: w.togglePanel(MenuPanel::help); break;
     case Action::links: w.togglePanel(MenuPanel::links); break;
     case Action::highScore:

@@ -62,6 +62,9 @@ public:
     virtual SettingsPanel& settingsCard() = 0;
     virtual void playerSettingsChanged() = 0;
     virtual void playTopTenRound(size_t rank) = 0;
+    // The day's round starts (app/DailyRound.h); the shared card turns to its next page.
+    virtual void startDailyRound() = 0;
+    virtual void nextBoardPage() = 0;
     // The game-over dialog closes to the menu; `recordName` is the name OK saved a record with.
     virtual void closeDialogToMenu() = 0;
     virtual void recordNamed(const std::string& name) = 0;

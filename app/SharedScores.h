@@ -9,6 +9,10 @@
 //   - table(): the shared top ten as last fetched, for the high-score panel; tableRevision()
 //     changes when it does, so that the window copies it only then.
 //   - A report may also come of itself: an answer of the server's was refused.
+//   - The day's round (app/DailyRound.h): takeDailyTicket() at its start, a token for the day's
+//     seed fetched beforehand as the others are; dailyBoards() the day's board and yesterday's as
+//     last fetched. A server without them gives none, and the day's round is then dealt offline.
+//   - refreshTables(): the tables are fetched again soon (the high-score panel opened).
 // Window thread only (the implementation does its own locking).
 #include <cstdint>
 #include <optional>
@@ -20,6 +24,8 @@ namespace kobrlin {
 struct RoundTicket {
     std::string token; // opaque, never shown or logged
     uint32_t seed = 0;
+    std::string daily; // a day's round: its day, "2027-01-03"; empty for an ordinary round
+    bool operator==(const RoundTicket&) const = default;
 };
 
 enum class SharedScoreNews {
@@ -34,6 +40,7 @@ struct SharedScoreReport {
     int32_t score = 0;
     int64_t rank = 0;
     std::string reason; // for the log, not for the player
+    std::string daily;  // accepted on this day's board ("2027-01-03"); empty: the seasons' tables
 };
 
 struct SharedTableEntry {
@@ -41,7 +48,16 @@ struct SharedTableEntry {
     int32_t score = 0;
     std::string date; // "2026-12-24T18:00:00Z"
     int64_t rank = 0;
+    std::string id; // the round's, 32 lowercase hex digits; empty when the server gave none
     bool operator==(const SharedTableEntry&) const = default;
+};
+
+// One day's board: its top ten, best first, and the player's own best row that day, if any.
+struct DailyBoard {
+    std::string date; // "2027-01-03"
+    std::vector<SharedTableEntry> rounds;
+    std::optional<SharedTableEntry> player;
+    bool operator==(const DailyBoard&) const = default;
 };
 
 class SharedScores {
@@ -52,6 +68,16 @@ public:
     virtual std::optional<SharedScoreReport> takeReport() = 0;
     virtual std::vector<SharedTableEntry> table() const = 0;
     virtual uint64_t tableRevision() const = 0;
+
+    virtual std::optional<RoundTicket> takeDailyTicket() { return std::nullopt; }
+    // The day of the day's token in hand and its seed, without taking it (the menu says which day
+    // it is, and the seed is kept for playing offline).
+    virtual std::optional<RoundTicket> dailyTicketInHand() const { return std::nullopt; }
+    // Today's board first, then yesterday's; the player's row is the one under `name`
+    // (setPlayerName, the last name typed).
+    virtual std::vector<DailyBoard> dailyBoards() const { return {}; }
+    virtual void setPlayerName(const std::string& /*name*/) {}
+    virtual void refreshTables() {}
 };
 
 } // namespace kobrlin

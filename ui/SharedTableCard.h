@@ -17,6 +17,7 @@ struct SharedTableRow {
     int64_t rank = 0;
     std::string name; // UTF-8
     int32_t score = 0;
+    std::string id; // the round's on the server; empty: none given
     bool operator==(const SharedTableRow&) const = default;
 };
 
@@ -25,7 +26,13 @@ constexpr ScreenRect kSharedTableRect{12, 384, 326, 88};
 constexpr FontSpec kSharedCaptionFont{FontFace::thorazin, 14, true};
 constexpr FontSpec kSharedRowFont{FontFace::thorazin, 11, true};
 
-// The finished card, kSharedTableRect's size; with no rows it says there are none yet.
-Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows);
+// The strip of the card's caption, where a click or the keys turn to the card's next page.
+constexpr ScreenRect kSharedCaptionRect{kSharedTableRect.x, kSharedTableRect.y, kSharedTableRect.w, 22};
+
+// The finished card, kSharedTableRect's size; with no rows it says there are none yet. `caption`
+// replaces the top ten's (another page of the card: a day's board); `lit`, the keys' highlight
+// is on the caption.
+Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows, const std::string& caption = {},
+                      bool lit = false);
 
 } // namespace kobrlin::ui
