@@ -14,8 +14,7 @@ namespace kobrlin {
 
 namespace {
 
-template <typename T>
-std::optional<T> number(std::string_view text)
+template <typename T> std::optional<T> number(std::string_view text)
 {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -148,7 +147,10 @@ std::optional<int32_t> DailyRound::bestToday() const
 
 std::string DailyRound::dayLine() const
 {
-    return i18n::tr("Kolo dne %s (UTC)", day());
+    std::string line = i18n::tr("Kolo dne %s (UTC)", day());
+    if (const std::optional<int32_t> best = bestToday())
+        line += i18n::tr(" · nejlépe %d", *best);
+    return line;
 }
 
 std::string DailyRound::stateLine() const
@@ -160,8 +162,6 @@ std::string DailyRound::stateLine() const
     case DailyKind::keptSeed: line = i18n::tr("Bez serveru: trénink, neodesílá se"); break;
     case DailyKind::dateOnly: line = i18n::tr("Bez serveru: kolo podle data"); break;
     }
-    if (const std::optional<int32_t> best = bestToday())
-        line += i18n::tr(" · nejlépe %d", *best);
     return line;
 }
 

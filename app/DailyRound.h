@@ -56,7 +56,7 @@ public:
     DailyKind nextKind() const;
     std::string day() const;
     std::optional<int32_t> bestToday() const;
-    // The menu's two lines: which day, and what a round of it now is.
+    // The menu's two lines: which day (and its best score here), and what a round of it now is.
     std::string dayLine() const;
     std::string stateLine() const;
     // Changes whenever the menu's lines may have.

@@ -259,9 +259,9 @@ private:
     NameBox nameBox_{controls_, services_};
     SharedRound shared_{nameBox_, [this] { return archive_.unnamedName(); }};
     DailyRound daily_;
-    bool dailyAsked_ = false;               // the next round to start is the day's
-    std::optional<std::string> dailyDay_;   // the running round's day, when it is the day's
-    uint64_t dailyLinesRevision_ = 0;       // the menu's lines as last shown
+    bool dailyAsked_ = false;             // the next round to start is the day's
+    std::optional<std::string> dailyDay_; // the running round's day, when it is the day's
+    uint64_t dailyLinesRevision_ = 0;     // the menu's lines as last shown
     bool recordPanelWasOpen_ = false;
     MenuPanels panels_{controls_};
     SettingsPanel settingsPanel_;

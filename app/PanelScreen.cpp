@@ -10,10 +10,9 @@ using ui::Action;
 constexpr Action kHelpActions[] = {Action::helpOk,      Action::keysPage,       Action::textPage,
                                    Action::musicLess,   Action::musicMore,      Action::effectsLess,
                                    Action::effectsMore, Action::chooseTurnLeft, Action::chooseTurnRight};
-constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2, Action::playRound3,
-                                     Action::playRound4,  Action::playRound5, Action::playRound6, Action::playRound7,
-                                     Action::playRound8,  Action::playRound9, Action::playRound10,
-                                     Action::nextBoard};
+constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2,  Action::playRound3,
+                                     Action::playRound4,  Action::playRound5, Action::playRound6,  Action::playRound7,
+                                     Action::playRound8,  Action::playRound9, Action::playRound10, Action::nextBoard};
 // The publisher's logo on the panel opens the menu logo's page (the menu's firstLink).
 constexpr Action kLinksActions[] = {Action::linksOk, Action::secondLink};
 } // namespace

@@ -297,8 +297,7 @@ std::optional<SharedTableEntry> rowOf(const Json& row)
     SharedTableEntry entry{*name, *score, *date, *rank, {}};
     if (const Json* id = row.member("id")) {
         const std::string* hex = text(id, 32);
-        if (!hex || hex->size() != 32 ||
-            hex->find_first_not_of("0123456789abcdef") != std::string::npos)
+        if (!hex || hex->size() != 32 || hex->find_first_not_of("0123456789abcdef") != std::string::npos)
             return std::nullopt;
         entry.id = *hex;
     }

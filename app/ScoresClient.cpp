@@ -317,11 +317,10 @@ void ScoresClient::fetchDailyTicket(std::unique_lock<std::mutex>& lock)
         badFetchSaid_ = false;
         return;
     }
-    // Offline, or a server without the day's round: it is dealt offline meanwhile.
+    // Offline, or a server without the day's round (an older one may answer with an ordinary
+    // token): the day's round is dealt offline meanwhile, and that is no news for the player.
     daily_.reset();
     nextDailyTry_ = Clock::now() + timing_.ticketRetry;
-    if (answer.status == 201 || answer.tooLarge)
-        badFetch("day's token: " + refusedAnswer(answer));
 }
 
 void ScoresClient::fetchBoards(std::unique_lock<std::mutex>& lock)
@@ -337,11 +336,9 @@ void ScoresClient::fetchBoards(std::unique_lock<std::mutex>& lock)
         if (!query.empty())
             path += "?" + query;
         const HttpAnswer answer = fetches_->send("GET", path, "", kMaxDailyAnswerBytes);
+        // An answer not of its form is no board (a server without the day's round may answer
+        // anything here): the card has no page for it.
         std::optional<DailyBoard> got = answer.status == 200 ? dailyBoardOf(answer.body) : std::nullopt;
-        if (!got && (answer.status == 200 || answer.tooLarge)) {
-            std::lock_guard relock(mutex_);
-            badFetch("day's board: " + refusedAnswer(answer));
-        }
         // The board asked for, and no other day's.
         if (got && !date.empty() && got->date != date)
             got.reset();

@@ -196,8 +196,8 @@ inline constexpr std::array<PictureEntry, 55> kPictureTable{{
     {"Image27",  "pictures/Image27.jpg",  PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"zpet2",    "pictures/zpet2.jpg",    PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"Image28",  "pictures/Image28.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
-    {"Image29",  "pictures/Image29.jpg",  PictureKind::Jpeg,   107,  34, kNoSeeThrough, {}},
-    {"denni2",   "pictures/denni2.jpg",   PictureKind::Jpeg,   107,  34, kNoSeeThrough, {}},
+    {"Image29",  "pictures/Image29.jpg",  PictureKind::Jpeg,   107,  38, kNoSeeThrough, {}},
+    {"denni2",   "pictures/denni2.jpg",   PictureKind::Jpeg,   107,  38, kNoSeeThrough, {}},
 }};
 // clang-format on
 

@@ -147,13 +147,21 @@ constexpr Row kLayout[] = {
     settingsPlace(ControlId::turnLeftPlace, SettingsPlace::turnLeft),
     settingsPlace(ControlId::turnRightPlace, SettingsPlace::turnRight),
     // The day's round beside START, and what it is today under the game's name.
-    {ControlId::dailyButton, ControlKind::picture, ControlId::menuScreen, 24, 168, 107, 34},
-    {ControlId::dailyButtonLit, ControlKind::picture, ControlId::menuScreen, 24, 168, 107, 34, kHidden},
+    {ControlId::dailyButton, ControlKind::picture, ControlId::menuScreen, 24, 168, 107, 38},
+    {ControlId::dailyButtonLit, ControlKind::picture, ControlId::menuScreen, 24, 168, 107, 38, kHidden},
     {ControlId::dailyDay, ControlKind::label, ControlId::menuScreen, 8, 134, 276, 15},
     {ControlId::dailyState, ControlKind::label, ControlId::menuScreen, 8, 149, 276, 15},
     // The shared card's caption beside the high-score panel: it turns the card's pages.
-    {ControlId::boardPage, ControlKind::tableRow, ControlId::menuScreen, kSharedCaptionRect.x, kSharedCaptionRect.y,
-     kSharedCaptionRect.w, kSharedCaptionRect.h, kHidden, {}, N_("Další tabulka")},
+    {ControlId::boardPage,
+     ControlKind::tableRow,
+     ControlId::menuScreen,
+     kSharedCaptionRect.x,
+     kSharedCaptionRect.y,
+     kSharedCaptionRect.w,
+     kSharedCaptionRect.h,
+     kHidden,
+     {},
+     N_("Další tabulka")},
 };
 
 // The table follows ControlIds.h, so a control's id is its index, and a parent comes first.

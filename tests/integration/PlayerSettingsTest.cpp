@@ -81,8 +81,8 @@ TEST_F(PlayerSettingsTest, ThePadReachesTheCardAndChoosesATurnKey)
 {
     runner.execute("click 190 225");
     GameWindow& window = runner.window();
-    // Down from the menu's five buttons to the left turn's cap, A (Enter) on it, then the D-pad's up.
-    for (int i = 0; i < 10; ++i)
+    // Down from the menu's six buttons to the left turn's cap, A (Enter) on it, then the D-pad's up.
+    for (int i = 0; i < 11; ++i)
         window.padKey(vk::down);
     window.padKey(vk::enter);
     window.padKey(vk::up);

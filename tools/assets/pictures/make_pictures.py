@@ -56,7 +56,7 @@ TABLE = {
     # The help text where a touch has been seen: taps instead of the arrow keys.
     "Image28": ((170, 270), "jpg", None),
     # The day's round, left of START, and its lit twin.
-    "Image29": ((107, 34), "jpg", None), "denni2": ((107, 34), "jpg", None),
+    "Image29": ((107, 38), "jpg", None), "denni2": ((107, 38), "jpg", None),
 }
 
 # The pictures that carry words: each has an English twin of the same size.

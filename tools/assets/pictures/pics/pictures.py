@@ -128,7 +128,9 @@ MENU_WORDS = [("Image13", "start2", "start"), ("Image15", "help2", "help"),
               ("Image16", "score2", "score"), ("Image18", "exit2", "exit")]
 
 
-DAILY_BOX = (107, 34)
+# Four rows taller than START's at the bottom, its word as high as START's: the box covers a
+# snowflake of the card's that it would otherwise cut in half.
+DAILY_BOX = (107, 38)
 
 
 def menu_buttons(lang="cs"):
@@ -155,8 +157,8 @@ def menu_buttons(lang="cs"):
     while word_layers(menu["daily"], daily_size, daily_size * 0.13, "menu")[0].size[0] > DAILY_BOX[0] - 8:
         daily_size -= 0.5
     n, h = word_layers(menu["daily"], daily_size, daily_size * 0.13, "menu")
-    out["Image29"] = on_ground(place(n, *DAILY_BOX), WHITE)
-    out["denni2"] = on_ground(place(h, *DAILY_BOX), WHITE)
+    out["Image29"] = on_ground(place(n, *DAILY_BOX, 0, -2), WHITE)
+    out["denni2"] = on_ground(place(h, *DAILY_BOX, 0, -2), WHITE)
     return out
 
 
