@@ -1,16 +1,24 @@
 #pragma once
-// The game's one window object: owns the round engine, the control tree and the screen stack,
-// and routes every event to the unit that handles it; reaches the platform only through
-// Services, the text rasterizer and the audio system. The game and the scenario runner drive
-// the same object. Window thread only.
+// The game's one window object: owns the round engine, the control tree, the screen stack and
+// the units below, and reaches the platform only through Services, the text rasterizer and the
+// audio system. The game and the scenario runner drive the same object. Window thread only.
+// What it does itself, and nothing more:
+//   1. the error boundary and the window's life (created, shown, active, closed);
+//   2. the round's host: the rules' events into screens and controls, sounds, the recording,
+//      the shared round's seed and result, the clock's steps;
+//   3. the screens' context: the moves between screens (panels, pause, leaving, the dialog);
+//   4. the player's settings taking effect;
+//   5. what the platform asks of it (the frame and its plan, the round's state, a replay to
+//      play), answered from the units;
+//   6. the wiring of the units it routes to: the input (WindowInput), the replays
+//      (WindowReplay), the picture (WindowFrames), the kept rounds and the demo (KeptRounds).
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
-// (cut to a readable length) goes to Services::showError once and the program goes on. The handlers are named for what
-// they do (startClicked, gameOverOk, musicOff, ...), each a few lines that call the units below.
+// (cut to a readable length) goes to Services::showError once and the program goes on.
 #include "app/DailyRound.h"
-#include "app/DemoTimer.h"
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
+#include "app/KeptRounds.h"
 #include "app/KeyNavigation.h"
 #include "app/MenuPanels.h"
 #include "app/MusicSwitch.h"
@@ -23,17 +31,17 @@
 #include "app/Screens.h"
 #include "app/SettingsPanel.h"
 #include "app/SharedRound.h"
+#include "app/WindowFrames.h"
+#include "app/WindowInput.h"
 #include "app/WindowLayers.h"
+#include "app/WindowReplay.h"
 #include "assets/Catalogue.h"
 #include "audio/AudioSystem.h"
 #include "base/GameError.h"
-#include "base/VirtualKeys.h"
 #include "game/GameState.h"
 #include "game/Replay.h"
 #include "game/RoundEngine.h"
 #include "game/Timers.h"
-#include "render/Composer.h"
-#include "render/Surface.h"
 #include "ui/Buttons.h"
 #include "ui/Controls.h"
 #include "ui/Text.h"
@@ -48,7 +56,12 @@ namespace kobrlin {
 // the timers' phases) with each input that reaches the window during it, on the timer clock;
 // a replay feeds those inputs back at their times, stepping the timers in steps short enough
 // that none is dropped except where the recording says the clock jumped.
-class GameWindow : private RoundListener, private ScreenContext, private render::FrameHost {
+class GameWindow : private RoundListener,
+                   private ScreenContext,
+                   private InputHost,
+                   private ReplayStage,
+                   private FrameSource,
+                   private RoundsHost {
 public:
     // audio may be null (no sound at all); seed is the random generator's seed.
     GameWindow(const Catalogue& catalogue, Services& services, ui::TextRasterizer& text, audio::AudioSystem* audio,
@@ -67,14 +80,14 @@ public:
     bool closed() const { return closed_; }
 
     // Input, in window client pixels.
-    void mouseMove(int x, int y);
-    void mouseDown(int x, int y);
-    void mouseUp(int x, int y);
-    void keyDown(int virtualKey);
+    void mouseMove(int x, int y) { input_.mouseMove(x, y); }
+    void mouseDown(int x, int y) { input_.mouseDown(x, y); }
+    void mouseUp(int x, int y) { input_.mouseUp(x, y); }
+    void keyDown(int virtualKey) { input_.keyDown(virtualKey); }
     // A key from a game controller (GamepadKeys' virtual keys): as the keyboard's, except while
     // the name box holds the focus, where the D-pad turns and moves through letters.
-    void padKey(int virtualKey);
-    void textInput(const std::string& utf8);
+    void padKey(int virtualKey) { input_.padKey(virtualKey); }
+    void textInput(const std::string& utf8) { input_.textInput(utf8); }
 
     // Delivers the timer ticks due up to `now` (microseconds since window creation).
     void advanceTo(Micros now);
@@ -87,13 +100,13 @@ public:
     void renderFrame();
 
     // The window's layers, repainted when stale, and what the platform presents of them.
-    const Image& underLayer();
-    const Image& overLayer();
-    uint64_t layersRevision() const;
+    const Image& underLayer() { return frames_.under(); }
+    const Image& overLayer() { return frames_.over(); }
+    uint64_t layersRevision() const { return frames_.revision(); }
     FramePlan framePlan() const { return planFrame(controls_, hintShown(), hasPlayfield(), paused(), replaying()); }
     // The frame as it stands (plan, layers, the playfield's last frame) and what changed since
     // the last call.
-    ui::FrameSnapshot takeFrame();
+    ui::FrameSnapshot takeFrame() { return frames_.take(framePlan()); }
 
     const GameState& state() const { return engine_.state(); }
     const TimerEngine& timers() const { return engine_.timers(); }
@@ -106,15 +119,15 @@ public:
         return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
                ui::kSharedTableRect.contains(x, y) && !ui::kSharedCaptionRect.contains(x, y);
     }
-    bool hasPlayfield() const { return surface_ != nullptr; }
+    bool hasPlayfield() const { return frames_.playfield() != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
     bool onGameScreen() const { return screens_.bottomId() == ScreenId::round; }
     ScreenId screenInFront() const { return screens_.topId(); }
     // A round is being played: the game screen with no game-over dialog and the render tick on.
     bool roundRunning() const { return screens_.topId() == ScreenId::round && engine_.renderTick(); }
-    bool paused() const { return engine_.paused(); }
+    bool paused() const override { return engine_.paused(); }
     // The control the keys' highlight is on, -1 for none.
-    int highlighted() const { return keys_.highlighted().value_or(-1); }
+    int highlighted() const override { return keys_.highlighted().value_or(-1); }
     // The music switch as remembered from an earlier run; before the first activation.
     void setMusicSwitch(bool on) { music_.setRemembered(on); }
     bool musicSwitchOn() const { return music_.on(); }
@@ -124,7 +137,7 @@ public:
     void touchSeen()
     {
         panels_.touchSeen();
-        ++pauseRevision_; // a pause sign up now names the touch button
+        frames_.pauseChanged(); // a pause sign up now names the touch button
     }
     // The player's volumes and turn keys, as remembered from an earlier run (the settings card
     // beside the help panel changes them; Services::playerSettingsChanged says so).
@@ -136,13 +149,13 @@ public:
     // hold on the last frame) or when stopped, the window is back where it was: the menu, the
     // panel, the round variables and the generator as they were. A replay opens no dialog and
     // records nothing.
-    void playReplay(const Replay& replay, ReplayPurpose purpose);
-    bool replaying() const { return playback_.has_value(); }
-    std::optional<ReplayPurpose> replayPurpose() const;
-    void stopReplay();
+    void playReplay(const Replay& replay, ReplayPurpose purpose) override;
+    bool replaying() const { return replay_.active(); }
+    std::optional<ReplayPurpose> replayPurpose() const override { return replay_.purpose(); }
+    void stopReplay() { replay_.stop(); }
     // The replay's round has ended: when, on the timer clock (the result is in state() until
     // the replay stops).
-    std::optional<Micros> replayEndedAt() const;
+    std::optional<Micros> replayEndedAt() const { return replay_.endedAt(); }
     // The last round the player finished, as recorded.
     const std::optional<Replay>& lastRound() const { return lastRound_; }
     // The next round the player starts deals its gifts from this seed (a score server's).
@@ -159,18 +172,18 @@ public:
     // The shared top ten as the high-score panel shows it beside the local one.
     const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.table(); }
 
-    // The kept rounds (app/GameWindowRounds.cpp): the last name typed for a record, as
+    // The kept rounds (app/KeptRounds.h): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take
     // in the top ten; the demo after 30 s idle on the menu, when enabled (the game enables it,
     // the scenario runner only on request).
-    void setLastName(const std::string& name) { archive_.setLastName(name); }
-    const std::string& lastName() const { return archive_.lastName(); }
-    void setDemoEnabled(bool enabled);
+    void setLastName(const std::string& name) { rounds_.archive().setLastName(name); }
+    const std::string& lastName() const { return rounds_.archive().lastName(); }
+    void setDemoEnabled(bool enabled) { rounds_.setDemoEnabled(enabled, engine_.now()); }
     // The host's clock as the events of a step arrive: the timers' clock moves on only after
     // them, and may have stood still meanwhile (nothing due, a tab behind another), so an
     // input's time for the demo's half minute is the later of the two.
     void setInputClock(Micros now) { inputClock_ = now; }
-    RoundArchive& archive() override { return archive_; }
+    RoundArchive& archive() override { return rounds_.archive(); }
     // The day's round (app/GameWindowDaily.cpp): its kept days, and the shared card's page.
     DailyRound& daily() { return daily_; }
     const SharedRound& sharedRound() const { return shared_; }
@@ -188,19 +201,25 @@ private:
     {
         guarded([&] { std::rethrow_exception(error); });
     }
-    // FrameHost
-    void showScore(int32_t score) override;
-    void showTimeLeft(int32_t clockTicks) override;
-    void presentFrame() override;
+    // InputHost
+    void inputArrived() override { rounds_.inputArrived(std::max(engine_.now(), inputClock_)); }
+    void record(ReplayInputKind kind, int32_t a, int32_t b, const std::string& text) override
+    {
+        recorder_.input(engine_.now(), kind, a, b, text);
+    }
+    int roundKey(int virtualKey) override;
+    void screenKey(int virtualKey) override;
+    bool dialogOnTop() const override { return screens_.topId() == ScreenId::gameOver; }
+    bool covered(int x, int y) const override { return underSharedCard(x, y); }
+    // ReplayStage
+    void pauseShown(bool paused) override;
+    void pauseLeft() override { frames_.pauseChanged(); }
+    void deliver(const ReplayInput& input) override { input_.replayed(input); }
 
-    // A finished round of the player's, at the dialog's opening.
+    // The player's round (not a replay's) has started: its seed (the shared table's, or one
+    // set for it) and its recording from the start; it has finished, at the dialog's opening.
+    void playerRoundStarted();
     void roundFinished(const Replay& replay);
-    void record(ReplayInputKind kind, int32_t a, int32_t b = 0, const std::string& text = {});
-    void feedReplay(Micros now);
-    void deliverRecorded(const ReplayInput& input);
-    // A key of the player's while a replay plays.
-    void replayKey(int virtualKey);
-    void dispatchKey(int virtualKey);
     // ScreenContext
     RoundEngine& round() override { return engine_; }
     Services& services() override { return services_; }
@@ -214,7 +233,6 @@ private:
     void runAction(ui::Action action) override;
     void leaveRound() override;
     void menuKey(int virtualKey) override { allScreens_[ScreenId::menu].key(virtualKey); }
-    void showHighScores() override;
     void showControl(ui::ControlId control, bool shown);
     void togglePause() override;
 
@@ -230,11 +248,13 @@ private:
     void panelsChanged();
     void closeDialogToMenu() override;
 
-    // The kept rounds (app/GameWindowRounds.cpp).
-    void keepRound(const Replay& replay);
-    void recordNamed(const std::string& name) override;
-    void showTopTen();
-    void playTopTenRound(size_t rank) override;
+    // KeptRounds
+    void recordNamed(const std::string& name) override { rounds_.recordNamed(name); }
+    void playTopTenRound(size_t rank) override { rounds_.playTopTenRound(rank); }
+    void showHighScores() override { rounds_.showHighScores(); }
+    // Not for a window in the background (another program's, another tab in front): its half
+    // minute starts when it comes back.
+    bool demoMayStart() const override { return active_ && !replaying() && screens_.bottomId() == ScreenId::menu; }
     // The day's round (app/GameWindowDaily.cpp).
     void startDailyRound() override;
     void nextBoardPage() override;
@@ -242,11 +262,6 @@ private:
     void dealRound();
     void dailyRoundEnded(int32_t score);
     void showDailyLines();
-    bool demoCanStart() const;
-    // Starts the demo when it is due at `now`; true when it did.
-    bool startDemoIfDue(Micros now);
-    void inputArrived() { demo_.input(std::max(engine_.now(), inputClock_)); }
-    int highlightedRow() const;
 
     const Catalogue& catalogue_;
     Services& services_;
@@ -257,7 +272,7 @@ private:
     ui::ControlTree controls_;
     HoverTwins hover_{controls_, engine_.timers()};
     NameBox nameBox_{controls_, services_};
-    SharedRound shared_{nameBox_, [this] { return archive_.unnamedName(); }};
+    SharedRound shared_{nameBox_, [this] { return rounds_.archive().unnamedName(); }};
     DailyRound daily_;
     bool dailyAsked_ = false;             // the next round to start is the day's
     std::optional<std::string> dailyDay_; // the running round's day, when it is the day's
@@ -271,15 +286,10 @@ private:
                         {[this] { playSound(SoundId::hover); },
                          [this](ui::ControlId twin) { runAction(ui::clickAction(twin)); },
                          [this] { return screens_.topId() == ScreenId::gameOver; }}};
-    uint64_t pauseRevision_ = 0;
     HighScores highScores_;
-    WindowLayers layers_;
-    std::unique_ptr<render::Surface> surface_;
-    uint64_t playfieldRevision_ = 0; // frames presented; 0: none yet
-    FrameTracker frames_;
-    RoundArchive archive_;
-    DemoTimer demo_;
-    bool demoEnabled_ = false;
+    WindowFrames frames_{*this, {hover_, nameBox_, shared_, settingsPanel_, panels_}, controls_, services_, catalogue_,
+                         text_};
+    KeptRounds rounds_{*this, services_, controls_, highScores_, catalogue_};
     Micros inputClock_ = 0;
 
     ScreenSet allScreens_{*this};
@@ -287,26 +297,15 @@ private:
     ScreenStack screens_{allScreens_[ScreenId::menu]};
 
     RoundRecorder recorder_;
-    std::optional<ReplayPlayback> playback_;
-    // The window as it stood before the replay, to go back to.
-    struct BeforeReplay {
-        RoundStartPoint round;
-        std::optional<MenuPanel> panel;
-        bool keysPage = false;            // the help panel showed the keys card
-        std::optional<int> highlight;     // the keys' highlight
-        std::string scoreText, clockText; // the game screen's numbers, behind the menu
-    } beforeReplay_;
+    WindowReplay replay_{*this, engine_, controls_, panels_, keys_};
+    WindowInput input_{*this, services_, controls_, hover_, keys_, nameBox_, replay_};
     std::optional<Replay> lastRound_;
-    bool feeding_ = false;        // a recorded input is being delivered
-    bool swallowMouseUp_ = false; // the press that stopped a replay
     std::optional<uint32_t> nextRoundSeed_;
-    int pointerX_ = -1, pointerY_ = -1;
 
     bool active_ = false;
     bool activatedOnce_ = false;
     bool shownOnce_ = false;
     bool closed_ = false;
-    int pressedControl_ = -1;
 };
 
 } // namespace kobrlin

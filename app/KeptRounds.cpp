@@ -1,10 +1,11 @@
-// The window's part of the kept rounds: the archive's hooks at a round's end and at a record's
-// OK, the high-score panel's top ten and its replays, and the demo on an idle menu.
-#include "app/GameWindow.h"
+#include "app/KeptRounds.h"
 
+#include "app/HighScores.h"
+#include "app/Ports.h"
+#include "assets/Catalogue.h"
 #include "base/Decimal.h"
 #include "base/GameError.h"
-#include "i18n/Messages.h"
+#include "ui/Controls.h"
 
 #include <algorithm>
 
@@ -22,21 +23,21 @@ std::string topTenRowText(size_t rank, const TopTenRound& round)
 
 // --- the archive --------------------------------------------------------------------------------
 
-void GameWindow::keepRound(const Replay& replay)
+void KeptRounds::keep(const Replay& replay)
 {
-    guarded([&] { archive_.roundEnded(writeReplay(replay), replay.score); });
+    host_.guarded([&] { archive_.roundEnded(writeReplay(replay), replay.score); });
     // A damaged kept round that this one replaced is said once.
     if (const std::optional<std::string> problem = archive_.takeProblem())
-        services_.showError(errorBoxText(*problem));
+        host_.showError(*problem);
 }
 
-void GameWindow::recordNamed(const std::string& name)
+void KeptRounds::recordNamed(const std::string& name)
 {
     if (archive_.recordNamed(name))
         services_.nameTyped(name);
 }
 
-void GameWindow::showHighScores()
+void KeptRounds::showHighScores()
 {
     showTopTen();
     highScores_.read();
@@ -44,11 +45,11 @@ void GameWindow::showHighScores()
     controls_.setText(ui::ControlId::recordName, highScores_.recordName());
 }
 
-void GameWindow::showTopTen()
+void KeptRounds::showTopTen()
 {
     const TopTen& table = archive_.topTen();
     if (const std::optional<std::string> problem = archive_.takeProblem())
-        services_.showError(errorBoxText(*problem));
+        host_.showError(*problem);
     for (size_t i = 0; i < std::size(ui::kTopTenRows); ++i) {
         const bool kept = i < table.rounds().size();
         controls_.setVisible(ui::kTopTenRows[i], kept);
@@ -57,51 +58,37 @@ void GameWindow::showTopTen()
     controls_.setVisible(ui::ControlId::topTenNone, table.rounds().empty());
 }
 
-void GameWindow::playTopTenRound(size_t rank)
+void KeptRounds::playTopTenRound(size_t rank)
 {
     // The rows as the panel shows them, even when another copy of the game saved meanwhile.
     const std::vector<TopTenRound>& rounds = archive_.table().rounds();
     if (rank < rounds.size())
-        playReplay(readReplay(rounds[rank].replay), ReplayPurpose::topTen);
-}
-
-int GameWindow::highlightedRow() const
-{
-    const int control = highlighted();
-    return control >= 0 && controls_.at(control).kind == ui::ControlKind::tableRow ? control : -1;
+        host_.playReplay(readReplay(rounds[rank].replay), ReplayPurpose::topTen);
 }
 
 // --- the demo -----------------------------------------------------------------------------------
 
-void GameWindow::setDemoEnabled(bool enabled)
+void KeptRounds::setDemoEnabled(bool enabled, Micros now)
 {
     demoEnabled_ = enabled;
-    demo_.input(engine_.now()); // the half minute counts from now
+    demo_.input(now); // the half minute counts from now
 }
 
-bool GameWindow::demoCanStart() const
+std::optional<Micros> KeptRounds::nextDue(std::optional<Micros> due, Micros now) const
 {
-    // Not for a window in the background (another program's, another tab in front): its half
-    // minute starts when it comes back.
-    return demoEnabled_ && active_ && !replaying() && screens_.bottomId() == ScreenId::menu;
-}
-
-std::optional<Micros> GameWindow::nextTimerDue() const
-{
-    std::optional<Micros> due = engine_.nextDue();
     // Never in the past: the clock's callers step to what this says.
-    const Micros demoAt = std::max(demo_.dueAt(), engine_.now());
+    const Micros demoAt = std::max(demo_.dueAt(), now);
     if (demoCanStart() && (!due || demoAt < *due))
         due = demoAt;
     return due;
 }
 
-bool GameWindow::startDemoIfDue(Micros now)
+bool KeptRounds::startDemoIfDue(Micros now)
 {
     if (!demo_.due(now, demoCanStart()))
         return false;
     bool started = false;
-    guarded([&] {
+    host_.guarded([&] {
         // The best round when one is kept and plays; else the bot's round the game ships with.
         std::optional<Replay> replay;
         if (const std::optional<std::string> best = archive_.bestRound()) {
@@ -112,7 +99,7 @@ bool GameWindow::startDemoIfDue(Micros now)
         }
         if (!replay)
             replay = readReplay(catalogue_.demoReplay());
-        playReplay(*replay, ReplayPurpose::demo);
+        host_.playReplay(*replay, ReplayPurpose::demo);
         started = true;
     });
     // A demo that cannot play is not tried again every half minute.
