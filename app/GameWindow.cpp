@@ -49,6 +49,7 @@ void GameWindow::create()
         engine_.setUp();
         nameBox_.takeControlText();
         rounds_.archive().setDefaultName(nameBox_.text());
+        showDailyLines(); // from the first frame on
     });
 }
 
