@@ -57,6 +57,8 @@ std::string formatSettings(const UserSettings& settings)
         out << "name=" << settings.name << '\n';
     if (!settings.scoresUrl.empty() && settings.scoresUrl.find_first_of("\r\n") == std::string::npos)
         out << "scores_url=" << settings.scoresUrl << '\n';
+    if (!settings.scoresCa.empty() && settings.scoresCa.find_first_of("\r\n") == std::string::npos)
+        out << "scores_ca=" << settings.scoresCa << '\n';
     return out.str();
 }
 
@@ -111,6 +113,8 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
             out.name = std::string(value);
         } else if (key == "scores_url") {
             out.scoresUrl = std::string(value); // one line, so it cannot break the file it is written back to
+        } else if (key == "scores_ca") {
+            out.scoresCa = std::string(value);
         }
     }
     if (out.player.turnLeftKey == out.player.turnRightKey) {

@@ -25,6 +25,10 @@ struct UserSettings {
     // scores_url: the shared table's server, as the file gives it (the platform checks its form);
     // empty: no shared table, the default.
     std::string scoresUrl = {};
+    // scores_ca: a PEM file of the certificate authorities an https server's certificate must
+    // chain to, in place of the system's (a server of one's own with its own authority);
+    // empty: the system's, the default. Verification is never off.
+    std::string scoresCa = {};
     PlayerSettings player = {};
 
     bool operator==(const UserSettings&) const = default;

@@ -127,10 +127,13 @@ private:
         }
     }
 
+    // Every walk starts with no timer overdue (a round starts with its timers' next ticks ahead,
+    // and each input comes after the walk to it): in steps of kReplayStepUs no tick would be
+    // dropped, so one step goes as far.
     void walkTo(Micros until)
     {
-        while (!ended_ && !leftRound_ && engine_.now() < until)
-            engine_.advance(std::min(until, engine_.now() + kReplayStepUs));
+        if (!ended_ && !leftRound_ && engine_.now() < until)
+            engine_.advance(until, TimerEngine::Stalls::kept);
     }
 
     void key(int virtualKey)

@@ -2,6 +2,7 @@
 
 #include "base/VirtualKeys.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kobrlin {
@@ -215,7 +216,7 @@ void releaseKickLock(GameState& s, RoundHost& host)
 void tickRoundClock(GameState& s, RoundHost& host)
 {
     s.timeLeft -= 1;
-    if (s.timeLeft >= 0 && s.timeLeft <= 10)
+    if (s.timeLeft >= 0 && s.timeLeft <= kHeartbeatTicks)
         host.playSound(SoundId::heartbeat);
 }
 
@@ -231,6 +232,104 @@ void fadePopup(GameState& s, RoundHost& host)
     s.popupAlpha -= 1;
     if (s.popupAlpha < 0)
         host.disableTimer(TimerId::popupFade);
+}
+
+namespace {
+
+// The gift's way while its ticks may be quiet: falling unkicked, or kicked one way only.
+enum class GiftWay { falling, left, right, up, other };
+
+GiftWay giftWay(const GameState& s)
+{
+    const int kicks = int{s.kickLeft} + int{s.kickRight} + int{s.kickUp};
+    if (kicks != 1)
+        return kicks == 0 ? GiftWay::falling : GiftWay::other;
+    return s.kickLeft ? GiftWay::left : s.kickRight ? GiftWay::right : GiftWay::up;
+}
+
+// Steps of `step` that a distance left to go still has room for, the one that gets there not counted.
+int64_t stepsShortOf(int64_t distance, int32_t step)
+{
+    return distance > 0 ? (distance + step - 1) / step : 0;
+}
+
+bool catchZoneClear(const GameState& s, GiftWay way)
+{
+    switch (way) {
+    case GiftWay::falling: // the falling gift's quiet steps keep it above the zone
+    case GiftWay::up: return s.giftY <= kCatchTopY;
+    case GiftWay::left: return s.giftX <= kCatchLeftAfterX;                      // and further left
+    case GiftWay::right: return s.giftX > kCatchRightToX && s.giftY > kFallEndY; // and further right
+    case GiftWay::other: break;
+    }
+    return false;
+}
+
+int64_t quietSteps(const GameState& s, GiftWay way, bool lockRunning)
+{
+    if (s.speedX <= 0 || s.speedY <= 0)
+        return 0;
+    if (way == GiftWay::falling) // down until the gift would enter the zone
+        return s.giftY <= kCatchTopY ? (int64_t{kCatchTopY} - s.giftY) / s.speedY : 0;
+    if (!lockRunning) // the step would start the stance lock
+        return 0;
+    switch (way) { // out until the step that scores
+    case GiftWay::left: return stepsShortOf(int64_t{s.giftX} - kLeftExitX, s.speedX);
+    case GiftWay::right: return stepsShortOf(int64_t{kRightExitX} - s.giftX, s.speedX);
+    case GiftWay::up: return stepsShortOf(int64_t{s.giftY} - kTopExitY, s.speedY);
+    case GiftWay::falling:
+    case GiftWay::other: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+QuietTicks quietTicks(const GameState& s, bool lockRunning)
+{
+    QuietTicks q{}; // the draw, the window's timers: none
+    const GiftWay way = giftWay(s);
+    if (way == GiftWay::other)
+        return q;
+    const auto at = [&q](TimerId id) -> int64_t& { return q[static_cast<size_t>(id)]; };
+    // Nothing while the gift keeps clear of the zone and the round is on.
+    if (s.lives >= 1 && s.timeLeft >= 0 && catchZoneClear(s, way))
+        at(TimerId::catchZone) = TimerEngine::kEndlessTicks;
+    at(TimerId::roundClock) = std::max<int64_t>(0, int64_t{s.timeLeft} - (kHeartbeatTicks + 1)); // to the heartbeats
+    at(TimerId::giftMotion) = quietSteps(s, way, lockRunning);
+    if (!((s.inputLocked && s.kickLeft) || s.kickRight || s.kickUp)) // the lock's ticks release nothing
+        at(TimerId::kickLock) = TimerEngine::kEndlessTicks;
+    at(TimerId::popupFade) = std::max(0, s.popupAlpha);
+    at(TimerId::missFade) = std::max(0, s.missAlpha);
+    return q;
+}
+
+void passQuietTicks(GameState& s, TimerId id, int64_t count)
+{
+    const auto ticks = static_cast<int32_t>(count);
+    switch (id) {
+    case TimerId::roundClock: s.timeLeft -= ticks; break;
+    case TimerId::giftMotion: {
+        if (s.giftY <= kFallEndY && !s.kickUp) { // falls until it is down, whichever way it is kicked
+            const int64_t falls = std::min<int64_t>(count, (int64_t{kFallEndY} - s.giftY) / s.speedY + 1);
+            s.giftY = static_cast<int32_t>(s.giftY + falls * s.speedY);
+        }
+        if (s.kickLeft)
+            s.giftX -= ticks * s.speedX;
+        if (s.kickRight)
+            s.giftX += ticks * s.speedX;
+        if (s.kickUp)
+            s.giftY -= ticks * s.speedY;
+        break;
+    }
+    case TimerId::popupFade: s.popupAlpha -= ticks; break;
+    case TimerId::missFade: s.missAlpha -= ticks; break;
+    case TimerId::catchZone:
+    case TimerId::kickLock:
+    case TimerId::giftDraw:
+    case TimerId::hint:
+    case TimerId::count: break;
+    }
 }
 
 void turnSanta(GameState& s, int virtualKey)

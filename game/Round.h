@@ -5,6 +5,7 @@
 #include "game/Gifts.h"
 #include "game/Timers.h"
 
+#include <array>
 #include <cstdint>
 
 namespace kobrlin {
@@ -18,6 +19,7 @@ constexpr int32_t kRightExitX = 430;
 constexpr int32_t kTopExitY = 60;
 constexpr int32_t kStartLives = 3;
 constexpr int32_t kRoundTicks = 120;
+constexpr int32_t kHeartbeatTicks = 10; // the clock beats over its last ticks
 constexpr int32_t kBonusPerLife = 100;
 constexpr int32_t kPopupStartAlpha = 250;
 constexpr int32_t kMissStartAlpha = 200;
@@ -94,6 +96,20 @@ void releaseKickLock(GameState& s, RoundHost& host);
 void tickRoundClock(GameState& s, RoundHost& host);
 void fadeMissSign(GameState& s, RoundHost& host);
 void fadePopup(GameState& s, RoundHost& host);
+
+// Quiet ticks: while the gift falls above the catch zone or flies clear of it, most ticks only
+// count a fade or the clock down or move the gift a step, and no two of them touch the same
+// value; so a stretch of them may pass at once, in any order. mayBeQuiet is the cheap first look;
+// quietTicks says how many of the next ticks of `id` are quiet while every other tick meanwhile
+// is (0: the next one is not; TimerEngine::kEndlessTicks: all), by TimerId, `lockRunning` whether
+// the stance lock's timer is enabled; passQuietTicks is the round after `count` of them.
+inline bool mayBeQuiet(const GameState& s)
+{
+    return int{s.kickLeft} + int{s.kickRight} + int{s.kickUp} <= 1;
+}
+using QuietTicks = std::array<int64_t, kTimerCount>;
+QuietTicks quietTicks(const GameState& s, bool lockRunning);
+void passQuietTicks(GameState& s, TimerId id, int64_t count);
 
 // The speed buttons of the game screen (after their click sound).
 void chooseSpeed(GameState& s, Speed speed);

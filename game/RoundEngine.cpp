@@ -61,12 +61,24 @@ void RoundEngine::setRenderTick(bool enabled)
     }
 }
 
-void RoundEngine::advance(Micros now)
+void RoundEngine::passQuietTicks(Micros until)
+{
+    timers_.passQuietTicks(until, quietTicks(state_, timers_.enabled(TimerId::kickLock)),
+                           [this](TimerId id, int64_t count) { kobrlin::passQuietTicks(state_, id, count); });
+}
+
+void RoundEngine::advance(Micros now, TimerEngine::Stalls stalls)
 {
     // A tick that throws has been taken off its timer already: the ticks after it come as due.
     for (;;) {
         try {
-            timers_.advance(now, [this](TimerId id) { fire(id); });
+            timers_.advance(
+                now, [this](TimerId id) { fire(id); },
+                [this](Micros until) {
+                    if (mayBeQuiet(state_))
+                        passQuietTicks(until);
+                },
+                stalls);
             return;
         } catch (...) {
             listener_.tickFailed(std::current_exception());

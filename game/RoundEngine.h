@@ -84,7 +84,9 @@ public:
     void backToMenu();
 
     // Time: every tick due by `now`, in time order; or only the earliest (false when none is due).
-    void advance(Micros now);
+    // Quiet ticks (game/Round.h) pass in stretches. A caller whose clock is never late keeps the
+    // stalled ticks (TimerEngine::advance), so that one call goes as far as many short ones.
+    void advance(Micros now, TimerEngine::Stalls stalls = TimerEngine::Stalls::dropped);
     bool advanceOne(Micros now);
     std::optional<Micros> nextDue() const { return timers_.nextDue(); }
     Micros now() const { return timers_.now(); }
@@ -106,6 +108,7 @@ private:
     int32_t drawGiftType() override { return random_.drawType(); }
 
     void fire(TimerId id);
+    void passQuietTicks(Micros until);
 
     RoundListener& listener_;
     GiftRandom random_;

@@ -22,10 +22,21 @@ void TimerEngine::addRunning(size_t i)
     keys_[k] = key;
 }
 
+void TimerEngine::sortRunning()
+{
+    for (size_t k = 1; k < running_; ++k) {
+        const int64_t key = keys_[k];
+        size_t j = k;
+        for (; j > 0 && keys_[j - 1] > key; --j)
+            keys_[j] = keys_[j - 1];
+        keys_[j] = key;
+    }
+}
+
 void TimerEngine::removeRunning(size_t i)
 {
     size_t k = 0;
-    while (k < running_ && static_cast<size_t>(keys_[k] & ((1 << kIdBits) - 1)) != i)
+    while (k < running_ && idOf(keys_[k]) != i)
         ++k;
     if (k == running_)
         return;
@@ -104,7 +115,7 @@ void TimerEngine::dropStalledTicks(Micros until)
     const size_t running = running_;
     running_ = 0;
     for (size_t k = 0; k < running; ++k) {
-        const size_t i = static_cast<size_t>(keys_[k] & ((1 << kIdBits) - 1));
+        const size_t i = idOf(keys_[k]);
         Timer& t = timers_[i];
         if (until - t.due > kStallLimitUs)
             t.due += ((until - t.due) / t.interval + 1) * t.interval;

@@ -7,9 +7,12 @@
 // a timer enabled by a handler counts its period from that instant. Ticks overdue by more
 // than kStallLimitUs (the loop was held up) are dropped instead of replayed. A frozen timer
 // (a paused round) keeps its enabled flag and the time left to its next tick, delivers
-// nothing and counts no time until it is thawed; the others run on meanwhile.
+// nothing and counts no time until it is thawed; the others run on meanwhile. Ticks that the
+// caller vouches for as quiet may be counted off undelivered (passQuietTicks): each timer's phase
+// stays as if they had come.
 #include "base/Clock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -86,17 +89,57 @@ public:
         return keys_[0] >> kIdBits;
     }
     // Delivers every tick due at or before `until` in time order, then sets now() to `until`.
-    // fire(id) may enable and disable timers, also the one that fired.
+    // fire(id) may enable and disable timers, also the one that fired. Before each tick,
+    // between(until) may pass quiet ticks (passQuietTicks). With Stalls::kept nothing is dropped:
+    // for a caller whose clock is never late, so that one call goes as far as many short ones.
+    enum class Stalls { dropped, kept };
     template <typename Fire> void advance(Micros until, Fire&& fire)
+    {
+        advance(until, fire, [](Micros) {});
+    }
+    template <typename Fire, typename Between>
+    void advance(Micros until, Fire&& fire, Between&& between, Stalls stalls = Stalls::dropped)
     {
         if (until < now_)
             return;
         // Once the stalled ticks are gone none can fall behind again before `until`: every tick
         // delivered, and so every timer enabled by one, lies within the limit.
-        dropStalledTicks(until);
-        while (fireNext(until, fire)) {
-        }
+        if (stalls == Stalls::dropped)
+            dropStalledTicks(until);
+        do
+            between(until);
+        while (fireNext(until, fire));
         now_ = until;
+    }
+    // Counts off the running timers' ticks due at or before `until` without delivering them, up
+    // to the first one that `quiet` does not vouch for: quiet[id] says how many of the next ticks
+    // of `id` would change nothing but what passed(id, n) does for n of them, whatever the order
+    // they came in (kEndlessTicks: all). Each timer keeps its phase.
+    static constexpr int64_t kEndlessTicks = INT64_MAX;
+    template <typename Passed>
+    void passQuietTicks(Micros until, const std::array<int64_t, kTimerCount>& quiet, Passed&& passed)
+    {
+        if (running_ == 0)
+            return;
+        Micros end = until + 1; // the first tick left to deliver lies at or after this
+        for (size_t k = 0; k < running_; ++k) {
+            const size_t i = idOf(keys_[k]);
+            if (quiet[i] != kEndlessTicks)
+                end = std::min(end, timers_[i].due + quiet[i] * timers_[i].interval);
+        }
+        if (end <= (keys_[0] >> kIdBits))
+            return;
+        for (size_t k = 0; k < running_; ++k) {
+            const size_t i = idOf(keys_[k]);
+            Timer& t = timers_[i];
+            if (t.due >= end)
+                continue;
+            const int64_t ticks = (end - 1 - t.due) / t.interval + 1;
+            t.due += ticks * t.interval;
+            keys_[k] = keyOf(t.due, i);
+            passed(static_cast<TimerId>(i), ticks);
+        }
+        sortRunning();
     }
     // Delivers only the earliest tick due at or before `until`; false when none is due.
     // now() stays at that tick's due time.
@@ -125,6 +168,8 @@ private:
     static constexpr int kIdBits = 3;
     static_assert(kTimerCount <= (1 << kIdBits));
     static int64_t keyOf(Micros due, size_t i) { return due * (1 << kIdBits) + static_cast<int64_t>(i); }
+    static size_t idOf(int64_t key) { return static_cast<size_t>(key & ((1 << kIdBits) - 1)); }
+    void sortRunning();
     void addRunning(size_t i);
     void removeRunning(size_t i);
     template <typename Fire> bool fireNext(Micros until, Fire& fire)
@@ -135,7 +180,7 @@ private:
         const Micros due = key >> kIdBits;
         if (due > until)
             return false;
-        const size_t next = static_cast<size_t>(key & ((1 << kIdBits) - 1));
+        const size_t next = idOf(key);
         Timer& t = timers_[next];
         now_ = due;
         t.due = due + t.interval;

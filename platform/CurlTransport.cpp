@@ -11,7 +11,8 @@ namespace {
 
 class CurlTransport final : public ScoresTransport {
 public:
-    CurlTransport(std::string baseUrl, HttpLimits limits) : baseUrl_(std::move(baseUrl)), limits_(limits)
+    CurlTransport(std::string baseUrl, HttpLimits limits, std::string caFile)
+        : baseUrl_(std::move(baseUrl)), limits_(limits), caFile_(std::move(caFile))
     {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -54,6 +55,13 @@ public:
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CurlTransport::progress);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
         curl_easy_setopt(c, CURLOPT_USERAGENT, "kobrlin");
+        if (!caFile_.empty()) {
+            curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
+            // An authority of one's own seldom publishes a revocation list: Schannel (Windows)
+            // then checks the chain and the name, and still refuses a certificate that a list it
+            // can reach revokes. OpenSSL's libcurl checks no lists and ignores this.
+            curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
+        }
         curl_slist* headers = nullptr;
         if (method == "POST") {
             headers = curl_slist_append(headers, "Content-Type: application/json");
@@ -121,15 +129,16 @@ private:
 
     std::string baseUrl_;
     HttpLimits limits_;
+    std::string caFile_;
     CURL* curl_ = nullptr;
     std::atomic<bool> cancelled_{false};
 };
 
 } // namespace
 
-std::unique_ptr<ScoresTransport> curlTransport(const std::string& baseUrl, HttpLimits limits)
+std::unique_ptr<ScoresTransport> curlTransport(const std::string& baseUrl, HttpLimits limits, std::string caFile)
 {
-    return std::make_unique<CurlTransport>(baseUrl, limits);
+    return std::make_unique<CurlTransport>(baseUrl, limits, std::move(caFile));
 }
 
 } // namespace kobrlin::platform

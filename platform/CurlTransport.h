@@ -20,7 +20,9 @@ struct HttpLimits {
     size_t maxHeaderBytes = 16384;
 };
 
-// A transport to `baseUrl` (http(s)://host[:port]).
-std::unique_ptr<ScoresTransport> curlTransport(const std::string& baseUrl, HttpLimits limits = {});
+// A transport to `baseUrl` (http(s)://host[:port]). `caFile`: a PEM file of the certificate
+// authorities an https server must chain to, in place of the system's; empty: the system's.
+std::unique_ptr<ScoresTransport> curlTransport(const std::string& baseUrl, HttpLimits limits = {},
+                                               std::string caFile = {});
 
 } // namespace kobrlin::platform

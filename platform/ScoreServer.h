@@ -1,7 +1,7 @@
 #pragma once
-// The shared high-score table on this platform: on Linux a kobrlin-scores client for the
-// settings' scores_url (app/ScoresClient over platform/CurlTransport), in the browser the page's
-// own host through fetch(), on Windows none yet.
+// The shared high-score table on this platform: on the desktop (Linux and Windows) a
+// kobrlin-scores client for the settings' scores_url (app/ScoresClient over
+// platform/CurlTransport), in the browser the page's own host through fetch().
 // Made and dropped on the window thread; the window reaches it only as a SharedScores.
 #include "app/SharedScores.h"
 
@@ -11,8 +11,9 @@
 namespace kobrlin::platform {
 
 // A client for `scoresUrl`, or null: none set (the default), an address not of the form
-// http(s)://host[:port] (said once on stderr), or no client on this platform. Dropping it
-// waits a moment for a round still being sent.
-std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl);
+// http(s)://host[:port] (said once on stderr), or no client on this platform. `caFile`, when
+// not empty, names the certificate authorities an https server must chain to instead of the
+// system's. Dropping it waits a moment for a round still being sent.
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl, const std::string& caFile = {});
 
 } // namespace kobrlin::platform

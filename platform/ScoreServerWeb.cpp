@@ -331,7 +331,7 @@ private:
 } // namespace
 
 // The page decides by its host, not by a setting: on any other host there is no shared table.
-std::unique_ptr<SharedScores> openScoreServer(const std::string& /*scoresUrl*/)
+std::unique_ptr<SharedScores> openScoreServer(const std::string& /*scoresUrl*/, const std::string& /*caFile*/)
 {
     if (!kobrlin_scores_host())
         return nullptr;

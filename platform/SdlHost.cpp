@@ -133,7 +133,7 @@ bool SdlHost::start(i18n::Language language)
     loop_ = std::make_unique<GameLoop>(*this, *catalogue_, *text_, audio_.get(), seed());
     loop_->create(remembered.music, remembered.name);
     loop_->window().setPlayerSettings(remembered.player);
-    scoreServer_ = openScoreServer(remembered.scoresUrl);
+    scoreServer_ = openScoreServer(remembered.scoresUrl, remembered.scoresCa);
     loop_->window().connectSharedScores(scoreServer_.get());
     SDL_ShowWindow(window_);
     std::string failure;

@@ -17,11 +17,13 @@
 #include "platform/WebPage.h"
 #include "ui/Buttons.h"
 #include "ui/EditBox.h"
+#include "ui/SharedTableCard.h"
 
 #include <emscripten.h>
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace kobrlin::platform {
 
@@ -307,10 +309,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_touch_targets()
         return "";
     const GameWindow& w = gHost->loop().window();
     const ui::ControlTree& c = w.controls();
+    // A lit twin shown over its picture is the picture's target, though it may sit a pixel off.
+    std::vector<bool> litOverPicture(c.size());
+    for (int i = 0; i < static_cast<int>(c.size()); ++i)
+        if (const ui::ButtonPair* pair = ui::pairWithNormal(static_cast<ui::ControlId>(i)); pair && c.isShown(i))
+            litOverPicture[static_cast<size_t>(ui::indexOf(pair->twin))] = true;
     for (int i = 0; i < static_cast<int>(c.size()); ++i) {
         const auto id = static_cast<ui::ControlId>(i);
         const ui::ButtonPair* pair = ui::pairWithNormal(id);
-        if (!c.isShown(i) || !c.at(i).enabled || (!pair && ui::clickAction(id) == ui::Action::none))
+        if (!c.isShown(i) || !c.at(i).enabled || litOverPicture[static_cast<size_t>(i)] ||
+            (!pair && ui::clickAction(id) == ui::Action::none))
             continue;
         const ui::ScreenRect r = c.screenRect(i);
         const int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
@@ -321,6 +329,49 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_touch_targets()
         lines += c.at(i).name + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) +
                  ' ' + std::to_string(r.h) + '\n';
     }
+    return lines.c_str();
+}
+
+// The menu's buttons shown now, in the menu table's order, a line each: "name x y w h" (the
+// picture's layout name, window pixels). A phone shows them again as a column of its own.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_menu_buttons()
+{
+    static std::string lines;
+    lines.clear();
+    if (!gHost || !gHost->started())
+        return "";
+    const ui::ControlTree& c = gHost->loop().window().controls();
+    for (const ui::MenuButton& button : ui::kMenuButtons) {
+        if (!c.isShown(button.picture) || !c[button.picture].enabled)
+            continue;
+        const ui::ScreenRect r = c.screenRect(button.picture);
+        lines += std::string(ui::controlName(button.picture)) + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) +
+                 ' ' + std::to_string(r.w) + ' ' + std::to_string(r.h) + '\n';
+    }
+    return lines.c_str();
+}
+
+// The high-score panel's top ten as its labels read now: the caption, then "none" text or
+// nothing, then the shared top ten's card as "x y w h" or nothing (where it lies, the page's
+// own top ten keeps clear of it), then a line per row shown: the row's layout name and its
+// fields, tab-separated.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_top_ten()
+{
+    static std::string lines;
+    lines.clear();
+    if (!gHost || !gHost->started())
+        return "";
+    const ui::ControlTree& c = gHost->loop().window().controls();
+    lines = c[ui::ControlId::topTenCaption].text + '\n';
+    lines += (c.isShown(ui::ControlId::topTenNone) ? c[ui::ControlId::topTenNone].text : std::string()) + '\n';
+    const ui::ScreenRect card = ui::kSharedTableRect;
+    if (gHost->loop().window().underSharedCard(card.x, card.y))
+        lines += std::to_string(card.x) + ' ' + std::to_string(card.y) + ' ' + std::to_string(card.w) + ' ' +
+                 std::to_string(card.h);
+    lines += '\n';
+    for (ui::ControlId row : ui::kTopTenRows)
+        if (c.isShown(row))
+            lines += std::string(ui::controlName(row)) + '\t' + c[row].text + '\n';
     return lines.c_str();
 }
 

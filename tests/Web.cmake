@@ -44,9 +44,9 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
     endif()
     add_test(NAME web.thumb_reaches_every_target_on_phone_and_tablet
         COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/thumb-test.js
-                ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${CMAKE_CURRENT_BINARY_DIR}/web-thumb)
+                ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${CMAKE_CURRENT_BINARY_DIR}/web-thumb $<TARGET_FILE:kobrlin-bot>)
     set_tests_properties(web.thumb_reaches_every_target_on_phone_and_tablet PROPERTIES
-        LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
+        LABELS web FIXTURES_REQUIRED web TIMEOUT 600 RUN_SERIAL TRUE)
     add_test(NAME web.about_line_names_version_and_licences
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/about.sh ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${PROJECT_VERSION})
     set_tests_properties(web.about_line_names_version_and_licences PROPERTIES LABELS web FIXTURES_REQUIRED web)

@@ -56,3 +56,13 @@ add_test(NAME wine.gift_draws
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/cross/gift_draws.sh windows $<TARGET_FILE:kobrlin-draws>
             ${KOBRLIN_WINE_WORK}/draws ${KOBRLIN_WINE_PREFIX})
 set_tests_properties(wine.gift_draws PROPERTIES LABELS wine TIMEOUT 600 FIXTURES_REQUIRED wine_prefix)
+
+# The shared high scores: kobrlin.exe with settings.ini naming a real kobrlin-scores on 127.0.0.1
+# (SQLite), then a hostile server.
+if(TARGET kobrlin-scores)
+    add_test(NAME wine.shared_scores
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/shared_scores.sh ${KOBRLIN_WINDOWS_FOLDER}
+                $<TARGET_FILE:kobrlin-scores> ${KOBRLIN_WINE_PREFIX} ${KOBRLIN_WINE_WORK}/shared-scores)
+    set_tests_properties(wine.shared_scores PROPERTIES LABELS wine TIMEOUT 600 RUN_SERIAL TRUE
+                         FIXTURES_REQUIRED "kobrlin_exe;wine_prefix")
+endif()

@@ -16,4 +16,4 @@ SERVER_PACKAGES=(libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-d
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev
                xvfb xauth xdotool x11-utils xfonts-base imagemagick libgl1-mesa-dri
                desktop-file-utils appstream vorbis-tools "${DEB_PACKAGES[@]}" lintian "${WINDOWS_PACKAGES[@]}" wine wine64
-               "${WEB_PACKAGES[@]}" chromium "${SERVER_PACKAGES[@]}" curl jq)
+               "${WEB_PACKAGES[@]}" chromium "${SERVER_PACKAGES[@]}" curl jq openssl python3)

@@ -209,6 +209,10 @@ TEST(HostileClients, BodiesOverTheLimitAreRefusedWhateverTheirEncoding)
     // Chunked: refused once the chunks pass the limit, long before 64 MB went out.
     {
         const int fd = connectFrom("127.0.0.2", server.port());
+        // A fixed send buffer: left to grow, the kernel takes 4 MB from us while the server sleeps
+        // under load, and `sent` would measure the buffer, not the server.
+        const int buffer = 64 << 10;
+        ASSERT_EQ(setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer), 0);
         ASSERT_TRUE(sendText(fd, "POST /api/v1/rounds HTTP/1.1\r\nHost: k\r\nTransfer-Encoding: chunked\r\n\r\n"));
         const std::string chunk = "10000\r\n" + std::string(0x10000, 'A') + "\r\n";
         size_t sent = 0;

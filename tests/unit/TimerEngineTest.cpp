@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace kobrlin {
@@ -95,6 +97,38 @@ TEST_F(TimerEngineTest, TiesGoInTimerOrder)
         order.push_back(t.id);
     EXPECT_EQ(order,
               (std::vector<TimerId>{TimerId::catchZone, TimerId::giftMotion, TimerId::popupFade, TimerId::missFade}));
+}
+
+// Quiet ticks are counted off up to the first one not vouched for, which comes as due, and the
+// timers go on in their phases and tie order as if every tick had been delivered.
+TEST_F(TimerEngineTest, QuietTicksPassUpToTheFirstThatIsNotAndKeepEveryPhase)
+{
+    engine.enable(TimerId::catchZone);
+    advance(5000);
+    for (TimerId id : {TimerId::giftMotion, TimerId::popupFade, TimerId::roundClock})
+        engine.enable(id);
+    std::array<int64_t, kTimerCount> quiet{};
+    quiet[static_cast<size_t>(TimerId::catchZone)] = TimerEngine::kEndlessTicks;
+    quiet[static_cast<size_t>(TimerId::giftMotion)] = 10; // the 11th is not quiet
+    quiet[static_cast<size_t>(TimerId::popupFade)] = 3;   // nor is the 4th
+    std::vector<std::pair<TimerId, int64_t>> passed;
+    const auto pass = [&](TimerId id, int64_t n) { passed.emplace_back(id, n); };
+
+    engine.passQuietTicks(2000000, quiet, pass);
+    // The popup's 4th tick (5000 + 4 fast ticks) ends the stretch: each timer's ticks before it.
+    EXPECT_EQ(passed, (std::vector<std::pair<TimerId, int64_t>>{
+                          {TimerId::catchZone, 4}, {TimerId::giftMotion, 3}, {TimerId::popupFade, 3}}));
+    advance(5000 + 5 * kFastTickUs);
+    EXPECT_EQ(ticks, (std::vector<Tick>{{TimerId::giftMotion, 5000 + 4 * kFastTickUs},
+                                        {TimerId::popupFade, 5000 + 4 * kFastTickUs},
+                                        {TimerId::catchZone, 5 * kFastTickUs},
+                                        {TimerId::giftMotion, 5000 + 5 * kFastTickUs},
+                                        {TimerId::popupFade, 5000 + 5 * kFastTickUs}}));
+    // Nothing quiet, or nothing due before `until`: nothing passes.
+    passed.clear();
+    engine.passQuietTicks(2000000, {}, pass);
+    engine.passQuietTicks(engine.now(), quiet, pass);
+    EXPECT_TRUE(passed.empty());
 }
 
 // The loop presents a frame per display refresh; ticks that fell due meanwhile come late,

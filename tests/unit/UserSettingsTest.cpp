@@ -86,6 +86,22 @@ TEST_F(SettingsFileTest, ScoresUrlWrittenByHandSurvivesTheGamesSaves)
     EXPECT_EQ(formatSettings(UserSettings{}).find("scores_url"), std::string::npos);
 }
 
+// An https server with an authority of its own: the authority's file is named by hand too.
+TEST_F(SettingsFileTest, ScoresAuthorityWrittenByHandSurvivesTheGamesSaves)
+{
+    write("scores_url=https://scores.example:8443\nscores_ca = C:/Hry/Kobrlín/ca.pem \r\n");
+    SettingsFile file(path);
+    RememberedSettings settings = open(&file);
+    EXPECT_EQ(settings.current().scoresCa, "C:/Hry/Kobrlín/ca.pem");
+    UserSettings changed = settings.current();
+    changed.music = false;
+    settings.update(changed);
+    EXPECT_NE(read().find("scores_url=https://scores.example:8443\nscores_ca=C:/Hry/Kobrlín/ca.pem\n"),
+              std::string::npos);
+    EXPECT_EQ(open(&file).current(), changed);
+    EXPECT_EQ(formatSettings(UserSettings{}).find("scores_ca"), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, RemembersTheLastNameTypedAsItWasTyped)
 {
     SettingsFile file(path);

@@ -23,7 +23,7 @@ const path = require("path");
 const { Browser, sleep } = require("./cdp");
 const { check, runChecks } = require("./checks");
 const { serve } = require("./serve");
-const { state, waitForState, canvasRect, tap, tapGame, tapElement, playByTouch } = require("./touch");
+const { state, waitForState, canvasRect, tap, tapGame, tapMenu, tapElement, playByTouch } = require("./touch");
 const { readBmp, canvasPicture, unmatched } = require("./pictures");
 
 const [dist, runner, work, bot] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -259,7 +259,7 @@ async function touchRound(browser, url) {
     check(whole, "the first tap asks for the whole screen, and gets it where the browser allows");
 
     // A tap on the menu is one click: HELP opens the panel (a second click would close it).
-    await tapGame(page, 190, 225);
+    await tapMenu(page, "Image15", 190, 225);
     await sleep(300);
     const help = await state(page);
     check(help.screen === 1, `a tap on HELP opens the help panel once (screen ${help.screen})`);
@@ -276,7 +276,7 @@ async function touchRound(browser, url) {
     const padsOnMenu = await page.evaluate(shown("touchLeft"));
     check(!padsOnMenu, "the touch buttons stay off the menu");
 
-    await tapGame(page, 190, 185); // START
+    await tapMenu(page, "Image13", 190, 185); // START
     let s = await waitForState(page, (t) => t.game === 1, 3000, "the game screen");
     await page.waitFor(`${shown("touchLeft")} && ${shown("touchRight")} && ${shown("touchPause")}`, 2000, "the touch buttons")
         .catch(() => false);
@@ -389,7 +389,7 @@ async function touchRound(browser, url) {
     // The music off by a tap on its button (in a round), then a reload: the switch and the name
     // are remembered.
     if (!(await state(page)).game) {
-        await tapGame(page, 190, 185); // START
+        await tapMenu(page, "Image13", 190, 185); // START
         await waitForState(page, (t) => t.game === 1, 3000, "a round").catch(() => {});
     }
     const musicBefore = (await state(page)).music;
@@ -440,7 +440,7 @@ async function botTimeline(browser, url) {
     await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play");
     await tap(page, kPhone.width / 2, kPhone.height / 2);
     await sleep(300);
-    await tapGame(page, 190, 185);
+    await tapMenu(page, "Image13", 190, 185);
     await waitForState(page, (t) => t.game === 1, 3000, "the round");
     const started = Number(/(\d+) -?\d+ up \d+ \d+\n$/.exec(await page.evaluate("UTF8ToString(Module._kobrlin_input_log())"))[1]);
     let late = 0;
@@ -476,7 +476,7 @@ async function noFullscreen(browser, url) {
     await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play");
     await tap(page, kPhone.width / 2, kPhone.height / 2);
     await sleep(300);
-    await tapGame(page, 190, 185);
+    await tapMenu(page, "Image13", 190, 185);
     const s = await waitForState(page, (t) => t.game === 1, 3000, "the round").catch(() => state(page));
     const r = await canvasRect(page);
     check(s.game === 1 && Math.abs(r.h - kPhone.height) < 1 && consoleEntries.length === 0,
@@ -500,7 +500,7 @@ async function englishShots(browser, url) {
     await tap(page, kPhone.width / 2, kPhone.height / 2);
     await sleep(300);
     await shoot(page, "phone-menu-en.png");
-    await tapGame(page, 190, 185);
+    await tapMenu(page, "Image13", 190, 185);
     await waitForState(page, (t) => t.game === 1, 3000, "the game screen");
     await sleep(1500);
     await shoot(page, "phone-round-en.png");
@@ -552,7 +552,7 @@ async function offline(browser) {
     await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play").catch(() => {});
     await tap(page, kPhone.width / 2, kPhone.height / 2);
     await sleep(300);
-    await tapGame(page, 190, 185);
+    await tapMenu(page, "Image13", 190, 185);
     const offlineRound = await waitForState(page, (t) => t.game === 1, 3000, "an offline round").catch(() => ({}));
     check(offlineRound.game === 1, "and a round starts offline");
     await shoot(page, "phone-offline.png");

@@ -23,6 +23,15 @@ async function tapGame(page, gx, gy) {
     await tap(page, r.x + (gx + 0.5) * r.s, r.y + (gy + 0.5) * r.s);
 }
 
+// A tap on one of the menu's buttons (its layout name, and its middle in game pixels): on the
+// page's column of plates where a phone shows one, else on the canvas.
+async function tapMenu(page, name, gx, gy) {
+    const plate = await page.evaluate(`(window.kobrlinTouchAreas ? kobrlinTouchAreas() : [])
+        .filter((a) => a.view === "form" && a.name === ${JSON.stringify(name)}).map((a) => a.target)[0] || null`);
+    if (!plate) return tapGame(page, gx, gy);
+    await tap(page, plate.x + plate.w / 2, plate.y + plate.h / 2);
+}
+
 async function tapElement(page, id) {
     const c = await page.evaluate(`(() => { const r = document.getElementById("${id}").getBoundingClientRect();
                                             return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
@@ -74,4 +83,4 @@ async function playByTouch(page, enough = () => false, limitMs = 150000, pollMs 
     return { end: s, houses };
 }
 
-module.exports = { state, waitForState, canvasRect, tap, tapGame, tapElement, turnTo, playByTouch };
+module.exports = { state, waitForState, canvasRect, tap, tapGame, tapMenu, tapElement, turnTo, playByTouch };

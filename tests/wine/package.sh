@@ -13,8 +13,8 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q '^Magic.*PE32+' <<<"$headers" || fail "not a 64-bit program"
 grep -q '^Subsystem.*Windows GUI' <<<"$headers" || fail "not a GUI program: $(grep ^Subsystem <<<"$headers")"
 
-# Windows' own DLLs, as far as the game and SDL use them.
-system='^(kernel32|user32|gdi32|winmm|imm32|ole32|oleaut32|version|setupapi|shell32|advapi32|msvcrt|cfgmgr32|hid|dinput8|xinput1_[34]|api-ms-.*)\.dll$'
+# Windows' own DLLs, as far as the game, SDL and libcurl (sockets, certificates, random numbers) use them.
+system='^(kernel32|user32|gdi32|winmm|imm32|ole32|oleaut32|version|setupapi|shell32|advapi32|msvcrt|cfgmgr32|hid|dinput8|xinput1_[34]|ws2_32|crypt32|bcrypt|api-ms-.*)\.dll$'
 imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\tDLL Name: //p'; }
 needed=()
 for file in "$exe" "$folder"/*.dll; do
@@ -44,7 +44,7 @@ for f in kobrlin.exe SDL2.dll LICENSE.txt CREDITS.txt README.txt data/cursor.cur
     [ -s "$folder/$f" ] || fail "no $f in the folder"
 done
 cmp -s "$folder/data/data.dat" "$(dirname "$0")/../../data/data.dat" || fail "data/data.dat is not the shipped one"
-for lib in SDL2 SDL2_ttf FreeType HarfBuzz zlib libpng libjpeg-turbo libogg libvorbis; do
+for lib in SDL2 SDL2_ttf FreeType HarfBuzz zlib libpng libjpeg-turbo libogg libvorbis libcurl; do
     grep -q "^- $lib [0-9]" "$folder/CREDITS.txt" || fail "CREDITS.txt does not name $lib and its version"
 done
 grep -q 'Ovládání' "$folder/README.txt" && grep -q 'To play' "$folder/README.txt" || fail "README.txt is not in Czech and English"

@@ -7,6 +7,8 @@
 #   tools/cross/win64-libs.sh [CACHE]     CACHE defaults to ${XDG_CACHE_HOME:-~/.cache}/kobrlin-cross
 #
 # Everything is static except SDL2.dll, which players may swap for a newer SDL2 (zlib licence).
+# libcurl (the shared high scores) speaks http and https only, its TLS Windows' own (Schannel),
+# so no OpenSSL travels with the game.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/libs-cache.sh"
@@ -14,8 +16,9 @@ cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kobrlin-cross}
 toolchain=$here/mingw-w64.cmake
 jobs=${KOBRLIN_JOBS:-$(nproc)}
 
-# HarfBuzz too: the Linux SDL2_ttf shapes with it, which places glyphs differently.
-sources=$("$here/fetch-sources.sh" "$cache" harfbuzz:libharfbuzz-dev)
+# HarfBuzz too: the Linux SDL2_ttf shapes with it, which places glyphs differently. libcurl of the
+# version the Linux score client links.
+sources=$("$here/fetch-sources.sh" "$cache" harfbuzz:libharfbuzz-dev curl:libcurl4-openssl-dev)
 readSources "$sources"
 
 key=$({
@@ -96,6 +99,30 @@ Requires: sdl2
 Requires.private: harfbuzz freetype2
 Libs: -L\${libdir} -lSDL2_ttf
 Cflags: -I\${includedir}/SDL2
+PC
+
+# libcurl: static, http and https through Schannel with the system's certificate store, nothing
+# else the score client does not use (no cookies, no authentication, no compression, no IDN).
+# Unicode: a certificate file's path with Czech letters opens as it is.
+build curl -DBUILD_CURL_EXE=OFF -DBUILD_SHARED_LIBS=OFF -DHTTP_ONLY=ON -DCURL_USE_SCHANNEL=ON \
+    -DCURL_USE_OPENSSL=OFF -DCURL_WINDOWS_SSPI=ON -DENABLE_UNICODE=ON -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
+    -DCURL_ZSTD=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF \
+    -DUSE_NGHTTP2=OFF -DENABLE_UNIX_SOCKETS=OFF -DCURL_DISABLE_COOKIES=ON -DCURL_DISABLE_ALTSVC=ON \
+    -DCURL_DISABLE_HSTS=ON -DCURL_DISABLE_NETRC=ON -DCURL_DISABLE_MIME=ON -DCURL_DISABLE_DOH=ON \
+    -DCURL_DISABLE_HTTP_AUTH=ON -DCURL_DISABLE_NTLM=ON -DCURL_DISABLE_CRYPTO_AUTH=ON \
+    -DCURL_DISABLE_PROGRESS_METER=ON -DCURL_DISABLE_GETOPTIONS=ON -DCURL_DISABLE_LIBCURL_OPTION=ON \
+    -DCURL_DISABLE_PARSEDATE=ON -DCURL_DISABLE_SOCKETPAIR=OFF -DENABLE_MANUAL=OFF -DPICKY_COMPILER=OFF \
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
+# Its CMake build's libcurl.pc lacks the static library's define and names the compiler's own
+# runtime libraries: the Windows ones it needs, by hand.
+cat >"$prefix/lib/pkgconfig/libcurl.pc" <<PC
+prefix=$prefix
+Name: libcurl
+Description: libcurl for Windows, http and https over Schannel
+Version: ${version[curl]}
+Libs: -L\${prefix}/lib -lcurl
+Libs.private: -lws2_32 -lcrypt32 -lbcrypt -ladvapi32
+Cflags: -I\${prefix}/include -DCURL_STATICLIB
 PC
 
 closeCache win64

@@ -106,6 +106,7 @@ licence() {
         libjpeg-turbo) echo "IJG License and Modified (3-clause) BSD License" ;;
         libogg | libvorbis) echo "BSD 3-clause License" ;;
         harfbuzz) echo "Old MIT License" ;;
+        curl) echo "curl License (MIT/X derivative)" ;;
     esac
 }
 title() {
@@ -113,6 +114,7 @@ title() {
         libsdl2) echo "SDL2" ;; libsdl2-ttf) echo "SDL2_ttf" ;; freetype) echo "FreeType" ;;
         zlib) echo "zlib" ;; libpng1.6) echo "libpng" ;; libjpeg-turbo) echo "libjpeg-turbo" ;;
         libogg) echo "libogg" ;; libvorbis) echo "libvorbis" ;; harfbuzz) echo "HarfBuzz" ;;
+        curl) echo "libcurl" ;;
     esac
 }
 {

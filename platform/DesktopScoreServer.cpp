@@ -6,6 +6,7 @@
 
 #if KOBRLIN_SHARED_SCORES
 #include "platform/CurlTransport.h"
+#include "platform/SystemAuthorities.h"
 #endif
 
 namespace kobrlin::platform {
@@ -20,7 +21,10 @@ constexpr std::chrono::milliseconds kExitWait{2000};
 // The client, with the server's reasons on stderr (the player sees one short line only).
 class ScoreServer final : public SharedScores {
 public:
-    explicit ScoreServer(const std::string& url) : client_([url] { return curlTransport(url); }) {}
+    ScoreServer(const std::string& url, const std::string& caFile)
+        : client_([url, caFile] { return curlTransport(url, {}, caFile); })
+    {
+    }
     ~ScoreServer() override { client_.waitIdle(kExitWait); }
     std::optional<RoundTicket> takeTicket() override { return client_.takeTicket(); }
     void submit(const RoundTicket& ticket, const std::string& name, const std::string& replayFile) override
@@ -64,7 +68,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl)
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl, const std::string& caFile)
 {
     if (scoresUrl.empty())
         return nullptr;
@@ -73,12 +77,12 @@ std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl)
                              "no shared high scores\n");
         return nullptr;
     }
-    return std::make_unique<ScoreServer>(scoresUrl);
+    return std::make_unique<ScoreServer>(scoresUrl, caFile.empty() ? systemAuthoritiesFile() : caFile);
 }
 
 #else
 
-std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl)
+std::unique_ptr<SharedScores> openScoreServer(const std::string& scoresUrl, const std::string& /*caFile*/)
 {
     if (!scoresUrl.empty())
         std::fprintf(stderr, "kobrlin: settings: this build has no score server client; scores_url is ignored\n");
