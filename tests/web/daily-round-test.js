@@ -12,7 +12,7 @@ const fs = require("fs");
 const path = require("path");
 const { Browser, sleep } = require("./cdp");
 const { check, runChecks } = require("./checks");
-const { state, waitForState, tap, tapGame } = require("./touch");
+const { state, waitForState, tap, tapGame, tapMenu } = require("./touch");
 
 const [dist, scores, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const kPhone = { width: 844, height: 390 };
@@ -32,7 +32,7 @@ async function linesPixels(page) {
 }
 
 async function dailyRound(page) {
-    await tapGame(page, 70, 185); // the day's round, beside START
+    await tapMenu(page, "Image29", 77, 187); // the day's round, beside START (on the page's column where it stands)
     await waitForState(page, (s) => s.game === 1 && s.gameover === 0, 5000, "the day's round to start");
     const end = await waitForState(page, (s) => s.gameover === 1, 60000, "the round's end");
     await page.key("Enter", "Enter", 13, "\r"); // OK
@@ -92,7 +92,7 @@ async function main() {
         check(sent === 1, `the practice round stayed on the page: ${sent} round(s) reached the server`);
 
         // SCORE, then a tap on the card's caption: the day's board.
-        await tapGame(page, 190, 265);
+        await tapMenu(page, "Image16", 190, 265);
         await sleep(500);
         await tapGame(page, 170, 392);
         await sleep(500);
