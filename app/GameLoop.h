@@ -55,6 +55,8 @@ private:
     void nameTyped(const std::string& name) override { host_.nameTyped(name); }
     void playerSettingsChanged(const PlayerSettings& settings) override { host_.playerSettingsChanged(settings); }
     void allowScreenSaver(bool allowed) override { host_.allowScreenSaver(allowed); }
+    ShareResult shareText(const std::string& text) override { return host_.shareText(text); }
+    void logLine(const std::string& line) override { host_.logLine(line); }
 
     void handle(const HostEvent& event);
     Micros waitTime(Micros now) const;

@@ -148,9 +148,16 @@ void GameWindow::playerRoundStarted()
         engine_.reseed(*nextRoundSeed_, 0);
         nextRoundSeed_.reset();
     }
+    roundKicks_ = {};
     recorder_.begin(engine_);
     if (input_.pointerX() >= 0)
         record(ReplayInputKind::pointer, input_.pointerX(), input_.pointerY(), {});
+}
+
+void GameWindow::kicked(KickDirection house, int32_t points)
+{
+    if (!replay_.active())
+        roundKicks_.add(house, points);
 }
 
 void GameWindow::lifeLost(int32_t lives)
@@ -172,7 +179,7 @@ void GameWindow::roundFinished(const Replay& replay)
 {
     lastRound_ = replay;
     rounds_.keep(replay);
-    shared_.roundFinished(replay);
+    shared_.roundFinished(replay, roundKicks_);
     dailyRoundEnded(state().score);
 }
 
@@ -183,6 +190,7 @@ void GameWindow::advanceTo(Micros now)
     shared_.poll(now);
     daily_.poll();
     showDailyLines();
+    pollWatch(now);
     if (replay_.active()) {
         replay_.feed(now);
         return;
@@ -212,8 +220,35 @@ void GameWindow::playReplay(const Replay& replay, ReplayPurpose purpose)
 {
     if (replay_.active() || closed_ || screens_.bottomId() != ScreenId::menu)
         return;
+    if (!catalogue_.complete()) {
+        whenFilesIn([this, replay, purpose] { playReplay(replay, purpose); });
+        return;
+    }
     recorder_.cancel();
     replay_.play(replay, purpose);
+}
+
+// --- files that come after start-up ----------------------------------------------------------
+
+void GameWindow::whenFilesIn(std::function<void()> action)
+{
+    if (catalogue_.complete()) {
+        waiting_ = nullptr;
+        action();
+        return;
+    }
+    waiting_ = std::move(action);
+}
+
+void GameWindow::filesArrived()
+{
+    // Pictures that came show at once.
+    frames_.picturesChanged();
+    controls_.touch();
+    if (!catalogue_.complete() || !waiting_)
+        return;
+    const std::function<void()> action = std::exchange(waiting_, nullptr);
+    guarded(action);
 }
 
 void GameWindow::renderFrame()
@@ -230,6 +265,8 @@ int GameWindow::roundKey(int virtualKey)
 
 void GameWindow::screenKey(int virtualKey)
 {
+    if (virtualKey == 'S' && screens_.topId() == ScreenId::menu && shareRound())
+        return;
     // The dialog went under the menu (its in-game button): the name box has lost the keyboard.
     if (screens_.topId() != ScreenId::gameOver)
         nameBox_.setFocus(false);

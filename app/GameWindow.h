@@ -11,7 +11,9 @@
 //   5. what the platform asks of it (the frame and its plan, the round's state, a replay to
 //      play), answered from the units;
 //   6. the wiring of the units it routes to: the input (WindowInput), the replays
-//      (WindowReplay), the picture (WindowFrames), the kept rounds and the demo (KeptRounds).
+//      (WindowReplay), the picture (WindowFrames), the kept rounds and the demo (KeptRounds);
+//   7. the shared tables' rounds watched and shared (app/WindowShared.cpp, on RoundWatch and
+//      ShareLine).
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on.
@@ -27,6 +29,7 @@
 #include "app/ReplayPlayback.h"
 #include "app/RoundArchive.h"
 #include "app/RoundRecorder.h"
+#include "app/RoundWatch.h"
 #include "app/ScreenSet.h"
 #include "app/Screens.h"
 #include "app/SettingsPanel.h"
@@ -153,6 +156,10 @@ public:
     bool replaying() const { return replay_.active(); }
     std::optional<ReplayPurpose> replayPurpose() const override { return replay_.purpose(); }
     void stopReplay() { replay_.stop(); }
+    // A round (or a panel) the player asked for waits for the files that come after start-up.
+    bool waitingForFiles() const { return static_cast<bool>(waiting_); }
+    // The host has put more of them in the catalogue: what waited for them runs once all are in.
+    void filesArrived();
     // The replay's round has ended: when, on the timer clock (the result is in state() until
     // the replay stops).
     std::optional<Micros> replayEndedAt() const { return replay_.endedAt(); }
@@ -169,8 +176,28 @@ public:
     }
     // The shared table's one line for the player (the menu shows it a few seconds); empty: none.
     const std::string& sharedScoreNews() const { return shared_.news(); }
-    // The shared top ten as the high-score panel shows it beside the local one.
-    const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.table(); }
+    // The shared card's rows as the high-score panel shows them beside the local table: the top
+    // ten, or the day's board its page turned to.
+    const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.pageRows(); }
+    // Plays round `id` of the shared tables (app/WindowShared.cpp), the one call for any board's
+    // row: fetched, verified headless (ending with `score`, when given: the score its row shows)
+    // and played as a top-ten row's round, writing nothing; a bad one is one line on the menu.
+    // `thenPractice`: its gifts are offered after it as a practice round, never sent (the page's
+    // #round= link).
+    void watchSharedRound(const std::string& id, std::optional<int32_t> score = std::nullopt,
+                          bool thenPractice = false);
+    bool watchingSharedRound() const { return watch_.waiting(); }
+    // The link base a shared round's link watches it from (empty: nothing to share).
+    void setShareBase(std::string base) { shareBase_ = std::move(base); }
+    // The share of the last round the server accepted, to Services::shareText; false when
+    // there is none (no round accepted since the last start, or no link base).
+    bool shareRound();
+    bool canShare() const { return shared_.shareable().has_value() && !shareBase_.empty(); }
+    // The next round the player starts is a watched link's gifts, as practice.
+    bool practiceAhead() const { return shared_.practiceAhead(); }
+    // Where a tap or a click shares (the menu's line while it offers the share), for the page's
+    // touch targets; empty while there is nothing to share.
+    std::optional<ui::ScreenRect> shareSpot() const;
 
     // The kept rounds (app/KeptRounds.h): the last name typed for a record, as
     // remembered from an earlier run (empty: none yet), which rounds outside the record take
@@ -196,6 +223,7 @@ private:
     void renderTickChanged(bool running) override;
     void happened(RoundEvent event) override;
     void lifeLost(int32_t lives) override;
+    void kicked(KickDirection house, int32_t points) override;
     void otherTimerDue(TimerId id) override;
     void tickFailed(std::exception_ptr error) override
     {
@@ -211,10 +239,18 @@ private:
     void screenKey(int virtualKey) override;
     bool dialogOnTop() const override { return screens_.topId() == ScreenId::gameOver; }
     bool covered(int x, int y) const override { return underSharedCard(x, y); }
+    bool clickTaken(int x, int y) override;
     // ReplayStage
     void pauseShown(bool paused) override;
     void pauseLeft() override { frames_.pauseChanged(); }
     void deliver(const ReplayInput& input) override { input_.replayed(input); }
+    void replayEnded() override;
+
+    // The shared tables' rounds (app/WindowShared.cpp): a watched round come back, a row or the
+    // share line clicked.
+    void pollWatch(Micros now);
+    bool sharedRowClicked(int x, int y);
+    bool shareSpotClicked(int x, int y);
 
     // The player's round (not a replay's) has started: its seed (the shared table's, or one
     // set for it) and its recording from the start; it has finished, at the dialog's opening.
@@ -252,9 +288,14 @@ private:
     void recordNamed(const std::string& name) override { rounds_.recordNamed(name); }
     void playTopTenRound(size_t rank) override { rounds_.playTopTenRound(rank); }
     void showHighScores() override { rounds_.showHighScores(); }
+    void whenFilesIn(std::function<void()> action) override;
     // Not for a window in the background (another program's, another tab in front): its half
-    // minute starts when it comes back.
-    bool demoMayStart() const override { return active_ && !replaying() && screens_.bottomId() == ScreenId::menu; }
+    // minute starts when it comes back; nor before the round's files are in (it plays once they
+    // are), nor while the player's own ask waits for them.
+    bool demoMayStart() const override
+    {
+        return active_ && !replaying() && screens_.bottomId() == ScreenId::menu && catalogue_.complete() && !waiting_;
+    }
     // The day's round (app/GameWindowDaily.cpp).
     void startDailyRound() override;
     void nextBoardPage() override;
@@ -290,6 +331,7 @@ private:
     WindowFrames frames_{*this, {hover_, nameBox_, shared_, settingsPanel_, panels_}, controls_, services_, catalogue_,
                          text_};
     KeptRounds rounds_{*this, services_, controls_, highScores_, catalogue_};
+    std::function<void()> waiting_; // what waits for the round's files
     Micros inputClock_ = 0;
 
     ScreenSet allScreens_{*this};
@@ -301,6 +343,10 @@ private:
     WindowInput input_{*this, services_, controls_, hover_, keys_, nameBox_, replay_};
     std::optional<Replay> lastRound_;
     std::optional<uint32_t> nextRoundSeed_;
+    RoundKicks roundKicks_; // the player's round's, for its share
+    RoundWatch watch_;
+    std::optional<uint32_t> practiceSeed_; // a watched link's gifts, offered once it ends
+    std::string shareBase_;
 
     bool active_ = false;
     bool activatedOnce_ = false;

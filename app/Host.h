@@ -5,6 +5,7 @@
 // Window thread only.
 #include "app/Gamepad.h"
 #include "app/PlayerSettings.h"
+#include "app/Ports.h"
 #include "assets/CursorFile.h"
 #include "base/Clock.h"
 #include "ui/FrameCompositor.h"
@@ -76,6 +77,8 @@ public:
     virtual void nameTyped(const std::string& /*name*/) {}
     virtual void playerSettingsChanged(const PlayerSettings& /*settings*/) {}
     virtual void allowScreenSaver(bool /*allowed*/) {}
+    virtual ShareResult shareText(const std::string& /*text*/) { return ShareResult::none; }
+    virtual void logLine(const std::string& /*line*/) {}
 };
 
 } // namespace kobrlin

@@ -38,13 +38,16 @@ void MenuScreen::act(ui::Action action)
     ScreenContext& w = window_;
     w.playSound(SoundId::click);
     switch (action) {
-    case Action::start: w.round().start(); break;
-    case Action::daily: w.startDailyRound(); break;
-    case Action::help: w.togglePanel(MenuPanel::help); break;
-    case Action::links: w.togglePanel(MenuPanel::links); break;
+    // The round and the panels show files that may still be on their way: they wait for them.
+    case Action::start: w.whenFilesIn([&w] { w.round().start(); }); break;
+    case Action::daily: w.whenFilesIn([&w] { w.startDailyRound(); }); break;
+    case Action::help: w.whenFilesIn([&w] { w.togglePanel(MenuPanel::help); }); break;
+    case Action::links: w.whenFilesIn([&w] { w.togglePanel(MenuPanel::links); }); break;
     case Action::highScore:
-        w.togglePanel(MenuPanel::highScore);
-        w.showHighScores();
+        w.whenFilesIn([&w] {
+            w.togglePanel(MenuPanel::highScore);
+            w.showHighScores();
+        });
         break;
     case Action::exit: w.services().requestClose(); break;
     case Action::firstLink: w.services().openUrl(settings::kPublisherHomePage); break;

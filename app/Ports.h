@@ -12,6 +12,9 @@
 
 namespace kobrlin {
 
+// How a share went: copied to the clipboard, handed to the system's share sheet, or not at all.
+enum class ShareResult { none, copied, offered };
+
 class Services {
 public:
     virtual ~Services() = default;
@@ -40,6 +43,11 @@ public:
     virtual void nameTyped(const std::string& /*name*/) {}
     // The screensaver is allowed on the menu and held off during a round.
     virtual void allowScreenSaver(bool /*allowed*/) {}
+    // A text for the player to pass on (a round's share): the phone's share sheet where there is
+    // one, else the clipboard.
+    virtual ShareResult shareText(const std::string& /*text*/) { return ShareResult::none; }
+    // A line for the program's log (stderr on the desktop, the console on the page); never shown.
+    virtual void logLine(const std::string& /*line*/) {}
 };
 
 } // namespace kobrlin

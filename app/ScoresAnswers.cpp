@@ -4,6 +4,7 @@
 
 #include "base/HexDigit.h"
 #include "base/Utf8.h"
+#include "game/Replay.h"
 #include "ui/EditBox.h"
 
 #include <charconv>
@@ -282,6 +283,18 @@ void escaped(std::string& out, std::string_view s)
     out += '"';
 }
 
+// A round's id where a row may carry one: absent (an older server) is empty, anything but 32
+// lowercase hex digits is none.
+std::optional<std::string> roundIdOf(const Json* member)
+{
+    if (!member)
+        return std::string();
+    const std::string* id = text(member, 32);
+    if (!id || !isRoundId(*id))
+        return std::nullopt;
+    return *id;
+}
+
 // A table's row: {"rank", "name", "score", "date"} and, from servers that give it, the round's id.
 std::optional<SharedTableEntry> rowOf(const Json& row)
 {
@@ -292,16 +305,10 @@ std::optional<SharedTableEntry> rowOf(const Json& row)
     const std::optional<int32_t> score =
         whole<int32_t>(row.member("score"), INT32_MIN, std::numeric_limits<int32_t>::max());
     const std::optional<int64_t> rank = whole<int64_t>(row.member("rank"), 1, INT32_MAX);
-    if (!name || !playerName(*name) || !date || !printableAscii(*date) || !score || !rank)
+    const std::optional<std::string> id = roundIdOf(row.member("id"));
+    if (!name || !playerName(*name) || !date || !printableAscii(*date) || !score || !rank || !id)
         return std::nullopt;
-    SharedTableEntry entry{*name, *score, *date, *rank, {}};
-    if (const Json* id = row.member("id")) {
-        const std::string* hex = text(id, 32);
-        if (!hex || hex->size() != 32 || hex->find_first_not_of("0123456789abcdef") != std::string::npos)
-            return std::nullopt;
-        entry.id = *hex;
-    }
-    return entry;
+    return SharedTableEntry{*name, *score, *date, *rank, *id};
 }
 
 // At most ten rows in rank order: a rank never falls.
@@ -343,6 +350,31 @@ std::optional<RoundTicket> ticketOf(std::string_view answer, bool daily)
     return ticket;
 }
 
+bool isRoundId(std::string_view id)
+{
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+std::string replayPath(const std::string& id)
+{
+    return "/api/v1/rounds/" + id + "/replay";
+}
+
+FetchedReplay fetchedReplayOf(const std::string& id, int status, std::string body, bool tooLarge)
+{
+    FetchedReplay fetched;
+    fetched.id = id;
+    if (tooLarge || body.size() > kMaxReplayBytes)
+        fetched.reason = "a replay too large";
+    else if (status == 0)
+        fetched.reason = "no answer";
+    else if (status != 200)
+        fetched.reason = "status " + std::to_string(status);
+    else
+        fetched.bytes = std::move(body);
+    return fetched;
+}
+
 std::optional<std::vector<SharedTableEntry>> tableOf(std::string_view answer)
 {
     const std::optional<Json> body = parsed(answer, kMaxTableAnswerBytes);
@@ -381,7 +413,9 @@ std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer)
     const std::optional<int32_t> score =
         whole<int32_t>(body->member("score"), INT32_MIN, std::numeric_limits<int32_t>::max());
     const std::optional<int64_t> rank = whole<int64_t>(body->member("rank"), 1, INT32_MAX);
-    if (!score || !rank)
+    const std::optional<int64_t> lives = whole<int64_t>(body->member("lives"), 0, 3);
+    const std::optional<std::string> id = roundIdOf(body->member("id"));
+    if (!score || !rank || !id || (body->member("lives") && !lives))
         return std::nullopt;
     SharedScoreReport report;
     if (const Json* day = body->member("daily"); day && day->kind != Json::Kind::null) {
@@ -393,6 +427,8 @@ std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer)
     report.news = SharedScoreNews::accepted;
     report.score = *score;
     report.rank = *rank;
+    report.id = *id;
+    report.lives = static_cast<int32_t>(lives.value_or(-1));
     return report;
 }
 

@@ -31,7 +31,14 @@ std::optional<std::vector<SharedTableEntry>> tableOf(std::string_view answer);
 // GET /api/v1/daily?date=...&name=..., 200: {"date": "YYYY-MM-DD", "rounds": [rows as in
 // tableOf], "player": row or null}.
 std::optional<DailyBoard> dailyBoardOf(std::string_view answer);
-// POST /api/v1/rounds, 200/201: {"score": int32, "rank": 1..}, and "daily": "YYYY-MM-DD" for a
+// A round's id as the server gives it: 32 lowercase hex digits.
+bool isRoundId(std::string_view id);
+// GET /api/v1/rounds/ID/replay, 200: the replay file, at most kMaxReplayBytes.
+std::string replayPath(const std::string& id);
+// What an answer to it makes: the bytes, or why none (for the log).
+FetchedReplay fetchedReplayOf(const std::string& id, int status, std::string body, bool tooLarge);
+// POST /api/v1/rounds, 200/201: {"id": 32 hex, "score": int32, "lives": 0..3, "rank": 1..}
+// (the id and the lives may be absent from an older server), and "daily": "YYYY-MM-DD" for a
 // round of the day.
 std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer);
 // A refusal's {"error": "..."}: the reason, printable ASCII and short, for the log; empty when

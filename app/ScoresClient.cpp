@@ -2,6 +2,7 @@
 
 #include "app/ScoresAnswers.h"
 #include "app/UtcDay.h"
+#include "game/Replay.h"
 
 #include <algorithm>
 #include <utility>
@@ -191,9 +192,25 @@ bool ScoresClient::dailyTicketDue() const
     return (!daily_ || Clock::now() - dailyAt_ >= timing_.ticketLife) && Clock::now() >= nextDailyTry_;
 }
 
+void ScoresClient::askReplay(const std::string& id)
+{
+    {
+        std::lock_guard lock(mutex_);
+        replayWanted_ = id;
+        replay_.reset();
+    }
+    wake_.notify_all();
+}
+
+std::optional<FetchedReplay> ScoresClient::takeReplay()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(replay_, std::nullopt);
+}
+
 bool ScoresClient::idle() const
 {
-    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && !boardsWanted_ &&
+    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && !boardsWanted_ && !replayWanted_ &&
            (ticket_ || Clock::now() < nextTicketTry_) && !dailyTicketDue();
 }
 
@@ -231,6 +248,8 @@ void ScoresClient::fetchAhead()
     while (!stopping_) {
         if (!ticket_ && Clock::now() >= nextTicketTry_) {
             fetchTicket(lock); // first: a round may start any moment
+        } else if (replayWanted_) {
+            fetchReplay(lock); // someone is waiting to watch it
         } else if (dailyTicketDue()) {
             fetchDailyTicket(lock);
         } else if (tableWanted_) {
@@ -358,6 +377,21 @@ void ScoresClient::fetchBoards(std::unique_lock<std::mutex>& lock)
         boards_ = std::move(boards);
         ++tableRevision_;
     }
+}
+
+void ScoresClient::fetchReplay(std::unique_lock<std::mutex>& lock)
+{
+    const std::string id = *replayWanted_;
+    fetching_ = true;
+    lock.unlock();
+    HttpAnswer answer = isRoundId(id) ? fetches_->send("GET", replayPath(id), "", kMaxReplayBytes) : HttpAnswer{};
+    lock.lock();
+    fetching_ = false;
+    if (replayWanted_ != id)
+        return; // another was asked for meanwhile
+    replayWanted_.reset();
+    replay_ = isRoundId(id) ? fetchedReplayOf(id, answer.status, std::move(answer.body), answer.tooLarge)
+                            : FetchedReplay{id, std::nullopt, "not a round's id"};
 }
 
 void ScoresClient::send(std::unique_lock<std::mutex>& lock, const std::string& body)

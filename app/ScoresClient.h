@@ -2,7 +2,8 @@
 // The game's side of the shared table: SharedScores over HTTP to a kobrlin-scores server, on
 // two threads of its own: one sends finished rounds, the other keeps one round token ready
 // (fetched ahead, so a round never waits for one), one token of the day's round, the shared top
-// ten and the day's boards (today's and yesterday's), so that a server
+// ten, the day's boards (today's and yesterday's) and the one replay asked for last
+// (kMaxReplayBytes at most, within the transport's deadline), so that a server
 // holding one request never holds back a round. A round whose answer was lost goes again as
 // it was (the server answers a repeat with its first answer). Each submitted round gives
 // exactly one report; an answer that breaks its form (app/ScoresAnswers.h) is refused and
@@ -73,6 +74,8 @@ public:
     std::vector<DailyBoard> dailyBoards() const override;
     void setPlayerName(const std::string& name) override;
     void refreshTables() override;
+    void askReplay(const std::string& id) override;
+    std::optional<FetchedReplay> takeReplay() override;
 
     // For tests and the exit: true once the workers have nothing left to do (a ticket in hand
     // or none to be had for now, every round reported), false when `limit` passes first.
@@ -90,6 +93,7 @@ private:
     void fetchDailyTicket(std::unique_lock<std::mutex>& lock);
     void fetchBoards(std::unique_lock<std::mutex>& lock);
     bool dailyTicketDue() const;
+    void fetchReplay(std::unique_lock<std::mutex>& lock);
     void send(std::unique_lock<std::mutex>& lock, const std::string& body);
     // A fetch's answer was refused: said once until a good one comes.
     void badFetch(std::string reason);
@@ -118,6 +122,8 @@ private:
     std::deque<std::string> jobs_; // request bodies
     std::deque<SharedScoreReport> reports_;
     std::vector<SharedTableEntry> table_;
+    std::optional<std::string> replayWanted_; // only the last asked for: the watcher waits for that one
+    std::optional<FetchedReplay> replay_;
     uint64_t tableRevision_ = 0;
     std::thread roundsWorker_;
     std::thread fetchWorker_;

@@ -65,6 +65,9 @@ public:
     // The day's round starts (app/DailyRound.h); the shared card turns to its next page.
     virtual void startDailyRound() = 0;
     virtual void nextBoardPage() = 0;
+    // Runs `action` now when the round's files are in (always, where all are built in), else
+    // once they are; a later ask takes the place of one still waiting.
+    virtual void whenFilesIn(std::function<void()> action) = 0;
     // The game-over dialog closes to the menu; `recordName` is the name OK saved a record with.
     virtual void closeDialogToMenu() = 0;
     virtual void recordNamed(const std::string& name) = 0;

@@ -1,5 +1,7 @@
 #include "app/SharedRound.h"
 
+#include "app/RoundArchive.h"
+#include "app/ScoresAnswers.h"
 #include "i18n/Messages.h"
 #include "ui/EditBox.h"
 
@@ -24,8 +26,9 @@ std::optional<uint32_t> SharedRound::roundStarting()
 {
     dialogLeft(); // a round left in the dialog goes before the next one starts
     ticket_.reset();
+    shareable_.reset();
     setNews({}, 0);
-    if (!scores_)
+    if (!scores_ || std::exchange(practiceNext_, false))
         return std::nullopt;
     ticket_ = scores_->takeTicket();
     if (!ticket_)
@@ -36,6 +39,8 @@ std::optional<uint32_t> SharedRound::roundStarting()
 void SharedRound::dailyRoundStarting(std::optional<RoundTicket> ticket)
 {
     dialogLeft();
+    shareable_.reset();
+    practiceNext_ = false; // a practice offered on a watched round's gifts is not this round
     setNews({}, 0);
     ticket_ = scores_ ? std::move(ticket) : std::nullopt;
 }
@@ -67,14 +72,14 @@ std::string SharedRound::pageCaption() const
     return i18n::tr("Kolo dne %s", board.date);
 }
 
-void SharedRound::roundFinished(const Replay& replay)
+void SharedRound::roundFinished(const Replay& replay, const RoundKicks& kicks)
 {
     std::optional<RoundTicket> ticket = std::move(ticket_);
     ticket_.reset();
     // Only a round dealt from the ticket's seed, first draw on, is the server's to check.
     if (!scores_ || !ticket || replay.seed != ticket->seed || replay.draws != 0)
         return;
-    finished_ = Finished{std::move(*ticket), writeReplay(replay)};
+    finished_ = Finished{std::move(*ticket), writeReplay(replay), {{}, localDate(), replay.score, replay.lives, kicks}};
 }
 
 void SharedRound::dialogLeft()
@@ -86,12 +91,14 @@ void SharedRound::dialogLeft()
     if (name.empty())
         name = unnamed_ ? unnamed_() : i18n::tr(ui::kDefaultName);
     scores_->submit(finished_->ticket, name, finished_->replayFile);
+    sent_ = std::move(finished_->facts);
     finished_.reset();
 }
 
 void SharedRound::poll(Micros now)
 {
-    if (!news_.empty() && now >= newsUntil_)
+    // The practice offer stands until the round it offers starts.
+    if (!news_.empty() && now >= newsUntil_ && !practiceNext_)
         setNews({}, 0);
     if (!scores_)
         return;
@@ -121,7 +128,19 @@ void SharedRound::poll(Micros now)
     if (!report)
         return;
     switch (report->news) {
-    case SharedScoreNews::accepted: setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now); break;
+    case SharedScoreNews::accepted:
+        // The round just sent, when the answer is its own (same score) and names it.
+        if (sent_ && sent_->score == report->score && isRoundId(report->id)) {
+            shareable_ = std::move(*sent_);
+            shareable_->id = report->id;
+            if (report->lives >= 0)
+                shareable_->lives = report->lives;
+            sent_.reset();
+            setNews(i18n::tr("Skóre odesláno: %d. místo · S = sdílet", report->rank), now);
+        } else {
+            setNews(i18n::tr("Skóre odesláno: %d. místo", report->rank), now);
+        }
+        break;
     case SharedScoreNews::refused: setNews(i18n::tr("Skóre nepřijato"), now); break;
     case SharedScoreNews::unreachable: setNews(i18n::tr("Server skóre nedostupný"), now); break;
     case SharedScoreNews::badAnswer: setNews(i18n::tr("Server skóre odpověděl chybně"), now); break;

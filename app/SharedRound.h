@@ -10,6 +10,7 @@
 // Invariants: a round is handed over at most once, and only with the ticket it was dealt from;
 // at most one line is shown, and a new round takes it away.
 #include "app/NameBox.h"
+#include "app/ShareLine.h"
 #include "app/SharedScores.h"
 #include "base/Clock.h"
 #include "game/Replay.h"
@@ -48,14 +49,22 @@ public:
         page_ = 0;
     }
     bool connected() const { return scores_ != nullptr; }
+    SharedScores* scores() const { return scores_; }
 
     // A round of the player's starts: the seed to deal it from, when a ticket was ready.
     std::optional<uint32_t> roundStarting();
     // A day's round starts (app/DailyRound.h deals it): only a ranked one brings its ticket, and
     // only that one is sent.
     void dailyRoundStarting(std::optional<RoundTicket> ticket);
-    // The round ended as recorded; it waits for the player's name.
-    void roundFinished(const Replay& replay);
+    // The round ended as recorded (`kicks` its kicks to each house); it waits for the player's name.
+    void roundFinished(const Replay& replay, const RoundKicks& kicks = {});
+    // The next round the player starts is practice: it takes no ticket and is never sent.
+    void practiceNext() { practiceNext_ = true; }
+    bool practiceAhead() const { return practiceNext_; }
+    // The last round the server accepted, until the next round starts; what a share tells.
+    const std::optional<SharedRoundFacts>& shareable() const { return shareable_; }
+    // Another line for the player, as a report's (a watched round refused, a link copied).
+    void say(std::string text, Micros now) { setNews(std::move(text), now); }
     // The dialog is left (OK, Escape, the menu) or the window closes: the finished round goes.
     void dialogLeft();
     // The high-score panel opened: the tables are fetched again, the day's board with the row of
@@ -98,8 +107,12 @@ private:
     struct Finished {
         RoundTicket ticket;
         std::string replayFile;
+        SharedRoundFacts facts;
     };
     std::optional<Finished> finished_;
+    std::optional<SharedRoundFacts> sent_; // the last round handed over, until its report
+    std::optional<SharedRoundFacts> shareable_;
+    bool practiceNext_ = false;
     std::string news_;
     std::vector<ui::SharedTableRow> table_;
     std::vector<DailyBoard> boards_;

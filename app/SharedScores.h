@@ -13,6 +13,8 @@
 //     seed fetched beforehand as the others are; dailyBoards() the day's board and yesterday's as
 //     last fetched. A server without them gives none, and the day's round is then dealt offline.
 //   - refreshTables(): the tables are fetched again soon (the high-score panel opened).
+//   - askReplay(id) for a listed round's replay file; the answer comes back later, once, by
+//     takeReplay() (the file's bytes as the server sent them, unread: the caller checks them).
 // Window thread only (the implementation does its own locking).
 #include <cstdint>
 #include <optional>
@@ -24,7 +26,7 @@ namespace kobrlin {
 struct RoundTicket {
     std::string token; // opaque, never shown or logged
     uint32_t seed = 0;
-    std::string daily; // a day's round: its day, "2027-01-03"; empty for an ordinary round
+    std::string daily = {}; // a day's round: its day, "2027-01-03"; empty for an ordinary round
     bool operator==(const RoundTicket&) const = default;
 };
 
@@ -39,8 +41,18 @@ struct SharedScoreReport {
     SharedScoreNews news = SharedScoreNews::unreachable;
     int32_t score = 0;
     int64_t rank = 0;
-    std::string reason; // for the log, not for the player
-    std::string daily;  // accepted on this day's board ("2027-01-03"); empty: the seasons' tables
+    std::string id = {};     // the accepted round's, 32 hex digits; empty from a server that gives none
+    int32_t lives = -1;      // the lives the server counted, -1 when it did not say
+    std::string reason = {}; // for the log, not for the player
+    std::string daily = {};  // accepted on this day's board ("2027-01-03"); empty: the seasons' tables
+};
+
+// A listed round's replay as the server answered: the file's bytes (bounded by kMaxReplayBytes),
+// or why there are none (for the log).
+struct FetchedReplay {
+    std::string id;
+    std::optional<std::string> bytes;
+    std::string reason;
 };
 
 struct SharedTableEntry {
@@ -48,7 +60,7 @@ struct SharedTableEntry {
     int32_t score = 0;
     std::string date; // "2026-12-24T18:00:00Z"
     int64_t rank = 0;
-    std::string id; // the round's, 32 lowercase hex digits; empty when the server gave none
+    std::string id = {}; // the round's, by which its replay is fetched; empty when the server gave none
     bool operator==(const SharedTableEntry&) const = default;
 };
 
@@ -78,6 +90,9 @@ public:
     virtual std::vector<DailyBoard> dailyBoards() const { return {}; }
     virtual void setPlayerName(const std::string& /*name*/) {}
     virtual void refreshTables() {}
+    // A client without replays never answers.
+    virtual void askReplay(const std::string& /*id*/) {}
+    virtual std::optional<FetchedReplay> takeReplay() { return std::nullopt; }
 };
 
 } // namespace kobrlin

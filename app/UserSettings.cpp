@@ -59,6 +59,8 @@ std::string formatSettings(const UserSettings& settings)
         out << "scores_url=" << settings.scoresUrl << '\n';
     if (!settings.scoresCa.empty() && settings.scoresCa.find_first_of("\r\n") == std::string::npos)
         out << "scores_ca=" << settings.scoresCa << '\n';
+    if (!settings.shareUrl.empty() && settings.shareUrl.find_first_of("\r\n") == std::string::npos)
+        out << "share_url=" << settings.shareUrl << '\n';
     return out.str();
 }
 
@@ -115,6 +117,8 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
             out.scoresUrl = std::string(value); // one line, so it cannot break the file it is written back to
         } else if (key == "scores_ca") {
             out.scoresCa = std::string(value);
+        } else if (key == "share_url") {
+            out.shareUrl = std::string(value);
         }
     }
     if (out.player.turnLeftKey == out.player.turnRightKey) {

@@ -29,6 +29,7 @@ struct UserSettings {
     // chain to, in place of the system's (a server of one's own with its own authority);
     // empty: the system's, the default. Verification is never off.
     std::string scoresCa = {};
+    std::string shareUrl = {}; // share_url: the link base a shared round's link watches it from
     PlayerSettings player = {};
 
     bool operator==(const UserSettings&) const = default;

@@ -59,6 +59,8 @@ public:
     // The pause sign changed (paused, resumed, or what it names).
     void pauseChanged() { ++pauseRevision_; }
     void setTurnKeys(const ui::TurnKeys& keys) { layers_.setTurnKeys(keys); }
+    // More of the catalogue's pictures are in: the layers are painted again.
+    void picturesChanged() { layers_.picturesChanged(); }
 
     uint64_t revision() const;
     const Image& under();

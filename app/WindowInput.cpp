@@ -61,6 +61,8 @@ void WindowInput::mouseUp(int x, int y)
     const int control = host_.covered(x, y) ? -1 : controls_.hitTest(x, y);
     const int pressed = pressedControl_;
     pressedControl_ = -1;
+    if (host_.clickTaken(x, y))
+        return;
     if (control >= 0 && control == pressed)
         host_.guarded([&] { host_.runAction(ui::clickAction(static_cast<ControlId>(control))); });
 }

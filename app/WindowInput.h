@@ -37,6 +37,9 @@ public:
     // A key for the screen on top; whether that is the game-over dialog.
     virtual void screenKey(int virtualKey) = 0;
     virtual bool dialogOnTop() const = 0;
+    // A click where no control takes it (a row of the shared card, the menu's share line); true
+    // when it was taken.
+    virtual bool clickTaken(int x, int y) = 0;
     // No control takes the pointer here (a card lies over it).
     virtual bool covered(int x, int y) const = 0;
 

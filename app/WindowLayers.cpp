@@ -43,10 +43,13 @@ const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overl
         overRevision_ = revision;
         const bool panelOpen = controls.isShown(ControlId::helpPanel) || controls.isShown(ControlId::recordPanel) ||
                                controls.isShown(ControlId::linksPanel);
-        if (!news.empty() && controls.isShown(ControlId::menuScreen) && !panelOpen) {
-            // The tool-tip's card: the game's lettering on snow white.
+        const bool sharedCard = controls.isShown(ControlId::recordPanel);
+        if (!news.empty() && controls.isShown(ControlId::menuScreen) && (!panelOpen || sharedCard)) {
+            // The tool-tip's card: the game's lettering on snow white; over the shared card's top
+            // when that is up (a round of it asked for).
             const Image card = ui::hintCard(text_, news);
-            ui::blendImage(over_, card, kNewsCentreX - card.width / 2, kNewsTopY);
+            const int y = sharedCard && shared ? ui::kSharedTableRect.y - card.height - 2 : kNewsTopY;
+            ui::blendImage(over_, card, kNewsCentreX - card.width / 2, y);
         }
         if (shared && controls.isShown(ControlId::recordPanel))
             ui::blendImage(over_, ui::sharedTableCard(text_, *shared, sharedCaption, sharedLit), ui::kSharedTableRect.x,

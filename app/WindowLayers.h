@@ -53,6 +53,9 @@ public:
         underRevision_ = overRevision_ = ~uint64_t{0};
     }
 
+    // More of the catalogue's pictures are in: both layers are painted again at their next call.
+    void picturesChanged() { underRevision_ = overRevision_ = ~uint64_t{0}; }
+
 private:
     ui::TextRasterizer& text_;
     ui::WindowPainter painter_;

@@ -68,6 +68,7 @@ void WindowReplay::stop()
     if (b.panel == MenuPanel::help)
         panels_.showHelpPage(b.keysPage);
     keys_.restore(b.highlight);
+    stage_.replayEnded();
 }
 
 void WindowReplay::feed(Micros now)

@@ -33,6 +33,8 @@ public:
     virtual void pauseLeft() = 0;
     // A recorded input, delivered as the player's was.
     virtual void deliver(const ReplayInput& input) = 0;
+    // The replay is over and the window back as it stood.
+    virtual void replayEnded() = 0;
 
 protected:
     ~ReplayStage() = default;

@@ -8,6 +8,7 @@
 #include "base/GameError.h"
 #include "i18n/Messages.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -64,36 +65,72 @@ Image decodeIcon()
 } // namespace
 
 struct Catalogue::Impl {
-    std::vector<Sprite> sprites;
-    std::vector<Sound> sounds;
+    explicit Impl(i18n::Language l) : language(l) {}
+    void decodeArrived();
+    void decodeSprites();
+    void decodeSounds();
+    void decodePictures();
+
+    i18n::Language language;
+    std::vector<Sprite> sprites;                               // every id; a placeholder until its file is in
+    std::vector<bool> spriteIn;                                // by SpriteId
+    std::vector<Sound> sounds;                                 // every id; no data until its file is in
+    std::vector<bool> soundIn;                                 // by SoundId
     std::vector<Picture> pictures;                             // controls with a picture, aliases as copies
     std::unordered_map<std::string_view, size_t> pictureIndex; // keys view pictures' names
+    std::vector<bool> pictureIn;                               // by kPictureTable's row
+    size_t missing = 0;                                        // files the tables name that are not in yet
     Image icon;
 };
 
-Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
+namespace {
+
+// Where files come after start-up, one not there yet is no fault: it is decoded when it comes.
+bool notYetThere(std::string_view file)
 {
-    Impl& d = *impl_;
+    return kAssetsArriveLater && embeddedAsset(file).empty();
+}
+
+} // namespace
+
+void Catalogue::Impl::decodeSprites()
+{
     // Sprites that share a file are decoded once.
     std::map<std::string_view, size_t> decodedFiles;
-    d.sprites.reserve(kSpriteTable.size());
-    for (const SpriteEntry& table : kSpriteTable) {
-        SpriteEntry entry = table;
+    for (size_t i = 0; i < kSpriteTable.size(); ++i) {
+        SpriteEntry entry = kSpriteTable[i];
         entry.file = fileFor(entry.name(), entry.file, language.row().spriteTwins);
+        if (spriteIn[i]) {
+            decodedFiles.emplace(entry.file, i);
+            continue;
+        }
         Sprite sprite;
         sprite.name = std::string(entry.name());
         sprite.transparent = entry.transparent;
         sprite.transparentColor = kKeyGreen;
         if (auto seen = decodedFiles.find(entry.file); seen != decodedFiles.end()) {
-            sprite.image = d.sprites[seen->second].image;
+            sprite.image = sprites[seen->second].image;
+        } else if (notYetThere(entry.file)) {
+            // Until it comes: nothing to see, in the sprite's size.
+            sprite.transparent = true;
+            sprite.image.width = entry.width;
+            sprite.image.height = entry.height;
+            sprite.image.pixels.assign(static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height), kKeyGreen);
+            sprites[i] = std::move(sprite);
+            ++missing;
+            continue;
         } else {
             sprite.image = decodeFile(entry.file, decodeBmp);
-            decodedFiles.emplace(entry.file, d.sprites.size());
+            decodedFiles.emplace(entry.file, i);
         }
         checkSize(sprite.image, entry.file, entry.width, entry.height);
-        d.sprites.push_back(std::move(sprite));
+        sprites[i] = std::move(sprite);
+        spriteIn[i] = true;
     }
+}
 
+void Catalogue::Impl::decodeSounds()
+{
     // The browser's effects come as Ogg Vorbis under the WAV's name, decoded here once into the
     // WAV's format and length: the mixer gets what it gets from the WAV.
     auto decodeSound = [](const SoundEntry& entry) {
@@ -114,33 +151,64 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
         }
         return SoundTake{wave.format, std::move(wave.data)};
     };
-    d.sounds.reserve(kSoundTable.size());
-    for (const SoundEntry& entry : kSoundTable) {
+    // An effect is in with all its takes, or not at all.
+    auto takesOf = [](SoundId id) {
+        std::vector<const SoundEntry*> takes;
+        for (const SoundEntry& entry : kSoundTakeTable)
+            if (entry.id == id)
+                takes.push_back(&entry);
+        return takes;
+    };
+    for (size_t i = 0; i < kSoundTable.size(); ++i) {
+        if (soundIn[i])
+            continue;
+        const SoundEntry& entry = kSoundTable[i];
+        const std::vector<const SoundEntry*> more = takesOf(entry.id);
+        bool there = !notYetThere(entry.file);
+        for (const SoundEntry* take : more)
+            there = there && !notYetThere(take->file);
+        if (!there) {
+            sounds[i] = Sound{std::string(entry.name()),
+                              WaveFormat{entry.channels, entry.sampleRate, entry.bitsPerSample},
+                              {},
+                              {},
+                              ducksMusic(entry.id)};
+            missing += 1 + more.size();
+            continue;
+        }
         SoundTake first = decodeSound(entry);
-        d.sounds.push_back(
-            Sound{std::string(entry.name()), first.format, std::move(first.data), {}, ducksMusic(entry.id)});
+        sounds[i] = Sound{std::string(entry.name()), first.format, std::move(first.data), {}, ducksMusic(entry.id)};
+        for (const SoundEntry* take : more)
+            sounds[i].moreTakes.push_back(decodeSound(*take));
+        soundIn[i] = true;
     }
-    for (const SoundEntry& entry : kSoundTakeTable)
-        d.sounds[indexOf(entry.id)].moreTakes.push_back(decodeSound(entry));
+}
 
-    d.pictures.reserve(kPictureTable.size());
-    std::unordered_map<std::string_view, size_t> byControl;
-    for (const PictureEntry& table : kPictureTable) {
-        PictureEntry entry = table;
+void Catalogue::Impl::decodePictures()
+{
+    for (size_t row = 0; row < kPictureTable.size(); ++row) {
+        PictureEntry entry = kPictureTable[row];
         entry.file = fileFor(entry.control, entry.file, language.row().pictureTwins);
-        if (entry.kind == PictureKind::None) {
+        if (pictureIn[row] || entry.kind == PictureKind::None) {
             continue;
         }
         Picture picture;
         picture.control = std::string(entry.control);
         if (!entry.aliasOf.empty()) {
-            auto target = byControl.find(entry.aliasOf);
-            if (target == byControl.end()) {
+            auto target = pictureIndex.find(entry.aliasOf);
+            if (target == pictureIndex.end()) {
+                if (kAssetsArriveLater &&
+                    std::any_of(kPictureTable.begin(), kPictureTable.begin() + row,
+                                [&](const PictureEntry& e) { return e.control == entry.aliasOf; }))
+                    continue; // shown once the picture it shows is in
                 throw GameError(i18n::tr("Picture %s shows the unknown %s", picture.control, entry.aliasOf));
             }
-            const Picture& original = d.pictures[target->second];
+            const Picture& original = pictures[target->second];
             picture.image = original.image;
             picture.transparentColor = original.transparentColor;
+        } else if (notYetThere(entry.file)) {
+            ++missing;
+            continue;
         } else if (entry.kind == PictureKind::Jpeg) {
             picture.image = decodeFile(entry.file, decodeJpeg);
         } else {
@@ -162,14 +230,71 @@ Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>())
             }
         }
         checkSize(picture.image, entry.file.empty() ? entry.control : entry.file, entry.width, entry.height);
-        byControl.emplace(entry.control, d.pictures.size());
-        d.pictures.push_back(std::move(picture));
+        // Reserved in full: a picture handed out stays where it is when others come.
+        pictureIndex.emplace(entry.control, pictures.size());
+        pictures.push_back(std::move(picture));
+        pictureIn[row] = true;
     }
-    for (size_t i = 0; i < d.pictures.size(); ++i) {
-        d.pictureIndex.emplace(d.pictures[i].control, i);
-    }
+}
 
+void Catalogue::Impl::decodeArrived()
+{
+    missing = 0;
+    decodeSprites();
+    decodeSounds();
+    decodePictures();
+}
+
+Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>(language))
+{
+    Impl& d = *impl_;
+    d.sprites.resize(kSpriteTable.size());
+    d.spriteIn.assign(kSpriteTable.size(), false);
+    d.sounds.resize(kSoundTable.size());
+    d.soundIn.assign(kSoundTable.size(), false);
+    d.pictures.reserve(kPictureTable.size());
+    d.pictureIn.assign(kPictureTable.size(), false);
+    d.decodeArrived();
     d.icon = decodeIcon();
+}
+
+bool Catalogue::complete() const
+{
+    return impl_->missing == 0;
+}
+
+bool Catalogue::takeArrived()
+{
+    const size_t before = impl_->missing;
+    if (before == 0)
+        return false;
+    impl_->decodeArrived();
+    return impl_->missing < before;
+}
+
+std::vector<CatalogueFile> catalogueFiles(i18n::Language language)
+{
+    std::vector<CatalogueFile> files;
+    const auto add = [&files](AssetStage stage, std::string_view file) {
+        for (CatalogueFile& known : files)
+            if (known.file == file) {
+                known.stage = std::min(known.stage, stage);
+                return;
+            }
+        files.push_back({stage, file});
+    };
+    for (const PictureEntry& entry : kPictureTable)
+        if (entry.kind != PictureKind::None && entry.aliasOf.empty())
+            add(pictureStage(entry.control), fileFor(entry.control, entry.file, language.row().pictureTwins));
+    for (const SpriteEntry& entry : kSpriteTable)
+        add(AssetStage::round, fileFor(entry.name(), entry.file, language.row().spriteTwins));
+    for (const SoundEntry& entry : kSoundTable)
+        add(soundStage(entry.id), entry.file);
+    for (const SoundEntry& entry : kSoundTakeTable)
+        add(soundStage(entry.id), entry.file);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const CatalogueFile& a, const CatalogueFile& b) { return a.stage < b.stage; });
+    return files;
 }
 
 Catalogue::~Catalogue() = default;

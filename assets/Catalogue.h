@@ -1,6 +1,10 @@
 #pragma once
 // The embedded catalogue: every sprite, sound effect and window picture, built into the
-// program and decoded once at start-up. Read-only after construction; window thread only.
+// program and decoded once at start-up. Where some files come after start-up (the browser), the
+// ones not there yet stand in as nothing (a sprite of its size that shows nothing, an effect
+// without samples, no picture) until takeArrived() decodes them. Window thread only; sprites and
+// pictures handed out stay where they are.
+#include "assets/CatalogueTables.h"
 #include "assets/Image.h"
 #include "i18n/Language.h"
 
@@ -43,6 +47,16 @@ struct Picture {
     std::optional<uint32_t> transparentColor;
 };
 
+// A file the catalogue reads, and the stage it is needed in (assets/CatalogueTables.h).
+struct CatalogueFile {
+    AssetStage stage;
+    std::string_view file; // under assets/
+};
+
+// Every file the catalogue reads in `language`, once each, the menu's first (the icon and the
+// demo, built in everywhere, are not among them).
+std::vector<CatalogueFile> catalogueFiles(i18n::Language language);
+
 class Catalogue : public SpriteBook {
 public:
     // Decodes every embedded asset, the language's twins of the lettered pictures in place of the
@@ -51,6 +65,12 @@ public:
     ~Catalogue() override;
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
+
+    // Whether every file of the tables is in (always, where all are built in).
+    bool complete() const;
+    // Decodes the files that have come since; true when any did. Throws GameError as the
+    // constructor does.
+    bool takeArrived();
 
     // Every id has its entry: the tables are checked against the ids when they compile.
     const Sprite& sprite(SpriteId id) const override;

@@ -201,4 +201,31 @@ inline constexpr std::array<PictureEntry, 55> kPictureTable{{
 }};
 // clang-format on
 
+// What the menu needs before it takes a tap: its own screen's pictures and the window's small
+// ones, and the interface's blips. Where the files come after start-up (the browser) these come
+// first and the rest (the village, the panels, the dialog, the sprites, the round's effects)
+// while the player looks at the menu.
+enum class AssetStage { menu, round };
+
+// clang-format off
+inline constexpr std::array<std::string_view, 24> kMenuStagePictures{
+    "Image2", "Image3", "santa1", "Image4", "Image5", "Image11", "menu", "zvukoff", "zvukon", "Image22",
+    "pomalu2", "rychle1", "rychle2",
+    "Image12", "Image13", "start2", "Image15", "Image16", "Image17", "Image18", "help2", "odkazy2", "exit2", "score2",
+};
+// clang-format on
+
+constexpr AssetStage pictureStage(std::string_view control)
+{
+    for (std::string_view menu : kMenuStagePictures)
+        if (menu == control)
+            return AssetStage::menu;
+    return AssetStage::round;
+}
+
+constexpr AssetStage soundStage(SoundId id)
+{
+    return ducksMusic(id) ? AssetStage::round : AssetStage::menu;
+}
+
 } // namespace kobrlin

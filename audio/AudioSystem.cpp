@@ -20,6 +20,11 @@ AudioSystem::~AudioSystem()
     teardown();
 }
 
+void AudioSystem::soundsArrived(const std::vector<Sound>& sounds)
+{
+    mixer_->soundsArrived(sounds);
+}
+
 void AudioSystem::playSound(size_t soundIndex)
 {
     mixer_->playSound(soundIndex);

@@ -29,6 +29,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
+    // The catalogue's effects that came after start-up (Mixer::soundsArrived).
+    void soundsArrived(const std::vector<Sound>& sounds);
     // Starts one copy of the effect (index into the catalogue's sound list). Returns at once.
     void playSound(size_t soundIndex);
     // The music file relative to the current directory, always from its

@@ -108,6 +108,28 @@ Mixer::Mixer(const std::vector<Sound>& sounds) : effects_(sounds.size())
     }
 }
 
+void Mixer::soundsArrived(const std::vector<Sound>& sounds)
+{
+    for (size_t i = 0; i < sounds.size() && i < effects_.size(); ++i) {
+        Effect& effect = effects_[i];
+        if (!effect.takes.front().data.empty() || sounds[i].data.empty())
+            continue;
+        // A copy started while it had no samples has ended at its first frame.
+        for (Copy* c = effect.head.load(); c; c = c->next.load())
+            c->sounding.store(false, std::memory_order_release);
+        effect.takes.clear();
+        effect.takes.push_back(Take{sounds[i].format, sounds[i].data, {}, 0});
+        for (const SoundTake& take : sounds[i].moreTakes)
+            effect.takes.push_back(Take{take.format, take.data, {}, 0});
+        effect.nextTake = 0;
+        if (converted_)
+            for (Take& take : effect.takes) {
+                take.samples = convertWave(take.format, take.data, format_);
+                take.frames = take.samples.size() / static_cast<size_t>(format_.channels);
+            }
+    }
+}
+
 void Mixer::setVolumes(int music, int effects)
 {
     musicVolume_.store(std::clamp(music, 0, kVolumeSteps), std::memory_order_relaxed);

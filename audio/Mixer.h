@@ -93,6 +93,10 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
+    // The effects that had no samples and have them in `sounds` now (files that came after
+    // start-up). Window thread, where the device renders on it too (the browser) or while it is
+    // stopped: a take list grows.
+    void soundsArrived(const std::vector<Sound>& sounds);
     // Starts a copy of the effect from its beginning, centred, at full level. Ignored without
     // a device or for an index outside the list.
     void playSound(size_t index);

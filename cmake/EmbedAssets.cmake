@@ -23,12 +23,21 @@ foreach(q ${_kobrlin_quoted})
     list(APPEND _kobrlin_assets "${path}")
 endforeach()
 list(REMOVE_DUPLICATES _kobrlin_assets)
-# The languages i18n/LanguageTable.h has no row for in the web build: their files stay out of it.
-set(_kobrlin_web_leaves_out sk pl de)
+# The browser's page brings the sprites, the lettered pictures and the round's effects in stages
+# beside the program (tools/cross/web.sh packs them by `kobrlin-page-languages --stages`), each
+# language's pictures only to its players: the program keeps the icon, the demo, the catalogues
+# and the menu's two blips.
+set(KOBRLIN_STAGED_ASSETS)
 if(EMSCRIPTEN)
-    foreach(lang ${_kobrlin_web_leaves_out})
-        list(FILTER _kobrlin_assets EXCLUDE REGEX "^(sprites|pictures)/${lang}/")
+    set(_kobrlin_kept)
+    foreach(path ${_kobrlin_assets})
+        if(path MATCHES "^(icon|replays)/" OR path MATCHES "^sounds/(click|over)\\.wav$")
+            list(APPEND _kobrlin_kept ${path})
+        else()
+            list(APPEND KOBRLIN_STAGED_ASSETS ${path})
+        endif()
     endforeach()
+    set(_kobrlin_assets ${_kobrlin_kept})
 endif()
 if(NOT _kobrlin_assets)
     message(FATAL_ERROR "No asset paths found in ${KOBRLIN_ASSET_TABLES}")
@@ -40,7 +49,7 @@ if(EMSCRIPTEN)
     find_program(KOBRLIN_OGGENC oggenc REQUIRED)
 endif()
 set(KOBRLIN_WEB_SOUNDS)
-foreach(path ${_kobrlin_assets})
+foreach(path ${_kobrlin_assets} ${KOBRLIN_STAGED_ASSETS})
     if(EMSCRIPTEN AND path MATCHES "^sounds/(.*)\\.wav$")
         set(ogg ${CMAKE_CURRENT_BINARY_DIR}/web-sounds/${CMAKE_MATCH_1}.ogg)
         add_custom_command(OUTPUT ${ogg}
@@ -48,20 +57,23 @@ foreach(path ${_kobrlin_assets})
             COMMAND ${KOBRLIN_OGGENC} --quiet --quality=4 --output=${ogg} ${KOBRLIN_ASSET_DIR}/${path}
             DEPENDS ${KOBRLIN_ASSET_DIR}/${path} VERBATIM)
         list(APPEND KOBRLIN_WEB_SOUNDS ${ogg})
-        list(APPEND _kobrlin_embeds "${path}|${ogg}")
-    else()
+        if(path IN_LIST _kobrlin_assets)
+            list(APPEND _kobrlin_embeds "${path}|${ogg}")
+        endif()
+    elseif(NOT path IN_LIST KOBRLIN_STAGED_ASSETS)
         list(APPEND _kobrlin_embeds "${path}|${KOBRLIN_ASSET_DIR}/${path}")
     endif()
 endforeach()
+
+if(EMSCRIPTEN)
+    add_custom_target(kobrlin-web-sounds DEPENDS ${KOBRLIN_WEB_SOUNDS})
+endif()
 
 find_program(KOBRLIN_MSGFMT msgfmt REQUIRED)
 file(GLOB _kobrlin_po CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/po/*.po)
 set(KOBRLIN_MESSAGE_CATALOGUES)
 foreach(po ${_kobrlin_po})
     get_filename_component(lang ${po} NAME_WE)
-    if(EMSCRIPTEN AND lang IN_LIST _kobrlin_web_leaves_out)
-        continue()
-    endif()
     set(mo ${CMAKE_CURRENT_BINARY_DIR}/messages/${lang}.mo)
     add_custom_command(OUTPUT ${mo}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/messages
@@ -139,6 +151,23 @@ foreach(embed ${_kobrlin_embeds})
     math(EXPR i "${i} + 1")
 endforeach()
 
+# The browser: a file the program does not hold is one the page has put at /assets/<path> (read
+# once and kept: its bytes stay where the first look found them).
+set(_kobrlin_staged_includes "")
+set(_kobrlin_staged_lookup "        return {};\n")
+if(EMSCRIPTEN)
+    set(_kobrlin_staged_includes "#include <fstream>\n#include <iterator>\n#include <map>\n#include <string>\n")
+    set(_kobrlin_staged_lookup
+"        static std::map<std::string, std::vector<uint8_t>, std::less<>> arrived;
+        if (auto kept = arrived.find(path); kept != arrived.end())
+            return kept->second;
+        std::ifstream in(\"/assets/\" + std::string(path), std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.empty())
+            return {};
+        return arrived.emplace(std::string(path), std::move(bytes)).first->second;
+")
+endif()
 set(KOBRLIN_EMBEDDED_CPP ${CMAKE_CURRENT_BINARY_DIR}/generated/EmbeddedAssets.cpp)
 # file(CONFIGURE) rewrites only on change, so a re-configure does not rebuild the blob.
 file(CONFIGURE OUTPUT ${KOBRLIN_EMBEDDED_CPP} @ONLY CONTENT
@@ -148,7 +177,7 @@ file(CONFIGURE OUTPUT ${KOBRLIN_EMBEDDED_CPP} @ONLY CONTENT
 #include <algorithm>
 #include <array>
 #include <iterator>
-
+@_kobrlin_staged_includes@
 // Hidden symbols (where the object format has them): the blobs stay out of the dynamic
 // symbol table and are addressed directly, with or without PIC.
 #define KOBRLIN_HIDDEN ${_kobrlin_hidden_attribute}
@@ -175,8 +204,7 @@ std::span<const uint8_t> embeddedAsset(std::string_view path)
     auto it = std::lower_bound(std::begin(kIndex), std::end(kIndex), path,
                                [](const IndexEntry& e, std::string_view p) { return e.path < p; });
     if (it == std::end(kIndex) || it->path != path) {
-        return {};
-    }
+@_kobrlin_staged_lookup@    }
     return {it->begin, static_cast<size_t>(it->end - it->begin)};
 }
 

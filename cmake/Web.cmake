@@ -4,7 +4,12 @@
 set(KOBRLIN_WEB_FONT_DIR "" CACHE PATH "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf for the page")
 set(_kobrlin_preload)
 foreach(f cursor.cur thorazin.ttf data.dat)
-    list(APPEND _kobrlin_preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data/${f}@/data/${f}")
+    # The lettering face as the page cuts it down (tools/cross/web.sh), where it does.
+    if(KOBRLIN_WEB_FONT_DIR AND EXISTS ${KOBRLIN_WEB_FONT_DIR}/${f})
+        list(APPEND _kobrlin_preload "SHELL:--preload-file ${KOBRLIN_WEB_FONT_DIR}/${f}@/data/${f}")
+    else()
+        list(APPEND _kobrlin_preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data/${f}@/data/${f}")
+    endif()
 endforeach()
 # The music (web/music.ogg, at the browser's lower rate) is not among them: the page fetches it
 # last, once the menu is up, and the game starts it when it arrives (web.sh puts it beside the page).

@@ -72,6 +72,7 @@ void award(GameState& s, RoundHost& host, KickDirection direction)
 {
     const Award& a = awardFor(s.giftType, direction);
     host.playSound(a.sound);
+    host.kicked(direction, a.points);
     s.popupValue = std::to_string(a.points);
     s.score += a.points;
     s.popupAlpha = kPopupStartAlpha;

@@ -78,6 +78,8 @@ public:
     virtual void report(RoundEvent event) = 0;
     virtual void livesChanged(int32_t lives) = 0; // a miss cost a life
     virtual int32_t drawGiftType() = 0;           // uniform 0..11
+    // A kicked gift reached a house and scored `points` (below zero: the wrong house for it).
+    virtual void kicked(KickDirection /*house*/, int32_t /*points*/) {}
 };
 
 // Start values at window creation, before and after the random seed is taken.

@@ -32,6 +32,7 @@ public:
     virtual void renderTickChanged(bool /*running*/) {}
     virtual void happened(RoundEvent /*event*/) {}
     virtual void lifeLost(int32_t /*livesLeft*/) {}
+    virtual void kicked(KickDirection /*house*/, int32_t /*points*/) {}
     // A tick of a timer that is not the round's (TimerId::hint).
     virtual void otherTimerDue(TimerId /*id*/) {}
     // A tick's rule threw: the rest of that tick is skipped, the next ones come as due. The
@@ -106,6 +107,7 @@ private:
     void report(RoundEvent event) override { listener_.happened(event); }
     void livesChanged(int32_t lives) override { listener_.lifeLost(lives); }
     int32_t drawGiftType() override { return random_.drawType(); }
+    void kicked(KickDirection house, int32_t points) override { listener_.kicked(house, points); }
 
     void fire(TimerId id);
     void passQuietTicks(Micros until);

@@ -220,14 +220,9 @@ inline constexpr std::array kLanguages{
     // Czech is the game's own: its texts are the code's and its pictures the catalogue's.
     LanguageRow{"cs", "", {}, {}, "cs", 0x05},
     LanguageRow{"en", "messages/en.mo", kEnglishSprites, kEnglishPictures, "en", 0x09},
-#ifndef __EMSCRIPTEN__
-    // The web page sends every picture it embeds, and these three languages' twins would take it
-    // over its 3 MB: it speaks them once it loads only the chosen language's pictures.
-    // cmake/EmbedAssets.cmake leaves their files out of the web build (_kobrlin_web_leaves_out).
     LanguageRow{"sk", "messages/sk.mo", kSlovakSprites, kSlovakPictures, "sk", 0x1B},
     LanguageRow{"pl", "messages/pl.mo", kPolishSprites, kPolishPictures, "pl", 0x15},
     LanguageRow{"de", "messages/de.mo", kGermanSprites, kGermanPictures, "de", 0x07},
-#endif
 };
 // clang-format on
 

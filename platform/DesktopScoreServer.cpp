@@ -61,6 +61,15 @@ public:
     std::vector<DailyBoard> dailyBoards() const override { return client_.dailyBoards(); }
     void setPlayerName(const std::string& name) override { client_.setPlayerName(name); }
     void refreshTables() override { client_.refreshTables(); }
+    void askReplay(const std::string& id) override { client_.askReplay(id); }
+    std::optional<FetchedReplay> takeReplay() override
+    {
+        std::optional<FetchedReplay> fetched = client_.takeReplay();
+        if (fetched && !fetched->bytes)
+            std::fprintf(stderr, "kobrlin: score server: no replay of round %s (%s)\n", fetched->id.c_str(),
+                         fetched->reason.c_str());
+        return fetched;
+    }
 
 private:
     ScoresClient client_;

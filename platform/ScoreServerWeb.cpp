@@ -25,7 +25,7 @@ EM_JS(void, kobrlin_scores_open, (), {
     if (Module["kobrlinScores"]) return;
     var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "", tableRevision: 0,
                                         daily: null, dailyRevision: 0, fetchingDaily: false, boards: ["", ""],
-                                        name: "" };
+                                        name: "", replayWanted: null, replay: null };
     var kRetryMs = 30000, kDeadlineMs = 15000;
     // An answer as "status<TAB>tooLarge<TAB>body": the body as the game's reader takes it, at
     // most maxBytes (beyond that it is dropped unread and tooLarge is 1), all within the deadline.
@@ -120,9 +120,22 @@ EM_JS(void, kobrlin_scores_open, (), {
         };
         attempt();
     };
+    // One replay at a time, the last asked for; asked before the host is known, it waits for it.
+    s.fetchReplay = function () {
+        var id = s.replayWanted;
+        if (!s.on || id === null) return;
+        s.ask("api/v1/rounds/" + id + "/replay", {}, 1048576).then(function (a) {
+            if (s.replayWanted === id) { s.replayWanted = null; s.replay = id + "\t" + a; }
+        }, function () {
+            if (s.replayWanted === id) { s.replayWanted = null; s.replay = id + "\t0\t0\t"; }
+        });
+    };
+    s.askReplay = function (id) { s.replayWanted = id; s.replay = null; s.fetchReplay(); };
     // Only asked where the page's files came marked by kobrlin-scores (elsewhere a 404 in the console).
     fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; }).then(function (j) {
-        if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchDaily(); s.fetchTable(); }
+        if (j && j.service === "kobrlin-scores" && j.api === 1) {
+            s.on = true; s.fetchTicket(); s.fetchReplay(); s.fetchDaily(); s.fetchTable();
+        }
     }, function () {});
 });
 
@@ -154,6 +167,9 @@ EM_JS(char*, kobrlin_scores_take, (int what), {
         s.dailyRevision++;
     } else if (what === 5 || what === 6) {
         text = s.boards[what - 5];
+    } else if (what === 7 && s.replay !== null) {
+        text = s.replay;
+        s.replay = null;
     }
     if (what === 0) s.fetchTicket(); // the next round's, right away
     if (what === 4) s.fetchDaily();
@@ -177,9 +193,21 @@ EM_JS(void, kobrlin_scores_refresh, (const char* name), {
     // A day's token older than the server keeps it is no token; an hour is well within.
     if (s.daily && Date.now() - s.dailyAt > 3600000) { s.daily = null; s.dailyRevision++; s.fetchDaily(); }
 });
+EM_JS(void, kobrlin_scores_ask_replay, (const char* id), {
+    Module["kobrlinScores"].askReplay(UTF8ToString(id));
+});
 // clang-format on
 
-enum class Take { ticket = 0, report = 1, table = 2, dailyInHand = 3, daily = 4, todaysBoard = 5, yesterdaysBoard = 6 };
+enum class Take {
+    ticket = 0,
+    report = 1,
+    table = 2,
+    dailyInHand = 3,
+    daily = 4,
+    todaysBoard = 5,
+    yesterdaysBoard = 6,
+    replay = 7
+};
 
 std::optional<std::string> taken(Take what)
 {
@@ -304,6 +332,23 @@ public:
     }
     void setPlayerName(const std::string& name) override { name_ = name; }
     void refreshTables() override { kobrlin_scores_refresh(name_.c_str()); }
+    void askReplay(const std::string& id) override
+    {
+        if (isRoundId(id)) // it goes into the page's request path
+            kobrlin_scores_ask_replay(id.c_str());
+    }
+    // "id<TAB>status<TAB>tooLarge<TAB>body".
+    std::optional<FetchedReplay> takeReplay() override
+    {
+        const std::optional<std::string> text = taken(Take::replay);
+        if (!text)
+            return std::nullopt;
+        const size_t tab = text->find('\t');
+        const std::string id = text->substr(0, tab);
+        PageAnswer answer =
+            answerOf(tab == std::string::npos ? std::string_view() : std::string_view(*text).substr(tab + 1));
+        return fetchedReplayOf(id, answer.status, std::move(answer.body), answer.tooLarge);
+    }
 
 private:
     // Said once until an answer is good again.

@@ -1,5 +1,6 @@
 #include "platform/SdlHost.h"
 
+#include "app/ShareLine.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
 #include "i18n/Messages.h"
@@ -39,6 +40,16 @@ bool SdlHost::nextEvent(HostEvent& event, Micros waitUs)
 uint32_t SdlHost::seed()
 {
     return millisecondsSinceMidnightUtc();
+}
+
+std::string SdlHost::shareBase(const UserSettings& settings) const
+{
+    return shareBaseOf(settings.shareUrl, settings.scoresUrl);
+}
+
+void SdlHost::logLine(const std::string& line)
+{
+    std::fprintf(stderr, "kobrlin: %s\n", line.c_str());
 }
 
 void SdlHost::setCursor(const std::optional<CursorImage>& cursor)
@@ -135,6 +146,7 @@ bool SdlHost::start(i18n::Language language)
     loop_->window().setPlayerSettings(remembered.player);
     scoreServer_ = openScoreServer(remembered.scoresUrl, remembered.scoresCa);
     loop_->window().connectSharedScores(scoreServer_.get());
+    loop_->window().setShareBase(shareBase(remembered));
     SDL_ShowWindow(window_);
     std::string failure;
     if (!createRenderer(failure))

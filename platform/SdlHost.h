@@ -43,11 +43,19 @@ public:
     void nameTyped(const std::string& /*name*/) override { remember(); }
     void playerSettingsChanged(const PlayerSettings& /*settings*/) override { remember(); }
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
+    // The desktop has no share sheet: the clipboard.
+    ShareResult shareText(const std::string& text) override
+    {
+        return SDL_SetClipboardText(text.c_str()) == 0 ? ShareResult::copied : ShareResult::none;
+    }
+    void logLine(const std::string& line) override;
 
 protected:
     virtual void setHints() {}
     // The random generator's seed: the time of day, as the game always took it.
     virtual uint32_t seed();
+    // The link base a shared round's link starts from (the page: its own address).
+    virtual std::string shareBase(const UserSettings& settings) const;
     virtual std::unique_ptr<audio::AudioOutput> openAudioOutput() = 0;
     virtual audio::MusicDecoding musicDecoding() const = 0;
     // The largest whole-number scale the window may have.

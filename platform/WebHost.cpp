@@ -2,14 +2,17 @@
 // box, links in a new tab, the page's fullscreen, the sound through an AudioWorklet, the files
 // kept in the browser's storage, and the browser's display frames driving the loop.
 #include "app/GameLoop.h"
+#include "app/ShareLine.h"
 #include "app/UserSettings.h"
 #include "assets/DataFile.h"
+#include "audio/Mixer.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
 #include "base/SafeSave.h"
 #include "base/VirtualKeys.h"
 #include "game/Gifts.h"
 #include "game/Round.h"
+#include "i18n/Messages.h"
 #include "platform/RunGame.h"
 #include "platform/SdlHost.h"
 #include "platform/WebAudio.h"
@@ -85,6 +88,28 @@ public:
         web::nameBoxFocused(on);
     }
     bool textInputOn() const { return textInputOn_; }
+    bool menuShown() const { return menuShown_; }
+    // The effects the mixer can sound now (converted for the open device), of the catalogue's.
+    int effectsReady()
+    {
+        int ready = 0;
+        if (audio_)
+            for (size_t i = 0; i < catalogue_->sounds().size(); ++i)
+                ready += audio_->mixer().converted(i).empty() ? 0 : 1;
+        return ready;
+    }
+    // The page has put more of the files that come after start-up beside the program; the
+    // menu's are among them from the first time on.
+    void filesArrived()
+    {
+        menuShown_ = true;
+        if (!catalogue_->takeArrived())
+            return;
+        if (audio_)
+            audio_->soundsArrived(catalogue_->sounds());
+        loop().window().filesArrived();
+    }
+
     // The music comes last, after the menu: the game plays without it until then, and then it
     // starts from its beginning if the switch wants it, as at start-up.
     void musicArrived()
@@ -152,6 +177,9 @@ private:
     bool createRenderer(std::string& /*failure*/) override { return true; } // the canvas is the page's
     bool waitForEvent(SDL_Event& e, int /*timeoutMs*/) override { return SDL_PollEvent(&e) == 1; } // never waits
     bool focusedAtStart() override { return true; }
+    ShareResult shareText(const std::string& text) override { return web::share(text); }
+    // The page's own address: the link watches the round on the page the player is on.
+    std::string shareBase(const UserSettings& /*settings*/) const override { return web::pageAddress(false); }
     uint32_t seed() override
     {
         const double chosen = web::chosenSeed();
@@ -183,6 +211,7 @@ private:
     std::deque<HostEvent> pageEvents_;
     std::string inputLog_;
     bool textInputOn_ = false;
+    bool menuShown_ = false;
 
     uint64_t keptAfter_ = 0; // savesMade() when the files were last looked at
     web::KeptFiles kept_{web::keptFilePaths(),
@@ -248,6 +277,10 @@ std::string stateLine(const GameWindow& form)
     add("lives", s.lives);
     add("drawing", form.timers().enabled(TimerId::giftDraw));
     add("sharedNews", !form.sharedScoreNews().empty());
+    add("watching", form.replayPurpose() == ReplayPurpose::topTen);
+    add("canShare", form.canShare());
+    add("practice", form.practiceAhead());
+    add("waiting", form.waitingForFiles());
     const PlayerSettings& player = form.playerSettings();
     add("musicVolume", player.musicVolume);
     add("effectsVolume", player.effectsVolume);
@@ -329,6 +362,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_touch_targets()
         lines += c.at(i).name + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) +
                  ' ' + std::to_string(r.h) + '\n';
     }
+    // The menu's line while it offers the share, and the shared top ten's rows that can be watched.
+    const auto target = [&](const std::string& name, const ui::ScreenRect& r) {
+        lines += name + ' ' + std::to_string(r.x) + ' ' + std::to_string(r.y) + ' ' + std::to_string(r.w) + ' ' +
+                 std::to_string(r.h) + '\n';
+    };
+    if (const std::optional<ui::ScreenRect> spot = w.shareSpot())
+        target("share", *spot);
+    if (w.underSharedCard(ui::kSharedTableRect.x + 1, ui::kSharedTableRect.y + 1))
+        for (size_t row = 0; row < w.sharedTable().size(); ++row)
+            if (!w.sharedTable()[row].id.empty())
+                target("sharedRow" + std::to_string(row + 1), ui::sharedRowRect(row));
     return lines.c_str();
 }
 
@@ -418,6 +462,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_name_changed()
         gHost->post(e);
 }
 
+// The page has put a stage's files at /assets/ (the menu's, then the round's).
+extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_files_arrived()
+{
+    if (gHost && gHost->started())
+        gHost->filesArrived();
+}
+
+// A round or a panel the player asked for waits for the round's files: the page says so.
+extern "C" EMSCRIPTEN_KEEPALIVE int kobrlin_waiting()
+{
+    return gHost && gHost->started() && gHost->loop().window().waitingForFiles() ? 1 : 0;
+}
+
 // The page has written data/music.ogg (it travels after everything else).
 extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_music_arrived()
 {
@@ -447,7 +504,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_input_log()
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
 {
     static std::string line;
-    line = gHost && gHost->started() ? stateLine(gHost->loop().window()) : "running=0";
+    // Running: the game has started and its menu's files are in (it takes a tap).
+    line = gHost && gHost->started() && gHost->menuShown() ? stateLine(gHost->loop().window()) : "running=0";
+    if (gHost && gHost->started() && gHost->menuShown())
+        line += " effectsReady=" + std::to_string(gHost->effectsReady());
     return line.c_str();
 }
 
@@ -460,6 +520,12 @@ int runGame(i18n::Language language, const Replay* /*replay*/)
             web::gameEnded();
             return;
         }
+        // The language the game started in (its own rule and the player's choice) is the one
+        // whose pictures the page brings: the page does not choose again.
+        web::languageChosen(std::string(i18n::languageCode(i18n::language())));
+        // Opened as .../#round=ID: that round plays first, then its gifts are offered as practice.
+        if (const std::optional<std::string> round = roundOfFragment(web::pageAddress(true)))
+            gHost->loop().window().watchSharedRound(*round, std::nullopt, true);
         // The browser's display frames drive the loop: no busy loop, no blocking call.
         emscripten_set_main_loop(browserFrame, 0, 0);
     });

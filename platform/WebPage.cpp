@@ -210,6 +210,31 @@ EM_JS(int, kobrlin_page_name_field, (char* buffer, int size), {
     return n;
 });
 
+// The share sheet on a phone (navigator.share), else the clipboard: 2 offered, 1 copied, 0 none.
+// Both answer later; the game says what it asked for.
+EM_JS(int, kobrlin_page_share, (const char* text), {
+    var t = UTF8ToString(text);
+    if (navigator.share) { navigator.share({ text: t }).catch(function () {}); return 2; }
+    if (navigator.clipboard && navigator.clipboard.writeText) { navigator.clipboard.writeText(t).catch(function () {}); return 1; }
+    return 0;
+});
+
+// Into the caller's buffer, as the name field: the page's own address without its #..., and its #....
+EM_JS(int, kobrlin_page_address, (int fragment, char* buffer, int size), {
+    var href = String(location.href), at = href.indexOf("#");
+    var text = fragment ? (at < 0 ? "" : href.substring(at)) : (at < 0 ? href : href.substring(0, at));
+    var bytes = new TextEncoder().encode(text);
+    if (bytes.length >= size) return 0;
+    HEAPU8.set(bytes, buffer);
+    HEAPU8[buffer + bytes.length] = 0;
+    return bytes.length;
+});
+
+EM_JS(void, kobrlin_page_language_chosen, (const char* code), {
+    var page = Module["kobrlin"];
+    if (page && page.languageChosen) page.languageChosen(UTF8ToString(code));
+});
+
 EM_JS(void, kobrlin_page_game_ended, (), {
     var page = Module["kobrlin"];
     if (page && page.gameEnded) page.gameEnded();
@@ -475,6 +500,21 @@ double chosenSeed()
     return kobrlin_page_seed();
 }
 
+ShareResult share(const std::string& text)
+{
+    switch (kobrlin_page_share(text.c_str())) {
+    case 2: return ShareResult::offered;
+    case 1: return ShareResult::copied;
+    default: return ShareResult::none;
+    }
+}
+
+std::string pageAddress(bool fragment)
+{
+    char buffer[1024];
+    return kobrlin_page_address(fragment ? 1 : 0, buffer, sizeof buffer) > 0 ? std::string(buffer) : std::string();
+}
+
 void nameBoxFocused(bool focused)
 {
     kobrlin_page_name_box_focused(focused ? 1 : 0);
@@ -485,6 +525,11 @@ std::string nameFieldText()
     char buffer[256]; // 15 characters of Windows-1250 are at most 45 bytes of UTF-8
     const int n = kobrlin_page_name_field(buffer, static_cast<int>(sizeof buffer));
     return std::string(buffer, static_cast<size_t>(std::max(0, n)));
+}
+
+void languageChosen(const std::string& code)
+{
+    kobrlin_page_language_chosen(code.c_str());
 }
 
 void gameEnded()

@@ -11,6 +11,8 @@
 // round ends against the record as it is stored now, as the desktop reads its file. A damaged entry is reported once
 // and replaced by the next save; a store that does not answer within a few seconds leaves the game with the shipped
 // files.
+#include "app/Ports.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,8 +64,15 @@ bool soundAllowed(); // after the player's first click or key on the page
 void openInNewTab(const std::string& url);
 void toggleFullscreen();
 void gameEnded(); // EXIT: the thanks screen
+// The game has started in this language: the page brings its files (the pictures of that
+// language only) and says when they are in (kobrlin_files_arrived), the menu's first.
+void languageChosen(const std::string& code);
 // The page's ?seed=N (to play a round again as the scenario runner's --seed does), -1 without.
 double chosenSeed();
+// The phone's share sheet, else the clipboard.
+ShareResult share(const std::string& text);
+// The page's address without what follows its '#' (fragment false), or just that, '#' first.
+std::string pageAddress(bool fragment);
 void nameBoxFocused(bool focused); // the page's own field follows the game's name box
 std::string nameFieldText();       // what the page's name field holds (UTF-8)
 

@@ -42,6 +42,11 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
         set_tests_properties(web.phone_reaches_the_days_round_by_touch PROPERTIES
             LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
     endif()
+    add_test(NAME web.files_come_in_stages_and_a_round_waits_for_its_own
+        COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/stages-test.js
+                ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${CMAKE_CURRENT_BINARY_DIR}/web-stages)
+    set_tests_properties(web.files_come_in_stages_and_a_round_waits_for_its_own PROPERTIES
+        LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
     add_test(NAME web.thumb_reaches_every_target_on_phone_and_tablet
         COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/thumb-test.js
                 ${CMAKE_CURRENT_BINARY_DIR}/web-dist ${CMAKE_CURRENT_BINARY_DIR}/web-thumb $<TARGET_FILE:kobrlin-bot>)

@@ -14,6 +14,6 @@ WEB_PACKAGES=("${BUILD_PACKAGES[@]}" emscripten nodejs dpkg-dev python3-fonttool
 # server for the tests.
 SERVER_PACKAGES=(libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql)
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" clang-14 clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev
-               xvfb xauth xdotool x11-utils xfonts-base imagemagick libgl1-mesa-dri
+               xvfb xauth xdotool xclip x11-utils xfonts-base imagemagick libgl1-mesa-dri
                desktop-file-utils appstream vorbis-tools "${DEB_PACKAGES[@]}" lintian "${WINDOWS_PACKAGES[@]}" wine wine64
                "${WEB_PACKAGES[@]}" chromium "${SERVER_PACKAGES[@]}" curl jq openssl python3)

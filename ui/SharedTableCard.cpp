@@ -39,6 +39,25 @@ Image cutTo(const Image& image, int w)
 
 } // namespace
 
+std::optional<size_t> sharedRowAt(int x, int y, size_t rows)
+{
+    const ScreenRect r = kSharedTableRect;
+    const int cx = x - r.x - kFirstColumnPx, cy = y - r.y - kRowsTopPx;
+    if (!r.contains(x, y) || cx < 0 || cy < 0 || cx >= 2 * kColumnWidthPx || cy >= kRowsPerColumn * kRowPx)
+        return std::nullopt;
+    const size_t row = static_cast<size_t>(cx / kColumnWidthPx * kRowsPerColumn + cy / kRowPx);
+    if (row >= rows)
+        return std::nullopt;
+    return row;
+}
+
+ScreenRect sharedRowRect(size_t row)
+{
+    const int column = static_cast<int>(row) / kRowsPerColumn, line = static_cast<int>(row) % kRowsPerColumn;
+    return {kSharedTableRect.x + kFirstColumnPx + column * kColumnWidthPx,
+            kSharedTableRect.y + kRowsTopPx + line * kRowPx, kScoreRightPx, kRowPx};
+}
+
 Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows, const std::string& title, bool lit)
 {
     const ScreenRect r = kSharedTableRect;

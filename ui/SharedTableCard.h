@@ -7,7 +7,9 @@
 #include "ui/Controls.h"
 #include "ui/Text.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ struct SharedTableRow {
     int64_t rank = 0;
     std::string name; // UTF-8
     int32_t score = 0;
-    std::string id; // the round's on the server; empty: none given
+    std::string id = {}; // the round's on the server, by which it is watched; empty: not watchable
     bool operator==(const SharedTableRow&) const = default;
 };
 
@@ -28,6 +30,11 @@ constexpr FontSpec kSharedRowFont{FontFace::thorazin, 11, true};
 
 // The strip of the card's caption, where a click or the keys turn to the card's next page.
 constexpr ScreenRect kSharedCaptionRect{kSharedTableRect.x, kSharedTableRect.y, kSharedTableRect.w, 22};
+
+// The row (0-based, as `rows` holds them) under window point (x, y), when there is one.
+std::optional<size_t> sharedRowAt(int x, int y, size_t rows);
+// Where row `row` (0-based) lies in the window.
+ScreenRect sharedRowRect(size_t row);
 
 // The finished card, kSharedTableRect's size; with no rows it says there are none yet. `caption`
 // replaces the top ten's (another page of the card: a day's board); `lit`, the keys' highlight

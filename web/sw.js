@@ -24,9 +24,19 @@ self.addEventListener("activate", function (event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
-// The page says when a waiting build may take over: before the player starts, or at "play again".
+// The page says when a waiting build may take over: before the player starts, or at "play again";
+// and which language's packs it brought ({keep: [...]}), kept beside the build's files (the host
+// says whether the browser's copy is this build's, as at install).
+var kPack = /^(menu|round)-[a-z]{2}\.pack(\.gz)?$/;
 self.addEventListener("message", function (event) {
   if (event.data === "switch") self.skipWaiting();
+  var keep = event.data && event.data.keep;
+  if (Array.isArray(keep)) {
+    var packs = keep.filter(function (f) { return typeof f === "string" && kPack.test(f); });
+    event.waitUntil(caches.open(kCache).then(function (cache) {
+      return cache.addAll(packs.map(function (f) { return new Request(f, { cache: "no-cache" }); }));
+    }).catch(function () {}));
+  }
 });
 
 self.addEventListener("fetch", function (event) {
@@ -40,7 +50,14 @@ self.addEventListener("fetch", function (event) {
       if (kept || !navigate || !/\/index\.html$/.test(new URL(request.url).pathname)) return kept;
       return cache.match("./");
     }).then(function (kept) {
-      return kept || fetch(request);
+      if (kept) return kept;
+      // A pack of another language (the player chose it): kept too, once it has come whole.
+      var name = new URL(request.url).pathname.split("/").pop();
+      if (!kPack.test(name)) return fetch(request);
+      return fetch(request).then(function (response) {
+        if (response.ok) cache.put(request, response.clone()).catch(function () {});
+        return response;
+      });
     });
   }));
 });

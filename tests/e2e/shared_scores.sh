@@ -3,7 +3,8 @@
 # pointing at a real kobrlin-scores on 127.0.0.1 (SQLite, a fresh secret). A short round is
 # played with the arrow keys (three misses end it), the record saved with a name; the round
 # is then on the shared table under that name with the score the game saved, and the menu says
-# where it stands. With the server killed, the next round plays and saves its record as ever.
+# where it stands; S copies the round's share (its text and its watch link) to the clipboard.
+# With the server killed, the next round plays and saves its record as ever.
 set -u
 game=$1 scores=$2 work=$3
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,6 +57,10 @@ for _ in $(seq 1 50); do grep -q 'score server:' game.err && break; sleep 0.1; d
 sleep 0.5
 import -window root -crop 640x480+$ox+$oy +repage news.png
 cp data/data.dat first.dat
+# S: the share to the clipboard, the line saying so.
+xdotool key s; sleep 0.5
+xclip -o -selection clipboard > shared.txt 2> /dev/null
+import -window root -crop 640x480+$ox+$oy +repage shared.png
 # The high-score panel with the shared top ten beside it, to look at.
 press 180 265; sleep 1
 import -window root -crop 640x480+$ox+$oy +repage panel.png
@@ -97,4 +102,12 @@ top=$(curl -sf "http://127.0.0.1:$port/api/v1/top?n=10") || fail "GET /api/v1/to
 line=$(compare -metric AE -extract 160x30+150+374 news2.png news.png null: 2>&1 | cut -d' ' -f1)
 [ "${line%.*}" -gt 100 ] || fail "the menu's line did not change from accepted to unreachable ($line pixels)"
 grep -q 'POST /api/v1/rounds 201' scores.log || fail "the server logged no accepted round"
+# The share: the game, the score, and the link that watches the round on the server's page.
+id=$(jq -r '.[0].id' <<< "$top")
+head -n 1 shared.txt | grep -q '^Kobrlin! [0-9-]*$' || fail "the clipboard holds no share: $(cat shared.txt)"
+grep -q "^skóre $saved · životy [0-3]\$" shared.txt || fail "the share's score is not the game's $saved: $(cat shared.txt)"
+[ "$(tail -n 1 shared.txt)" = "http://127.0.0.1:$(cat port.txt)/#round=$id" ] ||
+    fail "the share's link does not watch round $id: $(cat shared.txt)"
+line=$(compare -metric AE -extract 260x30+100+374 shared.png news.png null: 2>&1 | cut -d' ' -f1)
+[ "${line%.*}" -gt 100 ] || fail "the menu did not say the link was copied ($line pixels)"
 echo "PASS: the round (score $saved) is first on the shared table; the next, with the server gone, saved locally"

@@ -4,8 +4,10 @@
 // or memory without bound, and a held request never holds back a finished round.
 #if KOBRLIN_SHARED_SCORES_TESTED
 #include "app/DailyRound.h"
+#include "app/RoundWatch.h"
 #include "app/ScoresAnswers.h"
 #include "app/ScoresClient.h"
+#include "base/GameError.h"
 #include "platform/CurlTransport.h"
 #include "tools/scenario/Scenario.h"
 
@@ -316,28 +318,27 @@ TEST(HostileScoreServer, ATableSentAByteEveryFiveSecondsHoldsNoRoundBack)
     EXPECT_TRUE(client->table().empty());
 }
 
-TEST(HostileScoreServer, TheMenuSaysARefusedAnswerAndTheGamePlaysOn)
+// The game's window in a folder of its own, its client on `answer`'s server, idle once: `meanwhile`
+// does what the server is met with, then a round starts and plays as ever.
+void playOnMenu(const char* folder, HostileServer::Answer answer,
+                const std::function<void(scenario::Runner&)>& meanwhile)
 {
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path work = home / "hostile-menu";
+    const std::filesystem::path work = home / folder;
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work / "data");
     std::filesystem::current_path(work);
     std::ofstream("data/data.dat", std::ios::binary) << "-10\r\nSanta\r\n";
     {
-        HostileServer server(tableAs([](int fd, auto&) {
-            HostileServer::answerWith(fd, 200, R"([{"rank":1,"name":"Eva","score":300,"date":20270101}])");
-        }));
+        HostileServer server(std::move(answer));
         const std::unique_ptr<ScoresClient> client = clientOf(server);
-        ASSERT_TRUE(client->waitIdle(20s));
+        EXPECT_TRUE(client->waitIdle(20s));
         Catalogue catalogue;
         ui::NullTextRasterizer text;
         std::ostringstream log;
         scenario::Runner runner(catalogue, text, nullptr, 5, log);
         runner.window().connectSharedScores(client.get());
-        runner.execute("wait 100");
-        EXPECT_EQ(runner.window().sharedScoreNews(), "Server skóre odpověděl chybně");
-        EXPECT_TRUE(runner.window().sharedTable().empty());
+        meanwhile(runner);
         runner.execute("click 180 180");
         runner.execute("wait 2000");
         EXPECT_EQ(runner.window().state().timeLeft, 119);
@@ -402,6 +403,102 @@ TEST(HostileScoreServer, DaysAnswersOfAnyFormGiveNoDaysRoundAndThePlayGoesOn)
         EXPECT_EQ(report->news, SharedScoreNews::accepted);
     }
     std::filesystem::remove(std::filesystem::temp_directory_path() / "kobrlin-hostile-daily.dat");
+}
+
+TEST(HostileScoreServer, TheMenuSaysARefusedAnswerAndTheGamePlaysOn)
+{
+    playOnMenu("hostile-menu", tableAs([](int fd, auto&) {
+                   HostileServer::answerWith(fd, 200, R"([{"rank":1,"name":"Eva","score":300,"date":20270101}])");
+               }),
+               [](scenario::Runner& runner) {
+                   runner.execute("wait 100");
+                   EXPECT_EQ(runner.window().sharedScoreNews(), "Server skóre odpověděl chybně");
+                   EXPECT_TRUE(runner.window().sharedTable().empty());
+               });
+}
+
+constexpr const char* kReplayId = "00112233445566778899aabbccddeeff";
+
+// Waits (on the real clock: the network's) for the replay asked for.
+std::optional<FetchedReplay> replayFrom(ScoresClient& client, std::chrono::seconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::optional<FetchedReplay> fetched;
+    while (!fetched && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(10ms);
+        fetched = client.takeReplay();
+    }
+    return fetched;
+}
+
+// A replay too large, without end, a byte at a time or not a round at all: none plays, and
+// each is over within the transport's deadline.
+TEST(HostileScoreServer, EveryBadReplayIsRefusedWithinTheDeadline)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int fd, const std::atomic<bool>&)> replay;
+        bool arrives; // bytes come, and the check refuses them
+    };
+    const std::string bigChunk = "4000\r\n" + std::string(0x4000, 'k') + "\r\n";
+    const Case cases[] = {
+        {"two megabytes", [](int fd, auto&) { HostileServer::answerWith(fd, 200, std::string(2u << 20, 'k')); }, false},
+        {"a gigabyte announced",
+         [](int fd, const std::atomic<bool>& stopping) {
+             sendForever(fd, stopping, "HTTP/1.1 200 X\r\nContent-Length: 1000000000\r\n\r\n", std::string(65536, 'k'));
+         },
+         false},
+        {"chunks without end",
+         [bigChunk](int fd, const std::atomic<bool>& stopping) {
+             sendForever(fd, stopping, "HTTP/1.1 200 X\r\nTransfer-Encoding: chunked\r\n\r\n", bigChunk);
+         },
+         false},
+        {"a byte every five seconds",
+         [](int fd, const std::atomic<bool>& stopping) {
+             const std::string answer = "HTTP/1.1 200 X\r\nContent-Length: 17\r\n\r\nkobrlin-replay 1\n";
+             for (const char c : answer) {
+                 if (!HostileServer::write(fd, std::string_view(&c, 1)))
+                     return;
+                 for (int i = 0; i < 50 && !stopping; ++i)
+                     std::this_thread::sleep_for(100ms);
+             }
+         },
+         false},
+        {"not found", [](int fd, auto&) { HostileServer::answerWith(fd, 404, R"({"error":"no such round"})"); }, false},
+        {"not a replay", [](int fd, auto&) { HostileServer::answerWith(fd, 200, "kobrlin-replay 1\nseed 7\n"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostileServer server(tableAs(c.replay));
+        const std::unique_ptr<ScoresClient> client = clientOf(server);
+        const auto asked = std::chrono::steady_clock::now();
+        client->askReplay(kReplayId);
+        const std::optional<FetchedReplay> fetched = replayFrom(*client, 20s);
+        ASSERT_TRUE(fetched) << "no answer at all";
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 8s);
+        EXPECT_EQ(fetched->id, kReplayId);
+        EXPECT_EQ(fetched->bytes.has_value(), c.arrives) << fetched->reason;
+        if (fetched->bytes)
+            EXPECT_THROW(verifiedSharedRound(*fetched->bytes, std::nullopt), GameError);
+        EXPECT_TRUE(client->takeTicket()) << "the token came well all the same";
+    }
+}
+
+// A replay that does not verify is one line on the menu; the game plays on.
+TEST(HostileScoreServer, AReplayThatDoesNotVerifyIsOneLineAndTheGamePlaysOn)
+{
+    playOnMenu("hostile-replay", tableAs([](int fd, auto&) {
+                   HostileServer::answerWith(fd, 200, "kobrlin-replay 1\nseed 7\nend 1 score=99999 lives=3\n");
+               }),
+               [](scenario::Runner& runner) {
+                   runner.window().watchSharedRound(kReplayId, 99999);
+                   for (int i = 0; i < 200 && runner.window().watchingSharedRound(); ++i) {
+                       std::this_thread::sleep_for(10ms);
+                       runner.execute("wait 10");
+                   }
+                   EXPECT_FALSE(runner.window().replaying());
+                   EXPECT_EQ(runner.window().sharedScoreNews(), "Kolo ze serveru nelze přehrát");
+               });
 }
 
 } // namespace

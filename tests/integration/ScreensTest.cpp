@@ -111,6 +111,7 @@ public:
     void playTopTenRound(size_t) override {}
     void startDailyRound() override {}
     void nextBoardPage() override {}
+    void whenFilesIn(std::function<void()>) override {}
     void closeDialogToMenu() override {}
     void recordNamed(const std::string&) override {}
 };

@@ -7,6 +7,8 @@
 #include "app/RoundScreens.h"
 #include "app/ScoresClient.h"
 #include "app/WindowLayers.h"
+#include "base/DataPaths.h"
+#include "base/Decimal.h"
 #include "i18n/Messages.h"
 #include "platform/ScoreServer.h"
 #include "tools/bot/Bot.h"
@@ -55,12 +57,25 @@ public:
     }
     std::vector<SharedTableEntry> table() const override { return rows; }
     uint64_t tableRevision() const override { return rowsRevision; }
+    std::vector<DailyBoard> dailyBoards() const override { return boards; }
+    void askReplay(const std::string& id) override { askedReplays.push_back(id); }
+    std::optional<FetchedReplay> takeReplay() override
+    {
+        if (replays.empty())
+            return std::nullopt;
+        FetchedReplay r = replays.front();
+        replays.pop_front();
+        return r;
+    }
 
     std::deque<RoundTicket> tickets;
     std::deque<SharedScoreReport> reports;
     std::vector<Sent> sent;
     std::vector<SharedTableEntry> rows;
-    uint64_t rowsRevision = 0; // a test that changes the rows counts this up
+    std::vector<DailyBoard> boards;
+    uint64_t rowsRevision = 0; // a test that changes the rows or the boards counts this up
+    std::vector<std::string> askedReplays;
+    std::deque<FetchedReplay> replays;
     int ticketsAsked = 0;
 };
 
@@ -401,6 +416,203 @@ TEST(ScoreServer, OnlyAnAddressOfItsFormOpensAClient)
         SCOPED_TRACE(c.url);
         EXPECT_EQ(platform::openScoreServer(c.url) != nullptr, c.opens);
     }
+}
+
+// --- watching a round of the shared table, and sharing one's own ----------------------------------
+
+constexpr const char* kRoundId = "0123456789abcdef0123456789abcdef";
+
+class WatchRoundTest : public SharedScoresTest {
+protected:
+    // A genuine round of the server's: played by the bot from a ticket, as it was sent.
+    std::string playedReplay(int32_t& score)
+    {
+        server.tickets.push_back({"tk", 4242});
+        bot::Bot bot(*runner, "Eva");
+        const bot::RoundReport report = bot.playRound();
+        EXPECT_TRUE(report.ended) << report.problem;
+        EXPECT_EQ(server.sent.size(), 1u);
+        score = report.score;
+        EXPECT_EQ(runner->window().screenInFront(), ScreenId::menu);
+        return server.sent.empty() ? std::string() : server.sent[0].replayFile;
+    }
+    // The kept files as they stand, to see that watching writes none of them.
+    std::string keptFiles() const
+    {
+        std::string all;
+        for (const char* path : {"data/data.dat", data::kLastRoundPath, data::kBestRoundPath, data::kTopTenPath})
+            all += std::string(path) + ":" + fileBytes(path) + "\n";
+        return all;
+    }
+    void openScorePanelWithRow(int32_t score)
+    {
+        server.rows = {{"Eva", score, "2027-01-03T10:00:00Z", 1, kRoundId}};
+        ++server.rowsRevision;
+        runner->execute("wait 100");
+        runner->execute("click 180 265"); // SCORE
+        ASSERT_TRUE(runner->window().controls().isShown(ui::ControlId::recordPanel));
+    }
+    static constexpr int kFirstRowX = 48, kFirstRowY = 414;
+};
+
+TEST_F(WatchRoundTest, ASharedRowPlaysItsFetchedRoundToTheScoreItShowsAndWritesNothing)
+{
+    int32_t score = 0;
+    const std::string replay = playedReplay(score);
+    openScorePanelWithRow(score);
+    const std::string before = keptFiles();
+    runner->execute(std::string("click ") + std::to_string(kFirstRowX) + " " + std::to_string(kFirstRowY));
+    ASSERT_EQ(server.askedReplays, std::vector<std::string>{kRoundId});
+    EXPECT_FALSE(runner->window().replaying()) << "played before its replay came";
+    server.replays.push_back({kRoundId, replay, ""});
+    runner->execute("wait 100");
+    ASSERT_TRUE(runner->window().replaying());
+    EXPECT_EQ(runner->window().replayPurpose(), ReplayPurpose::topTen);
+    for (int i = 0; i < 2000 && !runner->window().replayEndedAt(); ++i)
+        runner->execute("wait 100");
+    ASSERT_TRUE(runner->window().replayEndedAt());
+    EXPECT_EQ(runner->window().state().score, score);
+    runner->execute("wait 3000");
+    EXPECT_FALSE(runner->window().replaying());
+    EXPECT_TRUE(runner->window().controls().isShown(ui::ControlId::recordPanel)) << "not back on the panel";
+    EXPECT_EQ(keptFiles(), before);
+    EXPECT_EQ(server.sent.size(), 1u);
+}
+
+// A row of the day's board, on the card's page turned to it, plays its own round as a top-ten row does.
+TEST_F(WatchRoundTest, ADaysBoardRowPlaysItsOwnRoundAsATopTenRowDoes)
+{
+    int32_t score = 0;
+    const std::string replay = playedReplay(score);
+    const std::string dayId(32, 'd');
+    server.boards = {{"2027-01-03", {{"Ada", score, "2027-01-03T11:00:00Z", 1, dayId}}, std::nullopt}};
+    openScorePanelWithRow(score);
+    const ui::ScreenRect caption = ui::kSharedCaptionRect;
+    runner->execute("click " + std::to_string(caption.x + caption.w / 2) + " " + std::to_string(caption.y + 8));
+    ASSERT_EQ(runner->window().sharedTable().size(), 1u);
+    ASSERT_EQ(runner->window().sharedTable()[0].id, dayId);
+    runner->execute(std::string("click ") + std::to_string(kFirstRowX) + " " + std::to_string(kFirstRowY));
+    ASSERT_EQ(server.askedReplays, std::vector<std::string>{dayId});
+    server.replays.push_back({dayId, replay, ""});
+    runner->execute("wait 100");
+    ASSERT_TRUE(runner->window().replaying());
+    EXPECT_EQ(runner->window().replayPurpose(), ReplayPurpose::topTen);
+}
+
+// A replay that is not the row's round is refused with one line; the game plays on.
+TEST_F(WatchRoundTest, ABadReplayIsRefusedWithOneLineAndTheGamePlaysOn)
+{
+    int32_t score = 0;
+    const std::string replay = playedReplay(score);
+    std::string damaged = replay;
+    damaged[damaged.size() / 2] ^= 0x01;
+    struct Case {
+        const char* name;
+        FetchedReplay fetched;
+    };
+    const Case cases[] = {
+        {"too large", {kRoundId, std::nullopt, "a replay too large"}},
+        {"no answer (slow, endless)", {kRoundId, std::nullopt, "no answer"}},
+        {"not a replay", {kRoundId, std::string("{\"oops\": 1}"), ""}},
+        {"damaged", {kRoundId, damaged, ""}},
+        {"another score than its row's", {kRoundId, replay, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScorePanelWithRow(std::string(c.name).rfind("another", 0) == 0 ? score + 10 : score);
+        const std::string before = keptFiles();
+        runner->execute(std::string("click ") + std::to_string(kFirstRowX) + " " + std::to_string(kFirstRowY));
+        server.replays.push_back(c.fetched);
+        runner->execute("wait 100");
+        EXPECT_FALSE(runner->window().replaying());
+        EXPECT_EQ(runner->window().sharedScoreNews(), "Kolo ze serveru nelze přehrát");
+        if (&c == &cases[0])
+            runner->execute("screenshot " + (home / "watch-refused.png").string()); // to look at
+        EXPECT_NE(log.str().find("log score server: round not watched"), std::string::npos);
+        EXPECT_EQ(log.str().find("error "), std::string::npos) << log.str();
+        EXPECT_EQ(keptFiles(), before);
+        runner->execute("click 180 265"); // the panel closes
+        runner->execute("click 180 180"); // and a round starts as ever
+        runner->execute("wait 500");
+        EXPECT_TRUE(runner->window().roundRunning());
+        runner->execute("move 560 458");
+        runner->execute("click 562 460");
+        ASSERT_EQ(runner->window().screenInFront(), ScreenId::menu);
+    }
+}
+
+// Only the round asked for last plays; one that comes back late is dropped.
+TEST_F(WatchRoundTest, AReplayOfAnotherRoundThanTheOneAskedForIsDropped)
+{
+    int32_t score = 0;
+    const std::string replay = playedReplay(score);
+    runner->window().watchSharedRound(kRoundId, score);
+    server.replays.push_back({"ffffffffffffffffffffffffffffffff", replay, ""});
+    runner->execute("wait 100");
+    EXPECT_FALSE(runner->window().replaying());
+    EXPECT_TRUE(runner->window().watchingSharedRound());
+}
+
+// The page's #round= link: the round plays, then its gifts are offered as a practice round,
+// dealt from its seed, that asks for no ticket and is never sent.
+TEST_F(WatchRoundTest, ALinksRoundPlaysThenItsGiftsArePracticeThatIsNotSent)
+{
+    int32_t score = 0;
+    const std::string replay = playedReplay(score);
+    runner->window().watchSharedRound(kRoundId, std::nullopt, true);
+    server.replays.push_back({kRoundId, replay, ""});
+    runner->execute("wait 100");
+    ASSERT_TRUE(runner->window().replaying());
+    for (int i = 0; i < 2000 && runner->window().replaying(); ++i)
+        runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "START: tytéž dárky jako trénink (neodesílá se)");
+    const int asked = server.ticketsAsked;
+    server.tickets.push_back({"unused", 1});
+    playShortRound();
+    EXPECT_EQ(server.ticketsAsked, asked);
+    ASSERT_TRUE(runner->window().lastRound());
+    EXPECT_EQ(runner->window().lastRound()->seed, 4242u);
+    runner->execute("key return");
+    EXPECT_EQ(server.sent.size(), 1u) << "the practice round was sent";
+    // The round after it is ranked again.
+    playShortRound();
+    EXPECT_EQ(server.ticketsAsked, asked + 1);
+}
+
+TEST_F(WatchRoundTest, AnAcceptedRoundIsSharedWithItsMarksAndItsWatchLink)
+{
+    runner->window().setShareBase("http://127.0.0.1:8080");
+    int32_t score = 0;
+    playedReplay(score);
+    const Replay sent = readReplay(server.sent[0].replayFile);
+    server.reports.push_back({SharedScoreNews::accepted, score, 4, kRoundId, sent.lives, ""});
+    runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "Skóre odesláno: 4. místo · S = sdílet");
+    ASSERT_TRUE(runner->window().canShare());
+    runner->execute("key s");
+    const std::string shared = log.str().substr(log.str().find("share "));
+    EXPECT_EQ(shared.find("share Kobrlin! "), 0u) << shared;
+    EXPECT_NE(shared.find("skóre " + decimal(score) + " · životy " + std::to_string(sent.lives)), std::string::npos)
+        << shared;
+    EXPECT_NE(shared.find("\U0001F7E9"), std::string::npos) << "no kick marks: " << shared;
+    EXPECT_NE(shared.find("| http://127.0.0.1:8080/#round=" + std::string(kRoundId) + "\n"), std::string::npos)
+        << shared;
+    EXPECT_EQ(runner->window().sharedScoreNews(), "Odkaz na kolo zkopírován");
+    // The next round takes the share away.
+    runner->execute("click 180 180");
+    EXPECT_FALSE(runner->window().canShare());
+}
+
+TEST_F(WatchRoundTest, NothingToShareWithoutTheServersIdOrALinkBase)
+{
+    int32_t score = 0;
+    playedReplay(score);
+    server.reports.push_back({SharedScoreNews::accepted, score, 4, "", -1, ""});
+    runner->execute("wait 100");
+    EXPECT_EQ(runner->window().sharedScoreNews(), "Skóre odesláno: 4. místo");
+    EXPECT_FALSE(runner->window().canShare());
+    runner->execute("key s");
+    EXPECT_EQ(log.str().find("share "), std::string::npos);
 }
 
 } // namespace

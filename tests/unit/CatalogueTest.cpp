@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -319,6 +320,39 @@ TEST_F(CatalogueTest, EveryWindowPictureHasItsSizeFormatAndSeeThroughColour)
     }
     EXPECT_EQ(cat().pictures().size(), withPicture);
     EXPECT_EQ(cat().picture("image1"), nullptr) << "control names are exact";
+}
+
+// What a page brings per language: that language's pictures only, every file the catalogue
+// reads once, the menu's before the round's, and the menu's enough for the menu screen.
+TEST_F(CatalogueTest, EachLanguagesFilesAreItsOwnOnceEachTheMenusFirst)
+{
+    for (size_t row = 0; row < i18n::kLanguages.size(); ++row) {
+        const i18n::Language language(row);
+        const std::string code(language.row().code);
+        SCOPED_TRACE(code);
+        const std::vector<CatalogueFile> files = catalogueFiles(language);
+        std::vector<std::string_view> seen;
+        bool roundSeen = false;
+        size_t menu = 0;
+        for (const CatalogueFile& f : files) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), f.file), 0) << f.file;
+            seen.push_back(f.file);
+            EXPECT_FALSE(f.stage == AssetStage::menu && roundSeen) << f.file << " comes after the round's";
+            roundSeen = roundSeen || f.stage == AssetStage::round;
+            menu += f.stage == AssetStage::menu ? 1 : 0;
+            EXPECT_FALSE(embeddedAsset(f.file).empty()) << f.file << " is built in here";
+            // A lettered file of another language never: only shared ones and this language's.
+            for (const i18n::LanguageRow& other : i18n::kLanguages)
+                if (other.code != code)
+                    EXPECT_EQ(f.file.find("/" + std::string(other.code) + "/"), std::string_view::npos) << f.file;
+        }
+        // The menu screen, its buttons and the window's small pictures, and the two blips.
+        EXPECT_EQ(menu, kMenuStagePictures.size() + 2);
+        for (const i18n::PictureTwin& twin : language.row().pictureTwins)
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), twin.file), 1) << twin.file;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string_view("sprites/namesti.bmp")), 1);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string_view("sounds/sex2-2.wav")), 1);
+    }
 }
 
 TEST_F(CatalogueTest, IconIsThirtyTwoSquareWithItsMask)

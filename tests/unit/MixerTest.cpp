@@ -324,6 +324,31 @@ TEST(MixerTest, AnEffectsTakesSoundInTurn)
     }
 }
 
+TEST(MixerTest, AnEffectThatCameLaterSoundsWithAllItsTakesConvertedForTheOpenDevice)
+{
+    Sound thank = constantSound("thank", {2, 22050, 16}, 2205, 1000);
+    const Sound take = constantSound("thank", {2, 22050, 16}, 2205, 2000);
+    thank.moreTakes.push_back({take.format, take.data});
+    Sound waiting{"thank", thank.format, {}};
+    Rig rig({waiting});
+    rig.mixer.playSound(0); // no samples yet: nothing to hear, nothing fails
+    EXPECT_EQ(rig.advance(0.2), 0);
+
+    rig.mixer.soundsArrived({thank});
+    ASSERT_EQ(rig.mixer.takeCount(0), 2u);
+    EXPECT_EQ(rig.mixer.converted(0, 0).size(), 2205u * 2 * 2); // 22050 Hz stereo on the 44100 Hz device
+    std::vector<int16_t> out(kPeriod * 2);
+    for (int16_t expected : {1000, 2000}) {
+        rig.mixer.playSound(0);
+        rig.output.pull(out.data(), kPeriod);
+        EXPECT_EQ(out[0], expected);
+        rig.advance(0.2);
+    }
+    // An effect that had its samples keeps them.
+    rig.mixer.soundsArrived({constantSound("thank", {2, 22050, 16}, 2205, 3000)});
+    EXPECT_EQ(rig.mixer.converted(0, 0)[0], 1000);
+}
+
 TEST(MixerTest, ThePlayersVolumesScaleTheMusicAndTheEffectsAndOffSilencesThem)
 {
     struct Case {

@@ -1,6 +1,7 @@
 // The score server's answers read strictly: what is of its form is taken whole, anything else
 // is none; and the round's request body.
 #include "app/ScoresAnswers.h"
+#include "game/Replay.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,43 @@ TEST(ScoresAnswers, TheRoundsBodyEscapesTheNameAndEncodesTheReplay)
     EXPECT_EQ(base64("fo"), "Zm8=");
     EXPECT_EQ(base64("foo"), "Zm9v");
     EXPECT_EQ(base64("\xff\xfe"), "//4=");
+}
+
+// Every accepted round has an id: the key its replay is fetched by, and so part of a request path.
+TEST(ScoresAnswers, ARoundsIdIsThirtyTwoLowercaseHexDigitsWhereverItComes)
+{
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    const std::optional<std::vector<SharedTableEntry>> table =
+        tableOf(R"([{"id":")" + id + R"(","rank":1,"name":"Eva","score":300,"date":"d"}])");
+    ASSERT_TRUE(table);
+    EXPECT_EQ((*table)[0].id, id);
+    const std::optional<SharedScoreReport> accepted =
+        acceptedRoundOf(R"({"id":")" + id + R"(","score":300,"lives":2,"rank":4,"season":2027})");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->id, id);
+    EXPECT_EQ(accepted->lives, 2);
+    for (const std::string& bad :
+         std::vector<std::string>{"0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef", "../../../../etc/passwd",
+                                  id + "0", "0123456789abcdef0123456789abcdeg"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(tableOf(R"([{"id":")" + bad + R"(","rank":1,"name":"Eva","score":300,"date":"d"}])"));
+        EXPECT_FALSE(acceptedRoundOf(R"({"id":")" + bad + R"(","score":300,"rank":4})"));
+        EXPECT_FALSE(isRoundId(bad));
+    }
+    EXPECT_FALSE(tableOf(R"([{"id":7,"rank":1,"name":"Eva","score":300,"date":"d"}])"));
+    EXPECT_FALSE(acceptedRoundOf(R"({"id":")" + id + R"(","score":300,"lives":4,"rank":4})"));
+    EXPECT_EQ(replayPath(id), "/api/v1/rounds/" + id + "/replay");
+}
+
+TEST(ScoresAnswers, AFetchedReplayIsItsBytesOrWhyNone)
+{
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(fetchedReplayOf(id, 200, "kobrlin-replay 1\n", false).bytes, "kobrlin-replay 1\n");
+    EXPECT_EQ(fetchedReplayOf(id, 200, "", true).reason, "a replay too large");
+    EXPECT_EQ(fetchedReplayOf(id, 200, std::string(kMaxReplayBytes + 1, 'k'), false).reason, "a replay too large");
+    EXPECT_EQ(fetchedReplayOf(id, 404, "{}", false).reason, "status 404");
+    EXPECT_EQ(fetchedReplayOf(id, 0, "", false).reason, "no answer");
+    EXPECT_FALSE(fetchedReplayOf(id, 500, "kobrlin-replay 1\n", false).bytes);
 }
 
 } // namespace

@@ -53,5 +53,22 @@ TEST(SharedTableCard, AnEmptyTableSaysSo)
     EXPECT_NE(card.pixels, one.pixels);
 }
 
+// A click finds the row it lands on, in the two columns of five; each row's place holds its point.
+TEST(SharedTableCard, AClickFindsTheRowItLandsOn)
+{
+    const ScreenRect card = kSharedTableRect;
+    EXPECT_EQ(sharedRowAt(card.x + 10, card.y + 24 + 1, 10), 0u);
+    EXPECT_EQ(sharedRowAt(card.x + 10, card.y + 24 + 4 * 12 + 11, 10), 4u);
+    EXPECT_EQ(sharedRowAt(card.x + 6 + 158 + 2, card.y + 24 + 12 + 3, 10), 6u);
+    EXPECT_EQ(sharedRowAt(card.x + 10, card.y + 10, 10), std::nullopt);         // the caption
+    EXPECT_EQ(sharedRowAt(card.x + 10, card.y + 24 + 3 * 12, 3), std::nullopt); // no fourth row
+    EXPECT_EQ(sharedRowAt(card.x - 1, card.y + 30, 10), std::nullopt);
+    for (size_t row = 0; row < 10; ++row) {
+        const ScreenRect r = sharedRowRect(row);
+        EXPECT_EQ(sharedRowAt(r.x + r.w / 2, r.y + r.h / 2, 10), row);
+        EXPECT_TRUE(card.contains(r.x, r.y) && card.contains(r.x + r.w - 1, r.y + r.h - 1)) << row;
+    }
+}
+
 } // namespace
 } // namespace kobrlin::ui

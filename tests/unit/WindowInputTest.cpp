@@ -35,12 +35,14 @@ protected:
     void screenKey(int virtualKey) override { screenKeys.push_back(virtualKey); }
     bool dialogOnTop() const override { return false; }
     bool covered(int, int) const override { return false; }
+    bool clickTaken(int, int) override { return false; }
     // ReplayStage
     void togglePanel(MenuPanel panel) override { panels.toggle(panel); }
     void closePanel(MenuPanel panel) override { panels.close(panel); }
     void pauseShown(bool) override {}
     void pauseLeft() override {}
     void deliver(const ReplayInput& recorded) override { input.replayed(recorded); }
+    void replayEnded() override {}
 
     // A point of the window that hits `control`.
     std::pair<int, int> pointOn(ControlId control) const

@@ -5,8 +5,9 @@
 //   Slow 4G (1.6 Mbit/s, 150 ms), Fast 3G (1.44 Mbit/s, 562 ms), 9 Mbit/s (100 ms);
 //   a first visit (a fresh profile), a repeat visit (the same browser) and an offline reload;
 //   the time to a menu that takes a tap (the bare page: its picture on the canvas), the time the
-//   round's sounds are in (today they come with the code) and the music's, the bytes on the wire
-//   before the menu and after it, file by file.
+//   round is playable with its sounds (the round's pack in) and the music's, the bytes on the wire
+//   before the menu and after it, file by file and stage by stage (the code and the menu's pictures,
+//   the round's files, the music).
 //
 //   node tests/web/load-bench.js DIST BARE-DIST WORKDIR [EARLIER-DIST]
 // EARLIER-DIST: another build of the page, measured beside them (before and after a change).
@@ -72,8 +73,10 @@ async function visit(page, url, ready, how) {
         shown = null; // an offline page that never came
     }
     await sleep(how === "first" ? 15000 : 1500); // what travels after the menu (the music)
+    // When the page had each stage in (its own clock: ms after the navigation started).
+    const stages = await page.evaluate("JSON.stringify(window.kobrlinStages || {})").then(JSON.parse).catch(() => ({}));
     page.visit = null;
-    return { shown, files: v.files };
+    return { shown, round: stages.round ?? null, files: v.files };
 }
 
 function median(values) {
@@ -124,7 +127,8 @@ async function main() {
             const music = [...g.files].find(([u]) => /music\.ogg(\.gz)?$/.test(u));
             const bareBytes = [...results.bare[0].first.files.values()].reduce((a, f) => a + f.bytes, 0);
             const visits = (kind) => ["first", "repeat", "offline"].map((v) => of(kind, v));
-            rows.push({ profile: profile.name, game: visits("game"), bare: visits("bare"), bytesBefore, bareBytes,
+            const rounds = ["first", "repeat", "offline"].map((v) => median(results.game.map((r) => r[v].round)));
+            rows.push({ profile: profile.name, game: visits("game"), bare: visits("bare"), bytesBefore, bareBytes, rounds,
                         music: music ? music[1].at : null, earlier: earlier ? visits("earlier") : null });
             if (!perFile) {
                 perFile = { game: g, bare: results.bare[0].first };
@@ -140,6 +144,11 @@ async function main() {
                         `${s(r.bare[0])} / ${s(r.bare[1])} / ${s(r.bare[2])}        | ${ratio.padStart(10)} | ` +
                         `${kb(r.bytesBefore)}       | ${kb(r.bareBytes)} | ${s(r.music)}`);
         }
+        console.log("profile    | round playable with its sounds: first / repeat / offline | first/bare (target 2)");
+        for (const r of rows) {
+            const ratio = r.rounds[0] !== null && r.bare[0] ? (r.rounds[0] / r.bare[0]).toFixed(2) : "—";
+            console.log(`${r.profile.padEnd(10)} | ${s(r.rounds[0])} / ${s(r.rounds[1])} / ${s(r.rounds[2])}                  | ${ratio.padStart(10)}`);
+        }
         if (earlier) {
             console.log("the earlier build of the page: first / repeat / offline");
             for (const r of rows) console.log(`${r.profile.padEnd(10)} | ${r.earlier.map(s).join(" / ")}`);
@@ -154,6 +163,14 @@ async function main() {
             const total = (pick) => [...v.files.values()].filter(pick).reduce((a, f) => a + f.bytes, 0);
             console.log(`  ${kb(total((f) => v.shown !== null && f.at <= v.shown + 1))}  before the menu, ` +
                         `${kb(total((f) => v.shown === null || f.at > v.shown + 1))} after it`);
+            // By stage, as the page brings them: the menu's (the code, the fonts, the menu's pictures),
+            // the round's pack, the music; what else the page asks for (icons, the worker) apart.
+            const stageOf = (u) => /\/round-[a-z]+\.pack/.test(u) ? "round" : /\/music\.ogg/.test(u) ? "music"
+                : /\/(index\.html)?$|\/kobrlin\.|\/menu-[a-z]+\.pack|\/index\.(js|wasm|data)$/.test(new URL(u).pathname) ? "menu" : "other";
+            const byStage = {};
+            for (const [u, f] of v.files) byStage[stageOf(u)] = (byStage[stageOf(u)] || 0) + f.bytes;
+            console.log("  by stage: " + ["menu", "round", "music", "other"].filter((k) => byStage[k])
+                .map((k) => `${k} ${kb(byStage[k]).trim()} (${(byStage[k] / 1000).toFixed(0)} kB)`).join(", "));
         }
     } finally {
         game.close();

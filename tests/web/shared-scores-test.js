@@ -2,8 +2,11 @@
 // finds its host is a score server (GET api/v1/info) and takes part by itself. A short round
 // (START, no turn, three misses) is dealt from a token, goes at OK, and is on the server's table
 // with the score the page showed; the menu says where it stands and the high-score panel shows
-// the shared top ten beside the local one. The same page on a plain static
-// host stays off, asking nothing of it, its console clean.
+// the shared top ten beside the local one. The accepted round is shared: through navigator.share
+// where the page has it, else to the clipboard (both stubbed), its text and its watch link. The
+// link (.../#round=ID) opened in a new tab plays that round, then offers its gifts as practice,
+// which plays and is not sent. The same page on a plain static host stays off, asking nothing of
+// it, its console clean.
 //
 //   node tests/web/shared-scores-test.js DIST SCORES WORKDIR
 "use strict";
@@ -78,6 +81,27 @@ async function main() {
         const top = await getJson(port, "/api/v1/top?n=10");
         check(Array.isArray(top) && top.length === 1 && top[0].score === end.score,
               `the round is on the shared table with the score the page showed (${JSON.stringify(top)})`);
+
+        // S shares: a phone's share sheet where there is one, else the clipboard.
+        await waitForState(page, (s) => s.canShare === 1, 5000, "the share on offer");
+        await page.evaluate(`Object.defineProperty(navigator, "share", { configurable: true,
+            value: (d) => { window.kobrlinShared = d.text; return Promise.resolve(); } })`);
+        await page.key("s", "KeyS", 83, "s");
+        await sleep(300);
+        const sheet = await page.evaluate("window.kobrlinShared || ''");
+        const link = `http://127.0.0.1:${port}/#round=${top[0].id}`;
+        check(sheet.startsWith("Kobrlin! ") && sheet.includes(`skóre ${end.score} · životy `) && sheet.endsWith("\n" + link),
+              `S hands the round's text and its watch link to navigator.share (${JSON.stringify(sheet)})`);
+        check(!/\d{2,}\s*(b|pt)/.test(sheet.split("\n").slice(2, 5).join("")),
+              "the marks tell nothing of the gifts, only the kicks to each house");
+        await page.evaluate(`delete navigator.share; Object.defineProperty(navigator, "clipboard", { configurable: true,
+            value: { writeText: (t) => { window.kobrlinCopied = t; return Promise.resolve(); } } })`);
+        await page.key("s", "KeyS", 83, "s");
+        await sleep(300);
+        const copied = await page.evaluate("window.kobrlinCopied || ''");
+        check(copied === sheet, "without navigator.share the same text goes to the clipboard");
+        const shareShot = await page.send("Page.captureScreenshot", { format: "png" });
+        fs.writeFileSync(path.join(work, "menu-shared.png"), Buffer.from(shareShot.data, "base64"));
         const kept = await page.evaluate("Module.kobrlinScores.table");
         check(kept.split("\t")[1] === String(end.score), `and the page holds the shared table as it now stands (${kept})`);
         // SCORE: the shared top ten beside the local one, the round's row in it.
@@ -94,6 +118,47 @@ async function main() {
         const shot = await page.send("Page.captureScreenshot", { format: "png" });
         fs.writeFileSync(path.join(work, "menu-news.png"), Buffer.from(shot.data, "base64"));
         await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+
+        // The link in a new tab: the round plays, verified, to the score the server stored;
+        // then its gifts are offered as practice, which plays and is not sent.
+        const watcher = await browser.newPage();
+        for (const domain of ["Page", "Runtime"]) await watcher.send(`${domain}.enable`);
+        await watcher.send("Emulation.setUserAgentOverride", { userAgent, acceptLanguage: "cs-CZ,cs" });
+        await watcher.navigate(link);
+        await waitForState(watcher, (s) => s.running === 1, 30000, "the game to start");
+        const watched = await waitForState(watcher, (s) => s.watching === 1, 20000, "the linked round to play")
+            .catch(() => null);
+        check(watched !== null, "the page opened at #round=ID plays that round");
+        const watchShot = await watcher.send("Page.captureScreenshot", { format: "png" });
+        fs.writeFileSync(path.join(work, "link-watching.png"), Buffer.from(watchShot.data, "base64"));
+        let last = watched;
+        for (let i = 0; i < 600 && last && last.watching === 1; i++) {
+            await sleep(200);
+            const now = await state(watcher);
+            if (now.watching !== 1) break;
+            last = now;
+        }
+        check(last && last.score === end.score, `the linked round ends with the server's score (${last && last.score})`);
+        const offered = await waitForState(watcher, (s) => s.watching === 0 && s.practice === 1, 10000,
+                                           "the practice offer").catch(() => null);
+        check(offered !== null, "after it, its gifts are offered as practice");
+        const offerShot = await watcher.send("Page.captureScreenshot", { format: "png" });
+        fs.writeFileSync(path.join(work, "link-practice.png"), Buffer.from(offerShot.data, "base64"));
+        await watcher.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "click to play")
+            .catch(() => {});
+        const w = await origin(watcher);
+        await watcher.click(w.x + 320 * w.s, w.y + 240 * w.s);
+        await sleep(500);
+        const roundsBefore = (fs.readFileSync(path.join(work, "scores.log"), "utf8").match(/POST \/api\/v1\/rounds/g) || []).length;
+        await press(watcher, 180, 180); // START
+        const practised = await waitForState(watcher, (s) => s.gameover === 1, 60000, "the practice round's end");
+        await watcher.key("Enter", "Enter", 13, "\r");
+        await sleep(1500);
+        const roundsAfter = (fs.readFileSync(path.join(work, "scores.log"), "utf8").match(/POST \/api\/v1\/rounds/g) || []).length;
+        const stillOne = await getJson(port, "/api/v1/top?n=10");
+        check(practised.practice === 0 && roundsAfter === roundsBefore && stillOne.length === 1,
+              `the practice round played and was not sent (${roundsBefore} -> ${roundsAfter} rounds sent)`);
+        await watcher.send("Target.closeTarget", { targetId: watcher.targetId }).catch(() => {});
 
         const plain = await serve(dist);
         try {

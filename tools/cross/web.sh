@@ -37,13 +37,15 @@ export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # The window's sans-serif face: the desktop takes DejaVu from the system, the page brings its own,
 # cut down to the characters of Windows-1250, which is all the window can show in the browser: the
 # texts, the name box and the high-score file the game itself wrote (a sixteenth of the bytes).
-# The kept glyphs, hinting and kerning are the desktop's.
+# The kept glyphs, hinting and kerning are the desktop's. The game's lettering face (data/thorazin.ttf)
+# the same way: it comes before the menu, and a third of it is all the window can show.
 mkdir -p "$build/fonts"
 cp1250=$(/usr/bin/python3 -c "print(','.join('U+%04X' % ord(c) for c in bytes(range(32, 256)).decode('cp1250', 'ignore')))")
-for f in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
-    if [ ! -f "$build/fonts/$f" ] || [ "/usr/share/fonts/truetype/dejavu/$f" -nt "$build/fonts/$f" ] ||
+for source in /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf data/thorazin.ttf; do
+    f=$(basename "$source")
+    if [ ! -f "$build/fonts/$f" ] || [ "$source" -nt "$build/fonts/$f" ] ||
         [ "$0" -nt "$build/fonts/$f" ]; then
-        /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f" --output-file="$build/fonts/$f.new" \
+        /usr/bin/python3 -m fontTools.subset "$source" --output-file="$build/fonts/$f.new" \
             --unicodes="$cp1250,U+FFFD" --legacy-kern --notdef-outline --name-IDs='*' --name-languages='*'
         mv "$build/fonts/$f.new" "$build/fonts/$f"
     fi
@@ -57,7 +59,7 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DKOBRLIN_
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPKG_CONFIG_ARGN=--static \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
     -DKOBRLIN_WEB_FONT_DIR="$build/fonts" ${KOBRLIN_WEB_CMAKE_ARGS:-} >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS:-$(nproc)}"
+cmake --build "$build" --target kobrlin kobrlin-page-languages kobrlin-web-sounds -j"${KOBRLIN_JOBS:-$(nproc)}"
 # The page's languages and texts come from the game's own table and catalogues.
 {
     printf '  var languages = '
@@ -70,6 +72,10 @@ cmake --build "$build" --target kobrlin kobrlin-page-languages -j"${KOBRLIN_JOBS
 rm -rf "$dist.new"
 mkdir -p "$dist.new"
 cp "$build/kobrlin.js" "$build/kobrlin.wasm" "$build/kobrlin.data" "$dist.new/"
+# The sprites, the lettered pictures and the round's effects travel beside the program, a pack per
+# language and stage (menu-CODE.pack, round-CODE.pack): the page brings the game's language's only.
+node --no-experimental-fetch "$build/kobrlin-page-languages.js" --stages >"$build/stages.txt"
+/usr/bin/python3 tools/cross/web-packs.py "$build/stages.txt" assets "$build/web-sounds" "$dist.new"
 # emscripten names the data package with a random UUID (for a preload cache the game does not
 # use); one made from the package's bytes keeps two builds of one commit the same.
 uuid=$(sha256sum "$dist.new/kobrlin.data" | sed -E 's/^(.{8})(.{4})(.{4})(.{4})(.{12}).*/\1-\2-\3-\4-\5/')
@@ -78,7 +84,10 @@ grep -q "\"package_uuid\": *\"$uuid\"" "$dist.new/kobrlin.js" || { echo "web.sh:
 # The page fetches the game's files gzipped and inflates them itself, so that a host that
 # compresses nothing still sends under 3 MB; the plain files stay for browsers without
 # DecompressionStream.
-for f in kobrlin.js kobrlin.wasm kobrlin.data; do gzip -9 -n -c "$dist.new/$f" >"$dist.new/$f.gz"; done
+for f in kobrlin.js kobrlin.wasm kobrlin.data "$dist.new"/*.pack; do
+    f=$(basename "$f")
+    gzip -9 -n -c "$dist.new/$f" >"$dist.new/$f.gz"
+done
 cp assets/icon/kobrlin-64.png "$dist.new/favicon.png"
 # The music travels last, on its own, gzipped like the rest (5 % less).
 cp web/music.ogg "$dist.new/music.ogg"
@@ -90,6 +99,7 @@ sed -e "s/@KOBRLIN_VERSION@/$(tools/version.sh)/" \
     -e "s/@JS_BYTES@/$(stat -c %s "$build/kobrlin.js")/" -e "s/@JS_GZ_BYTES@/$(stat -c %s "$dist.new/kobrlin.js.gz")/" \
     -e "s/@MUSIC_BYTES@/$(stat -c %s web/music.ogg)/" -e "s/@MUSIC_GZ_BYTES@/$(stat -c %s "$dist.new/music.ogg.gz")/" \
     -e "/@LANGUAGES@/{r $build/page-languages.js" -e "d}" \
+    -e "s/@PACK_SIZES@/$(cd "$dist.new" && for p in *.pack; do printf '"%s": [%s, %s], ' "$p" "$(stat -c %s "$p")" "$(stat -c %s "$p.gz")"; done | sed 's/, $//')/" \
     web/index.html >"$dist.new/index.html"
 {
     cat data/CREDITS.md
@@ -123,7 +133,7 @@ cp web/manifest.webmanifest "$dist.new/"
 # gzipped or plain) in a cache named by the version and the hash of all of them: another build is
 # another cache, taken whole.
 offline="./ favicon.png manifest.webmanifest icon-192.png icon-512.png CREDITS.txt LICENSE.txt"
-build_id="$(tools/version.sh)-$(cd "$dist.new" && cat index.html ${offline#./ } kobrlin.js kobrlin.wasm kobrlin.data music.ogg |
+build_id="$(tools/version.sh)-$(cd "$dist.new" && cat index.html ${offline#./ } kobrlin.js kobrlin.wasm kobrlin.data music.ogg *.pack |
     sha256sum | cut -c1-16)"
 files=$(for f in $offline; do printf '"%s", ' "$f"; done)
 sed -e "s/@KOBRLIN_BUILD@/$build_id/" -e "s|@KOBRLIN_FILES@|${files%, }|" web/sw.js >"$dist.new/sw.js"

@@ -3,6 +3,10 @@
 // and the page's own texts in it, and which language the page takes when the browser names
 // none or none the game has (web/language.js reads it).
 // kobrlin-page-languages --choose LIST: the code the game itself takes from the browser's list.
+// kobrlin-page-languages --stages: the files the page brings beside the program, a line each:
+// "CODE menu|round FILE", the menu's first in each language (web.sh packs them).
+#include "assets/Catalogue.h"
+#include "base/Embedded.h"
 #include "i18n/Language.h"
 #include "i18n/Messages.h"
 
@@ -28,6 +32,7 @@ constexpr PageText kPageTexts[] = {
     {"again", N_("Hrát znovu")},
     {"failed", N_("Hru se nepodařilo načíst.")},
     {"loading", N_("Načítám…")},
+    {"waiting", N_("Nahrávám obrázky a zvuky hry…")},
     {"credits", N_("Autoři a licence")},
     {"fill", N_("vyplnit okno")},
     {"turnTitle", N_("Otočte telefon")},
@@ -89,6 +94,23 @@ std::string pageTable()
     return out + "\n  ]\n}\n";
 }
 
+// What the program does not hold itself comes in the stages the catalogue names.
+std::string stagedFiles()
+{
+    using namespace kobrlin;
+    std::string out;
+    for (size_t i = 0; i < i18n::kLanguages.size(); ++i) {
+        const i18n::Language language(i);
+        for (const CatalogueFile& f : catalogueFiles(language)) {
+            if (!embeddedAsset(f.file).empty())
+                continue;
+            out += std::string(i18n::languageCode(language)) + (f.stage == AssetStage::menu ? " menu " : " round ");
+            out += std::string(f.file) + '\n';
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,8 +121,12 @@ int main(int argc, char** argv)
                         std::string(kobrlin::i18n::languageCode(kobrlin::i18n::languageFromList(argv[2]))).c_str());
             return 0;
         }
+        if (argc == 2 && std::strcmp(argv[1], "--stages") == 0) {
+            std::fputs(stagedFiles().c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
         if (argc != 1) {
-            std::fputs("usage: kobrlin-page-languages [--choose LIST]\n", stderr);
+            std::fputs("usage: kobrlin-page-languages [--choose LIST | --stages]\n", stderr);
             return 2;
         }
         std::fputs(pageTable().c_str(), stdout);

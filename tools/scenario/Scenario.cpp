@@ -158,6 +158,19 @@ void Runner::openUrl(const std::string& url)
 {
     line() << "url " << url << '\n';
 }
+// A share is copied, as on the desktop; its lines joined by " | " so that the log keeps one a line.
+ShareResult Runner::shareText(const std::string& text)
+{
+    std::string joined;
+    for (const char c : text)
+        joined += c == '\n' ? std::string(" | ") : std::string(1, c);
+    line() << "share " << joined << '\n';
+    return ShareResult::copied;
+}
+void Runner::logLine(const std::string& text)
+{
+    line() << "log " << text << '\n';
+}
 void Runner::soundStarted(SoundId sound)
 {
     line() << "sound " << soundName(sound) << '\n';

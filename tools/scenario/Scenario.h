@@ -52,6 +52,8 @@ private:
     void presentPlayfield(const render::Surface& surface) override;
     void soundStarted(SoundId sound) override;
     void musicRequested(bool start) override;
+    ShareResult shareText(const std::string& text) override;
+    void logLine(const std::string& text) override;
 
     void command(const std::string& line, int lineNumber);
     // Lets virtual time pass to `target`, delivering timer ticks and frames in time order;
