@@ -43,10 +43,13 @@ void GameWindow::pollWatch(Micros now)
         return;
     }
     shared_.say({}, now);
-    // A round asked for from the menu plays only while the menu is still where the player is.
-    playReplay(*outcome->replay, ReplayPurpose::topTen);
-    if (replaying() && outcome->thenPractice)
-        practiceSeed_ = outcome->replay->seed;
+    // A round asked for from the menu plays only while the menu is still where the player is; one
+    // that came before the round's files plays once they are in, its practice offer with it.
+    whenFilesIn([this, replay = std::move(*outcome->replay), thenPractice = outcome->thenPractice] {
+        playReplay(replay, ReplayPurpose::topTen);
+        if (replaying() && thenPractice)
+            practiceSeed_ = replay.seed;
+    });
 }
 
 void GameWindow::replayEnded()
