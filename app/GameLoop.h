@@ -54,6 +54,7 @@ private:
     void musicSwitched(bool on) override { host_.musicSwitched(on); }
     void nameTyped(const std::string& name) override { host_.nameTyped(name); }
     void playerSettingsChanged(const PlayerSettings& settings) override { host_.playerSettingsChanged(settings); }
+    bool speak(i18n::Language language) override { return host_.speak(language); }
     void allowScreenSaver(bool allowed) override { host_.allowScreenSaver(allowed); }
     ShareResult shareText(const std::string& text) override { return host_.shareText(text); }
     void logLine(const std::string& line) override { host_.logLine(line); }

@@ -8,6 +8,7 @@
 #include "base/GameError.h"
 #include "base/VirtualKeys.h"
 #include "game/ReplayCheck.h"
+#include "i18n/Messages.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -374,8 +375,32 @@ void GameWindow::applyPlayerSettings()
 
 void GameWindow::playerSettingsChanged()
 {
-    applyPlayerSettings();
+    speakChosenLanguage();
+    applyPlayerSettings(); // paints both layers again, in the language now spoken
     services_.playerSettingsChanged(settingsPanel_.settings());
+}
+
+void GameWindow::speakChosenLanguage()
+{
+    const std::optional<i18n::Language> chosen = settingsPanel_.takeChosenLanguage();
+    if (!chosen || *chosen == i18n::language())
+        return;
+    const std::string wasDefault = i18n::tr(ui::kDefaultName);
+    bool spoken = false;
+    try {
+        spoken = services_.speak(*chosen);
+    } catch (const std::exception&) {
+        PlayerSettings kept = settingsPanel_.settings(); // the language that still speaks
+        kept.language = i18n::language();
+        settingsPanel_.set(kept);
+        throw;
+    }
+    if (!spoken)
+        return; // the platform starts again in it, once the choice is kept
+    controls_.speak(wasDefault);
+    if (nameBox_.text() == wasDefault)
+        nameBox_.takeControlText();
+    rounds_.archive().setDefaultName(i18n::tr(ui::kDefaultName));
 }
 
 void GameWindow::closeDialogToMenu()

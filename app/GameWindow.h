@@ -131,6 +131,8 @@ public:
     bool paused() const override { return engine_.paused(); }
     // The control the keys' highlight is on, -1 for none.
     int highlighted() const override { return keys_.highlighted().value_or(-1); }
+    // The settings card as it shows now, for a page that draws it again.
+    ui::SettingsView settingsView() const { return settingsPanel_.view(-1); }
     // The music switch as remembered from an earlier run; before the first activation.
     void setMusicSwitch(bool on) { music_.setRemembered(on); }
     bool musicSwitchOn() const { return music_.on(); }
@@ -276,6 +278,8 @@ private:
     SettingsPanel& settingsCard() override { return settingsPanel_; }
     void playerSettingsChanged() override;
     void applyPlayerSettings();
+    // The language chosen on the settings card, spoken at once where the platform can.
+    void speakChosenLanguage();
     // The help panel's two pages: the help text, or the keys card. A lit page button stays lit
     // as the other page's button under the pointer.
     void showHelpPage(bool keys) override { panels_.showHelpPage(keys); }

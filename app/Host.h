@@ -76,6 +76,7 @@ public:
     virtual void musicSwitched(bool /*on*/) {}
     virtual void nameTyped(const std::string& /*name*/) {}
     virtual void playerSettingsChanged(const PlayerSettings& /*settings*/) {}
+    virtual bool speak(i18n::Language /*language*/) { return false; }
     virtual void allowScreenSaver(bool /*allowed*/) {}
     virtual ShareResult shareText(const std::string& /*text*/) { return ShareResult::none; }
     virtual void logLine(const std::string& /*line*/) {}

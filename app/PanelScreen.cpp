@@ -7,9 +7,10 @@ namespace kobrlin {
 
 namespace {
 using ui::Action;
-constexpr Action kHelpActions[] = {Action::helpOk,      Action::keysPage,       Action::textPage,
-                                   Action::musicLess,   Action::musicMore,      Action::effectsLess,
-                                   Action::effectsMore, Action::chooseTurnLeft, Action::chooseTurnRight};
+constexpr Action kHelpActions[] = {Action::helpOk,       Action::keysPage,       Action::textPage,
+                                   Action::musicLess,    Action::musicMore,      Action::effectsLess,
+                                   Action::effectsMore,  Action::chooseTurnLeft, Action::chooseTurnRight,
+                                   Action::languageBack, Action::languageOn};
 constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2,  Action::playRound3,
                                      Action::playRound4,  Action::playRound5, Action::playRound6,  Action::playRound7,
                                      Action::playRound8,  Action::playRound9, Action::playRound10, Action::nextBoard};
@@ -58,7 +59,7 @@ void PanelScreen::act(ui::Action action)
         window_.playTopTenRound(*rank);
         return;
     }
-    if (action >= Action::musicLess && action <= Action::chooseTurnRight) {
+    if (action >= Action::musicLess && action <= Action::languageOn) {
         if (window_.settingsCard().act(action))
             window_.playerSettingsChanged();
     } else if (action == Action::secondLink)

@@ -2,7 +2,10 @@
 // What a player sets for themself: the music's and the effects' volume, off to full in steps
 // (full, the default, is the level the game was balanced at), and the keys that turn Santa (the
 // arrows by default). Turn keys are the arrows, a letter or a digit, never one of the game's own
-// keys (P, M and the rest) and never both the same. Pure; any thread.
+// keys (P, M and the rest) and never both the same. The language is a row of the language table,
+// or none: the system's, as at a first start. Pure; any thread.
+#include "i18n/Language.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@ struct PlayerSettings {
     int effectsVolume = kFullVolume;
     int turnLeftKey = 37;  // vk::left
     int turnRightKey = 39; // vk::right
+    std::optional<i18n::Language> language = {};
 
     bool operator==(const PlayerSettings&) const = default;
 };

@@ -39,6 +39,10 @@ public:
     virtual void musicSwitched(bool /*on*/) {}
     // The player changed their volumes or turn keys (to be remembered for the next run).
     virtual void playerSettingsChanged(const PlayerSettings& /*settings*/) {}
+    // The player chose another language: the platform switches the texts' catalogue and the
+    // pictures to it and says true, or false where it cannot at once (the page reloads in it,
+    // once the choice is kept). Throws GameError when the language's files are damaged.
+    virtual bool speak(i18n::Language /*language*/) { return false; }
     // A record was saved under this name (to be remembered: the top ten's name for later rounds).
     virtual void nameTyped(const std::string& /*name*/) {}
     // The screensaver is allowed on the menu and held off during a round.

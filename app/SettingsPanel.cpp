@@ -1,6 +1,7 @@
 #include "app/SettingsPanel.h"
 
 #include "base/VirtualKeys.h"
+#include "i18n/Messages.h"
 
 #include <algorithm>
 
@@ -25,6 +26,12 @@ bool SettingsPanel::act(Action action)
     case Action::effectsMore: return step(settings_.effectsVolume, 1);
     case Action::chooseTurnLeft: choosing_ = SettingsPlace::turnLeft; return false;
     case Action::chooseTurnRight: choosing_ = SettingsPlace::turnRight; return false;
+    case Action::languageBack:
+    case Action::languageOn:
+        // From the language spoken, which --lang may have made another than the one kept.
+        settings_.language = i18n::nextLanguage(i18n::language(), action == Action::languageOn ? 1 : -1);
+        chosenLanguage_ = settings_.language;
+        return *settings_.language != i18n::language();
     default: return false;
     }
 }
@@ -44,8 +51,11 @@ bool SettingsPanel::key(int virtualKey)
 ui::SettingsView SettingsPanel::view(int highlightedPlace) const
 {
     const int choosing = choosing_ ? static_cast<int>(*choosing_) : -1;
-    return {settings_.musicVolume,          settings_.effectsVolume, keyCap(settings_.turnLeftKey),
-            keyCap(settings_.turnRightKey), highlightedPlace,        choosing};
+    ui::SettingsView out{settings_.musicVolume, settings_.effectsVolume, keyCap(settings_.turnLeftKey),
+                         keyCap(settings_.turnRightKey), std::string(i18n::language().row().ownName)};
+    out.highlighted = highlightedPlace;
+    out.choosing = choosing;
+    return out;
 }
 
 std::string keyCap(int virtualKey)

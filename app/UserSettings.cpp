@@ -51,6 +51,8 @@ std::string formatSettings(const UserSettings& settings)
     if (player.turnLeftKey != defaults.turnLeftKey || player.turnRightKey != defaults.turnRightKey)
         out << "turn_left=" << turnKeyName(player.turnLeftKey) << '\n'
             << "turn_right=" << turnKeyName(player.turnRightKey) << '\n';
+    if (player.language)
+        out << "language=" << i18n::languageCode(*player.language) << '\n';
     // A name the file could not give back as it is (spaces at its ends, a line break) stays out.
     if (!settings.name.empty() && settings.name.size() <= UserSettings::kMaxNameBytes &&
         trim(settings.name) == settings.name && settings.name.find_first_of("\r\n") == std::string::npos)
@@ -109,6 +111,10 @@ std::optional<UserSettings> parseSettings(std::string_view text, std::string& pr
             if (!turn)
                 return bad("expected left, right, up, down, a letter or a digit");
             (key == "turn_left" ? out.player.turnLeftKey : out.player.turnRightKey) = *turn;
+        } else if (key == "language") {
+            // A language this game does not have (a newer game's, a typo) leaves the choice to
+            // the system rather than the whole file to the defaults.
+            out.player.language = i18n::parseLanguageCode(value);
         } else if (key == "name") {
             if (value.size() > UserSettings::kMaxNameBytes)
                 return bad("name too long");

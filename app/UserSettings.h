@@ -1,8 +1,8 @@
 #pragma once
 // What the game remembers between runs: the music switch, fullscreen, the window's scale, the
-// player's volumes and turn keys, and the last name typed for a record (the name the top ten gives rounds outside the
-// record), kept as a small "key=value" text file, and the score server the player chose (written by hand, kept as
-// written). Reading a damaged file gives the defaults and a warning for stderr; a save replaces the file as the
+// player's volumes, turn keys and language, and the last name typed for a record (the name the top ten gives rounds
+// outside the record), kept as a small "key=value" text file, and the score server the player chose (written by hand,
+// kept as written). Reading a damaged file gives the defaults and a warning for stderr; a save replaces the file as the
 // high-score record is replaced (saveReplacing), so a crash never leaves half a file. Nothing here ever stops the game.
 // Window thread only.
 #include "app/PlayerSettings.h"

@@ -43,8 +43,8 @@ void GameWindow::pollWatch(Micros now)
         return;
     }
     shared_.say({}, now);
-    // A round asked for from the menu plays only while the menu is still where the player is; one
-    // that came before the round's files plays once they are in, its practice offer with it.
+    // A round asked for from the menu plays only while the menu is still where the player is, and
+    // on the page not before its files are in: the practice offer waits with it.
     whenFilesIn([this, replay = std::move(*outcome->replay), thenPractice = outcome->thenPractice] {
         playReplay(replay, ReplayPurpose::topTen);
         if (replaying() && thenPractice)

@@ -58,6 +58,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kobrlin: %s\n", why->c_str());
         return 1;
     }
-    return kobrlin::platform::runGame(language.value_or(kobrlin::platform::systemLanguage()),
-                                      replay ? &*replay : nullptr);
+    return kobrlin::platform::runGame(language, replay ? &*replay : nullptr);
 }

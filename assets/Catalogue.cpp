@@ -66,6 +66,7 @@ Image decodeIcon()
 
 struct Catalogue::Impl {
     explicit Impl(i18n::Language l) : language(l) {}
+    void decodeAll();
     void decodeArrived();
     void decodeSprites();
     void decodeSounds();
@@ -245,17 +246,21 @@ void Catalogue::Impl::decodeArrived()
     decodePictures();
 }
 
+void Catalogue::Impl::decodeAll()
+{
+    sprites.resize(kSpriteTable.size());
+    spriteIn.assign(kSpriteTable.size(), false);
+    sounds.resize(kSoundTable.size());
+    soundIn.assign(kSoundTable.size(), false);
+    pictures.reserve(kPictureTable.size());
+    pictureIn.assign(kPictureTable.size(), false);
+    decodeArrived();
+}
+
 Catalogue::Catalogue(i18n::Language language) : impl_(std::make_unique<Impl>(language))
 {
-    Impl& d = *impl_;
-    d.sprites.resize(kSpriteTable.size());
-    d.spriteIn.assign(kSpriteTable.size(), false);
-    d.sounds.resize(kSoundTable.size());
-    d.soundIn.assign(kSoundTable.size(), false);
-    d.pictures.reserve(kPictureTable.size());
-    d.pictureIn.assign(kPictureTable.size(), false);
-    d.decodeArrived();
-    d.icon = decodeIcon();
+    impl_->decodeAll();
+    impl_->icon = decodeIcon();
 }
 
 bool Catalogue::complete() const
@@ -298,6 +303,22 @@ std::vector<CatalogueFile> catalogueFiles(i18n::Language language)
 }
 
 Catalogue::~Catalogue() = default;
+
+void Catalogue::speak(i18n::Language language)
+{
+    // Every file decoded before anything changes; then the images move over in place, so that
+    // whoever holds a sprite or a picture sees the new language in it.
+    Impl fresh(language);
+    fresh.decodeAll();
+    Impl& d = *impl_;
+    for (size_t i = 0; i < fresh.sprites.size(); ++i)
+        if (fresh.spriteIn[i])
+            d.sprites[i].image = std::move(fresh.sprites[i].image);
+    for (Picture& picture : fresh.pictures)
+        if (auto at = d.pictureIndex.find(picture.control); at != d.pictureIndex.end())
+            d.pictures[at->second].image = std::move(picture.image);
+    d.language = language;
+}
 
 const Sprite& Catalogue::sprite(SpriteId id) const
 {

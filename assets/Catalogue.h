@@ -2,8 +2,8 @@
 // The embedded catalogue: every sprite, sound effect and window picture, built into the
 // program and decoded once at start-up. Where some files come after start-up (the browser), the
 // ones not there yet stand in as nothing (a sprite of its size that shows nothing, an effect
-// without samples, no picture) until takeArrived() decodes them. Window thread only; sprites and
-// pictures handed out stay where they are.
+// without samples, no picture) until takeArrived() decodes them; speak() puts another language's
+// twins in place. Window thread only; sprites and pictures handed out stay where they are.
 #include "assets/CatalogueTables.h"
 #include "assets/Image.h"
 #include "i18n/Language.h"
@@ -63,6 +63,9 @@ public:
     // Czech ones. Throws GameError if an embedded file is damaged.
     explicit Catalogue(i18n::Language language = i18n::Language::cs);
     ~Catalogue() override;
+    // The lettered pictures and sprites in `language` from now on, each in place (the same
+    // objects, the same sizes); throws GameError, and nothing changes, when a twin is damaged.
+    void speak(i18n::Language language);
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 

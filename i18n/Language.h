@@ -55,6 +55,23 @@ Language languageFromList(std::string_view list);
 // empty decides, read through `variable` (nullptr for an unset one).
 Language languageFromEnvironment(const std::function<const char*(const char*)>& variable);
 
+// The language a run starts in: `--lang` for that run, else the one the player chose in the game
+// (settings.ini's language=), else the system's.
+constexpr Language startLanguage(std::optional<Language> asked, std::optional<Language> chosen, Language system)
+{
+    return asked ? *asked : chosen ? *chosen : system;
+}
+
+// The row after (or, with `by` -1, before) `language`, round the table.
+constexpr Language nextLanguage(Language language, int by = 1)
+{
+    const int count = static_cast<int>(kLanguages.size());
+    for (int i = 0; i < count; ++i)
+        if (Language(static_cast<size_t>(i)) == language)
+            return Language(static_cast<size_t>(((i + by) % count + count) % count));
+    return language;
+}
+
 // Windows' primary language id of the user's UI language: its row, English for any other.
 Language languageFromWindowsId(uint16_t primaryLanguage);
 

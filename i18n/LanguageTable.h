@@ -20,6 +20,7 @@ struct PictureTwin {
 
 struct LanguageRow {
     std::string_view code;      // as --lang takes it, po/<code>.po, the page's lang attribute
+    std::string_view ownName;   // the language's name in itself, as the settings card offers it
     std::string_view catalogue; // embedded message catalogue; empty: the texts as the code writes them
     std::span<const PictureTwin> spriteTwins;
     std::span<const PictureTwin> pictureTwins;
@@ -218,11 +219,11 @@ inline constexpr std::array<PictureTwin, 37> kGermanPictures{{
 
 inline constexpr std::array kLanguages{
     // Czech is the game's own: its texts are the code's and its pictures the catalogue's.
-    LanguageRow{"cs", "", {}, {}, "cs", 0x05},
-    LanguageRow{"en", "messages/en.mo", kEnglishSprites, kEnglishPictures, "en", 0x09},
-    LanguageRow{"sk", "messages/sk.mo", kSlovakSprites, kSlovakPictures, "sk", 0x1B},
-    LanguageRow{"pl", "messages/pl.mo", kPolishSprites, kPolishPictures, "pl", 0x15},
-    LanguageRow{"de", "messages/de.mo", kGermanSprites, kGermanPictures, "de", 0x07},
+    LanguageRow{"cs", "Čeština", "", {}, {}, "cs", 0x05},
+    LanguageRow{"en", "English", "messages/en.mo", kEnglishSprites, kEnglishPictures, "en", 0x09},
+    LanguageRow{"sk", "Slovenčina", "messages/sk.mo", kSlovakSprites, kSlovakPictures, "sk", 0x1B},
+    LanguageRow{"pl", "Polski", "messages/pl.mo", kPolishSprites, kPolishPictures, "pl", 0x15},
+    LanguageRow{"de", "Deutsch", "messages/de.mo", kGermanSprites, kGermanPictures, "de", 0x07},
 };
 // clang-format on
 

@@ -271,10 +271,10 @@ void DesktopHost::present(const uint32_t* frame, const std::vector<ui::ScreenRec
 
 } // namespace
 
-int runGame(i18n::Language language, const Replay* replay)
+int runGame(std::optional<i18n::Language> asked, const Replay* replay)
 {
     DesktopHost host;
-    if (!host.start(language))
+    if (!host.start(asked))
         return host.exitCode();
     if (replay)
         host.loop().window().playReplay(*replay, ReplayPurpose::viewer);

@@ -4,11 +4,14 @@
 #include "game/Replay.h"
 #include "i18n/Language.h"
 
+#include <optional>
+
 namespace kobrlin::platform {
 
-// Runs the game in `language` until its window closes; returns the process exit code. In the
+// Runs the game until its window closes, in the language `asked` (--lang), else the player's
+// chosen one, else the system's (i18n::startLanguage); returns the process exit code. In the
 // browser it returns at once and the page's frames run the game. A replay given plays first,
 // from the menu, as the player's own viewing.
-int runGame(i18n::Language language, const Replay* replay = nullptr);
+int runGame(std::optional<i18n::Language> asked, const Replay* replay = nullptr);
 
 } // namespace kobrlin::platform

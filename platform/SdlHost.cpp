@@ -8,6 +8,7 @@
 #include "platform/SdlEvents.h"
 #include "platform/Seed.h"
 #include "platform/SettingsPlace.h"
+#include "platform/SystemLanguage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,8 +84,19 @@ void SdlHost::remember()
     settings_->update(settings);
 }
 
-bool SdlHost::start(i18n::Language language)
+bool SdlHost::speak(i18n::Language language)
 {
+    catalogue_->speak(language); // first: a damaged twin leaves the game as it was
+    i18n::setLanguage(language);
+    return true;
+}
+
+bool SdlHost::start(std::optional<i18n::Language> asked)
+{
+    settingsStore_ = openSettingsStore();
+    settings_ = std::make_unique<RememberedSettings>(settingsStore_.get());
+    const UserSettings remembered = settings_->current();
+    const i18n::Language language = i18n::startLanguage(asked, remembered.player.language, systemLanguage());
     try {
         i18n::setLanguage(language);
     } catch (const std::exception& e) {
@@ -113,9 +125,6 @@ bool SdlHost::start(i18n::Language language)
                                                   musicDecoding());
     text_ = std::make_unique<SdlText>();
 
-    settingsStore_ = openSettingsStore();
-    settings_ = std::make_unique<RememberedSettings>(settingsStore_.get());
-    const UserSettings remembered = settings_->current();
     // A remembered scale the desktop has no room for any more gives way to the largest that fits.
     scale_ = remembered.scale > 0 ? std::min(remembered.scale, largestScale()) : largestScale();
     fullscreen_ = remembered.fullscreen;

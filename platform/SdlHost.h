@@ -25,9 +25,10 @@ class SdlHost : public Host {
 public:
     ~SdlHost() override;
 
-    // Starts SDL and the game in `language` and shows the menu; false when the game cannot run,
+    // Starts SDL and the game in its start-up language (i18n::startLanguage over `asked`, the
+    // remembered choice and the system's) and shows the menu; false when the game cannot run,
     // with the process exit code in exitCode().
-    bool start(i18n::Language language);
+    bool start(std::optional<i18n::Language> asked);
     // Closes the window object, the sound and SDL.
     void shutdown();
     int exitCode() const { return exitCode_; }
@@ -42,6 +43,8 @@ public:
     void musicSwitched(bool /*on*/) override { remember(); }
     void nameTyped(const std::string& /*name*/) override { remember(); }
     void playerSettingsChanged(const PlayerSettings& /*settings*/) override { remember(); }
+    // The desktop speaks the chosen language at once: the texts' catalogue and the pictures' twins.
+    bool speak(i18n::Language language) override;
     void allowScreenSaver(bool allowed) override { allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver(); }
     // The desktop has no share sheet: the clipboard.
     ShareResult shareText(const std::string& text) override

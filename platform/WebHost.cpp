@@ -20,12 +20,14 @@
 #include "platform/WebPage.h"
 #include "ui/Buttons.h"
 #include "ui/EditBox.h"
+#include "ui/SettingsCard.h"
 #include "ui/SharedTableCard.h"
 
 #include <emscripten.h>
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kobrlin::platform {
@@ -145,6 +147,20 @@ public:
     // the scenario runner.
     const std::string& inputLog() const { return inputLog_; }
 
+    // The page holds one language's pictures: another is spoken after a reload, once the choice
+    // is kept (the settings are written just after this, by playerSettingsChanged).
+    bool speak(i18n::Language language) override
+    {
+        startAgainIn_ = std::string(i18n::languageCode(language));
+        return false;
+    }
+    void playerSettingsChanged(const PlayerSettings& settings) override
+    {
+        SdlHost::playerSettingsChanged(settings);
+        if (!startAgainIn_.empty())
+            web::startAgainIn(std::exchange(startAgainIn_, {}));
+    }
+
     // The high score shown in the menu is the one saved last time. stored: whether the
     // browser's storage could be read.
     void restoreFiles(bool stored)
@@ -211,6 +227,7 @@ private:
     std::deque<HostEvent> pageEvents_;
     std::string inputLog_;
     bool textInputOn_ = false;
+    std::string startAgainIn_; // the language the page loads again in, once the settings are kept
     bool menuShown_ = false;
 
     uint64_t keptAfter_ = 0; // savesMade() when the files were last looked at
@@ -419,6 +436,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_top_ten()
     return lines.c_str();
 }
 
+// The settings card as texts while it is shown, for the page's own larger form: the caption
+// and the hint, tab-separated, then a line per item: its row, first column and columns, its label,
+// its level (-1: none), its value, and each place's layout name and face, all tab-separated.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_settings()
+{
+    static std::string lines;
+    lines.clear();
+    if (!gHost || !gHost->started() || !gHost->loop().window().controls().isShown(ui::ControlId::settingsCard))
+        return "";
+    const ui::SettingsTexts texts = ui::settingsTexts(gHost->loop().window().settingsView());
+    lines = texts.caption + '\t' + texts.hint + '\n';
+    for (const ui::SettingsItem& item : texts.items) {
+        lines += std::to_string(item.row) + '\t' + std::to_string(item.column) + '\t' + std::to_string(item.columns) +
+                 '\t' + item.label + '\t' + std::to_string(item.level) + '\t' + item.value;
+        for (const ui::SettingsItem::Place& p : item.places)
+            lines += '\t' + std::string(ui::controlName(ui::kSettingsPlaceControls[static_cast<size_t>(p.place)])) +
+                     '\t' + p.face;
+        lines += '\n';
+    }
+    return lines.c_str();
+}
+
 // A tap the page has placed on a target: the pointer comes, presses and lets go there, as a
 // finger's tap on that very pixel would.
 extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_touch_click(int x, int y)
@@ -511,12 +550,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kobrlin_state()
     return line.c_str();
 }
 
-int runGame(i18n::Language language, const Replay* /*replay*/)
+int runGame(std::optional<i18n::Language> asked, const Replay* /*replay*/)
 {
-    web::loadStorage([language](bool stored) {
+    web::loadStorage([asked](bool stored) {
         gHost = new WebHost;
         gHost->restoreFiles(stored);
-        if (!gHost->start(language)) {
+        if (!gHost->start(asked)) {
             web::gameEnded();
             return;
         }

@@ -44,6 +44,7 @@ struct Storage {
     // a first visit's seeding is not (the game has saved nothing yet).
     std::vector<std::pair<std::string, bool>> inFlight;
     std::vector<std::pair<std::string, bool>> waiting;
+    bool reloadWhenKept = false; // the player chose another language: the page starts again in it
 };
 
 Storage& storage()
@@ -210,6 +211,15 @@ EM_JS(int, kobrlin_page_name_field, (char* buffer, int size), {
     return n;
 });
 
+// The page's own texts follow the game's language from the next load on (web/index.html reads
+// it back); then the page loads again, as the game starts in a language.
+EM_JS(void, kobrlin_page_keep_language, (const char* code), {
+    try { localStorage.setItem("kobrlin-language", UTF8ToString(code)); } catch (e) {}
+});
+EM_JS(void, kobrlin_page_reload, (), {
+    location.reload();
+});
+
 // The share sheet on a phone (navigator.share), else the clipboard: 2 offered, 1 copied, 0 none.
 // Both answer later; the game says what it asked for.
 EM_JS(int, kobrlin_page_share, (const char* text), {
@@ -350,6 +360,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_storage_flushed(int status, int ind
                       : i18n::tr("Cannot create file %s", failedPath));
     if (!s.waiting.empty())
         startFlush();
+    else if (s.reloadWhenKept)
+        kobrlin_page_reload();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kobrlin_store_refreshed()
@@ -468,6 +480,17 @@ void KeptFiles::keepChanges()
     }
     if (changed && !s.flushing)
         startFlush();
+}
+
+void startAgainIn(const std::string& languageCode)
+{
+    Storage& s = storage();
+    kobrlin_page_keep_language(languageCode.c_str());
+    s.reloadWhenKept = true;
+    if (s.kept)
+        s.kept->keepChanges();
+    if (!s.flushing)
+        kobrlin_page_reload(); // nothing on its way to the store (or no store at all)
 }
 
 void showErrorDialog(const std::string& text)

@@ -57,6 +57,10 @@ private:
     std::function<void(const std::string& path)> replaced_;
 };
 
+// The player chose another language: the page loads again in it (its pictures are that
+// language's only) once the settings and every other changed file are kept.
+void startAgainIn(const std::string& languageCode);
+
 // The page's half.
 void showErrorDialog(const std::string& text); // the game's error box, over the canvas
 bool errorDialogOpen();

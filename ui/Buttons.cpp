@@ -120,6 +120,8 @@ const ClickBinding kClicks[] = {
     {ControlId::turnLeftPlace, Action::chooseTurnLeft},
     {ControlId::turnRightPlace, Action::chooseTurnRight},
     {ControlId::boardPage, Action::nextBoard},
+    {ControlId::languageBackPlace, Action::languageBack},
+    {ControlId::languageOnPlace, Action::languageOn},
 };
 
 } // namespace

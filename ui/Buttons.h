@@ -53,8 +53,10 @@ enum class Action {
     effectsMore,
     chooseTurnLeft,
     chooseTurnRight,
-    daily,     // the day's round (app/DailyRound.h)
-    nextBoard, // the shared card's next page: the top ten, today's board, yesterday's
+    languageBack, // the language before, round the table
+    languageOn,   // and after
+    daily,        // the day's round (app/DailyRound.h)
+    nextBoard,    // the shared card's next page: the top ten, today's board, yesterday's
 };
 
 // The rank (0-based) a playRound action plays; nothing for any other action.

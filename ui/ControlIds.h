@@ -30,8 +30,8 @@ namespace kobrlin::ui {
     X(topTenRow5, top5) X(topTenRow6, top6) X(topTenRow7, top7) X(topTenRow8, top8) X(topTenRow9, top9) \
     X(topTenRow10, top10) X(topTenNone, topnone) X(linksPanel, links) \
     X(linksText, Image20) X(linksOk, linksok) X(linksOkLit, linksok2) X(developerLink, Image23) \
-    X(publisherLink, Image24) X(settingsCard, settings) X(musicLessPlace, musicless) X(musicMorePlace, musicmore) \
-    X(effectsLessPlace, effectsless) X(effectsMorePlace, effectsmore) X(turnLeftPlace, turnleft) \
+    X(publisherLink, Image24) X(settingsCard, settings) X(languageBackPlace, languageback) X(languageOnPlace, languageon) \
+    X(musicLessPlace, musicless) X(musicMorePlace, musicmore) X(effectsLessPlace, effectsless) X(effectsMorePlace, effectsmore) X(turnLeftPlace, turnleft) \
     X(turnRightPlace, turnright) X(dailyButton, Image29) X(dailyButtonLit, denni2) X(dailyDay, dailyday) \
     X(dailyState, dailystate) X(boardPage, boardpage)
 // clang-format on

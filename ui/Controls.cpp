@@ -140,6 +140,8 @@ constexpr Row kLayout[] = {
     // keys' highlight goes through.
     {ControlId::settingsCard, ControlKind::panel, ControlId::menuScreen, kSettingsCardRect.x, kSettingsCardRect.y,
      kSettingsCardRect.w, kSettingsCardRect.h, kHidden | kNoPicture},
+    settingsPlace(ControlId::languageBackPlace, SettingsPlace::languageBack),
+    settingsPlace(ControlId::languageOnPlace, SettingsPlace::languageOn),
     settingsPlace(ControlId::musicLessPlace, SettingsPlace::musicLess),
     settingsPlace(ControlId::musicMorePlace, SettingsPlace::musicMore),
     settingsPlace(ControlId::effectsLessPlace, SettingsPlace::effectsLess),
@@ -217,8 +219,6 @@ ControlTree::ControlTree()
         c.pictureCentred = (row.flags & kCentred) != 0;
         if (c.kind == ControlKind::picture && (row.flags & kNoPicture) == 0)
             c.picture = controlName(row.picture.value_or(row.id));
-        if (row.hint)
-            c.hint = i18n::tr(row.hint);
         const int index = static_cast<int>(controls_.size());
         if (c.parent >= 0)
             controls_[static_cast<size_t>(c.parent)].children.push_back(index);
@@ -233,8 +233,7 @@ ControlTree::ControlTree()
         c.align = style.align;
         c.autoSize = style.autoSize;
     }
-    (*this)[ControlId::topTenCaption].text = i18n::tr("Deset nejlepších");
-    (*this)[ControlId::topTenNone].text = i18n::tr("zatím žádné kolo");
+    speak({});
     for (ControlId row : kTopTenRows) {
         Control& c = (*this)[row];
         c.font = {FontFace::thorazin, 11, true};
@@ -252,6 +251,18 @@ ControlTree::ControlTree()
     for (ControlId panel : {ControlId::gameOverDialog, ControlId::menuScreen, ControlId::helpPanel,
                             ControlId::recordPanel, ControlId::linksPanel})
         (*this)[panel].fillColour = kWhite;
+}
+
+void ControlTree::speak(const std::string& wasDefaultName)
+{
+    for (const Row& row : kLayout)
+        if (row.hint)
+            (*this)[row.id].hint = i18n::tr(row.hint);
+    (*this)[ControlId::topTenCaption].text = i18n::tr("Deset nejlepších");
+    (*this)[ControlId::topTenNone].text = i18n::tr("zatím žádné kolo");
+    if (Control& edit = (*this)[ControlId::nameBox]; edit.text == wasDefaultName)
+        edit.text = i18n::tr(kDefaultName);
+    touch();
 }
 
 int ControlTree::find(std::string_view name) const

@@ -68,6 +68,9 @@ struct ScreenRect {
 class ControlTree {
 public:
     ControlTree(); // builds every control of the layout table, in creation order
+    // The texts in the language i18n speaks now: the hints, the top ten's captions, and the name
+    // box's text where it is still `wasDefaultName`, the default in the language spoken before.
+    void speak(const std::string& wasDefaultName);
 
     // By the control's text name, for scripts; -1 when unknown.
     int find(std::string_view name) const;

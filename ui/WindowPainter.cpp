@@ -35,15 +35,6 @@ constexpr uint32_t kDisabledFace = 0xFFF0F0F0u;
 constexpr uint32_t kSelection = 0xFF0080C0u; // the dialog's blue
 constexpr uint32_t kSelectedText = 0xFFFFFFFFu;
 
-// A table row's columns: rank (right-aligned), name (shortened to whole letters and "…" when it does
-// not fit), score (right-aligned) and date (right-aligned), in pixels from the row's left.
-struct TableColumn {
-    int left, right;
-    bool alignRight;
-};
-// The date names its month ("24 Dec 26"), so it takes what an ellipsis lets the name give up.
-constexpr TableColumn kTableColumns[] = {{0, 13, true}, {17, 82, false}, {84, 113, true}, {116, 169, true}};
-
 void ensureSize(Image& image, int w, int h)
 {
     if (image.width != w || image.height != h) {
@@ -210,7 +201,7 @@ void WindowPainter::paintTableRow(const Control& c, int x, int y, Clip inner, Im
              inner.x1, inner.y1);
     const uint32_t colour = highlighted ? kRowHighlightText : c.textColour;
     std::string_view fields = c.text;
-    for (const TableColumn& column : kTableColumns) {
+    for (const TableColumn& column : kTopTenColumns) {
         const size_t tab = fields.find('\t');
         const std::string field(fields.substr(0, tab));
         fields = tab == std::string_view::npos ? std::string_view() : fields.substr(tab + 1);

@@ -15,6 +15,17 @@
 
 namespace kobrlin::ui {
 
+// A top-ten row's columns: rank (right-aligned), name (shortened to whole letters and "…" when it
+// does not fit), score (right-aligned) and date (right-aligned), in pixels from the row's left;
+// what runs past a column's left is cut off.
+struct TableColumn {
+    int left, right;
+    bool alignRight;
+};
+// The date names its month ("24 May 26", the widest), so it takes what an ellipsis lets the name
+// give up.
+constexpr TableColumn kTopTenColumns[] = {{0, 13, true}, {17, 78, false}, {80, 109, true}, {112, 169, true}};
+
 struct Overlay {
     int focusedEdit = -1;      // control index of the edit box with the keyboard focus
     size_t caretByte = 0;      // caret position as a byte offset into its text

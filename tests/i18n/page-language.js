@@ -8,8 +8,10 @@ const vm = require("vm");
 
 const [tool, ruleFile] = process.argv.slice(2);
 const table = JSON.parse(execFileSync(tool, { encoding: "utf8" }));
-const sandbox = {};
-vm.runInNewContext(fs.readFileSync(ruleFile, "utf8") + "\nthis.chooseLanguage = chooseLanguage;", sandbox);
+const stored = {};
+const sandbox = { localStorage: { getItem: (key) => (key in stored ? stored[key] : null) } };
+vm.runInNewContext(fs.readFileSync(ruleFile, "utf8") + "\nthis.chooseLanguage = chooseLanguage;" +
+                   "\nthis.keptLanguage = keptLanguage;", sandbox);
 
 let failed = 0;
 function check(ok, what) {
@@ -26,6 +28,19 @@ for (const preferred of cases) {
     const page = sandbox.chooseLanguage(table, preferred).code;
     const game = execFileSync(tool, ["--choose", preferred.join(",")], { encoding: "utf8" }).trim();
     check(page === game, `[${preferred.join(", ")}]: the page takes ${page}, the game ${game}`);
+}
+
+// The language the player chose in the game comes first, when it is one of the table's; no choice,
+// or one this page has no row for, leaves it to the browser's languages.
+check(sandbox.keptLanguage(table) === null, "no language kept: the browser's languages decide");
+for (const language of table.languages) {
+    stored["kobrlin-language"] = language.code;
+    const kept = sandbox.keptLanguage(table);
+    check(kept && kept.code === language.code, `${language.code} kept: the page takes ${kept && kept.code}`);
+}
+for (const bad of ["xx", "", "CS", "cs-CZ"]) {
+    stored["kobrlin-language"] = bad;
+    check(sandbox.keptLanguage(table) === null, `"${bad}" kept: the browser's languages decide`);
 }
 
 const keys = Object.keys(table.languages[0].text);

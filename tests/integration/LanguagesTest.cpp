@@ -2,6 +2,7 @@
 // the game-over dialog and the error box, with the real lettering font: every picture the screen
 // shows is there and is the language's own (its twin where it has one, not the Czech one), every
 // hint and default text comes from the language's catalogue, and no text runs out of its box.
+#include "app/SettingsPanel.h"
 #include "app/TopTen.h"
 #include "base/Embedded.h"
 #include "i18n/Messages.h"
@@ -9,6 +10,8 @@
 #include "platform/SdlText.h"
 #include "tools/scenario/Scenario.h"
 #include "ui/PauseSign.h"
+#include "ui/SettingsCard.h"
+#include "ui/WindowPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +51,16 @@ protected:
         i18n::setLanguage(language_);
         own_ = std::make_unique<Catalogue>(language_);
         czech_ = std::make_unique<Catalogue>(Language::cs);
-        // The texts the language may show: its catalogue's, or for Czech the marked originals.
         const i18n::MoFile mo(embeddedAsset(Language::en.row().catalogue));
         for (const auto& [original, translation] : mo.messages())
             czechTexts_.insert(original);
+        loadTexts();
+        runner_ = std::make_unique<scenario::Runner>(*own_, text_, nullptr, 1, log_);
+    }
+    // The texts the language may show: its catalogue's, or for Czech the marked originals.
+    void loadTexts()
+    {
+        texts_.clear();
         if (language_ == Language::cs) {
             texts_ = czechTexts_;
         } else {
@@ -59,8 +68,51 @@ protected:
             for (const auto& [original, translation] : own.messages())
                 texts_.insert(translation);
         }
-        runner_ = std::make_unique<scenario::Runner>(*own_, text_, nullptr, 1, log_);
     }
+
+    // The settings card's words stay in their places: the caption left of the language's back
+    // arrow, the language's name between its arrows (every language's, for the one who chooses),
+    // each label before its row's first place, the line under them within the card.
+    void expectCardFits()
+    {
+        using ui::kSettingsPlaces;
+        using ui::SettingsPlace;
+        const auto place = [](SettingsPlace p) { return kSettingsPlaces[static_cast<size_t>(p)]; };
+        const ui::FontSpec caption{ui::FontFace::thorazin, 16, true}, row{ui::FontFace::thorazin, 13, true};
+        const int gap = 2; // the lit place's glow
+        EXPECT_LE(6 + inkWidth(text_.render(caption, i18n::tr("Nastavení"), 0xFF000000u)),
+                  place(SettingsPlace::languageBack).x - gap);
+        const int between = place(SettingsPlace::languageOn).x - place(SettingsPlace::languageBack).x -
+                            place(SettingsPlace::languageBack).w - 2 * gap;
+        for (const i18n::LanguageRow& each : kLanguages)
+            EXPECT_LE(inkWidth(text_.render(row, std::string(each.ownName), 0xFF000000u)), between) << each.ownName;
+        const struct {
+            const char* label;
+            SettingsPlace first;
+            int left;
+        } labels[] = {{"Hudba", SettingsPlace::musicLess, 6},
+                      {"Zvuky", SettingsPlace::effectsLess, 169},
+                      {"Doleva", SettingsPlace::turnLeft, 6},
+                      {"Doprava", SettingsPlace::turnRight, 169}};
+        for (const auto& l : labels) {
+            const std::string words = i18n::tr(l.label);
+            EXPECT_EQ(texts_.count(words), 1u) << "untranslated: " << words;
+            EXPECT_LE(l.left + inkWidth(text_.render(row, words, 0xFF000000u)), place(l.first).x - gap) << words;
+        }
+        for (const char* line : {"Stiskni novou klávesu (Esc: beze změny)", "Klávesu změníš kliknutím nebo Enterem"}) {
+            const std::string words = i18n::tr(line);
+            EXPECT_EQ(texts_.count(words), 1u) << "untranslated: " << words;
+            EXPECT_LE(inkWidth(text_.render(row, words, 0xFF000000u)), ui::kSettingsCardRect.w - 8) << words;
+        }
+    }
+
+    void clickOnPlace(ui::SettingsPlace p)
+    {
+        const ui::ScreenRect r = ui::kSettingsPlaces[static_cast<size_t>(p)];
+        runner_->execute("click " + std::to_string(ui::kSettingsCardRect.x + r.x + r.w / 2) + " " +
+                         std::to_string(ui::kSettingsCardRect.y + r.y + r.h / 2));
+    }
+
     void TearDown() override
     {
         runner_.reset();
@@ -253,25 +305,112 @@ TEST_P(LanguageWalk, MenuAndEveryPanelShowTheLanguage)
     expectOwnTexts("keys card");
     clickOn(ui::ControlId::backButton);
     ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::helpText));
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::settingsCard));
+    expectCardFits();
     runner_->execute("click 190 262"); // SCORE
     ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::recordPanel));
     expectOwnPictures("score");
     expectOwnTexts("score");
-    // The top ten's date column (ui/WindowPainter.cpp: 116 to 169 of the row) holds every month's
-    // ink; what lies outside it is cut off. (English's widest months, "28 May 26", run a pixel or
-    // two over with DejaVu Sans: the column's width is the top ten's layout's to settle.)
-    if (language_ != Language::en) {
-        const ui::FontSpec rowFont = runner_->window().controls()[ui::ControlId::topTenRow1].font;
-        for (int month = 1; month <= 12; ++month) {
-            const std::string date =
-                topTenDate("2026-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-28");
-            EXPECT_LE(inkWidth(text_.render(rowFont, date, 0xFF000000u)), 169 - 116) << date;
+    // The top ten's date column holds every day of every month whole: the row draws the date's
+    // picture right-aligned and cuts off what runs past the column's left.
+    const ui::FontSpec rowFont = runner_->window().controls()[ui::ControlId::topTenRow1].font;
+    const ui::TableColumn dates = ui::kTopTenColumns[3];
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 31; ++day) {
+            const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+            const std::string date = topTenDate("2026-" + two(month) + "-" + two(day));
+            const int width = text_.render(rowFont, date, 0xFF000000u).width;
+            widest = std::max(widest, width);
+            EXPECT_LE(width, dates.right - dates.left) << date;
         }
-    }
+    EXPECT_GT(widest, (dates.right - dates.left) / 2);
     runner_->execute("click 190 302"); // LINKS
     ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::linksPanel));
     expectOwnPictures("links");
     EXPECT_EQ(log_.str().find(" error "), std::string::npos) << log_.str();
+}
+
+// The settings card's arrow switches the running game to the next language of the table at once:
+// the help's pictures, the keys card, the hints, the menu's buttons, the name box's default, a
+// round's pictures, all of it the new language's; the card names it; settings.ini keeps it.
+TEST_P(LanguageWalk, TheSettingsCardSwitchesTheWholeGameAtOnce)
+{
+    const Language next = i18n::nextLanguage(language_);
+    runner_->execute("click 190 222"); // HELP
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::settingsCard));
+    std::vector<uint32_t> before = runner_->screen().pixels;
+    clickOnPlace(ui::SettingsPlace::languageOn);
+    EXPECT_EQ(i18n::language(), next);
+    EXPECT_NE(log_.str().find("language " + std::string(next.row().code)), std::string::npos) << log_.str();
+    ASSERT_TRUE(runner_->window().playerSettings().language);
+    EXPECT_EQ(*runner_->window().playerSettings().language, next);
+    language_ = next;
+    loadTexts();
+    // The runner's catalogue is now the next language's, picture by picture and sprite by sprite.
+    const Catalogue fresh(next);
+    for (const Picture& picture : fresh.pictures()) {
+        SCOPED_TRACE(picture.control);
+        ASSERT_TRUE(own_->picture(picture.control));
+        EXPECT_TRUE(own_->picture(picture.control)->image.pixels == picture.image.pixels);
+    }
+    for (size_t i = 0; i < fresh.sprites().size(); ++i)
+        EXPECT_TRUE(own_->sprites()[i].image.pixels == fresh.sprites()[i].image.pixels) << fresh.sprites()[i].name;
+    EXPECT_TRUE(runner_->screen().pixels != before);
+    expectOwnPictures("help, after the switch");
+    expectOwnTexts("help, after the switch");
+    expectCardFits();
+    // The card names the language now spoken: between its arrows the screen is the card's.
+    SettingsPanel panel;
+    panel.set(runner_->window().playerSettings());
+    ASSERT_EQ(panel.view(-1).language, next.row().ownName);
+    const Image card = ui::settingsCard(text_, panel.view(-1));
+    const Image screen = runner_->screen();
+    const ui::ScreenRect back = ui::kSettingsPlaces[0], on = ui::kSettingsPlaces[1];
+    int differ = 0, ink = 0;
+    for (int y = back.y; y < back.y + back.h; ++y)
+        for (int x = back.x + back.w + 2; x < on.x - 2; ++x) {
+            const uint32_t want = card.at(x, y) & 0xFFFFFFu;
+            differ += (screen.at(ui::kSettingsCardRect.x + x, ui::kSettingsCardRect.y + y) & 0xFFFFFFu) != want;
+            ink += want != (card.at(back.x + back.w + 2, back.y) & 0xFFFFFFu);
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(ink, 20) << "no name between the arrows";
+    clickOn(ui::ControlId::keysButton);
+    expectOwnPictures("keys card, after the switch");
+    clickOn(ui::ControlId::helpOk);
+    runner_->execute("click 190 262"); // SCORE
+    expectOwnPictures("score, after the switch");
+    expectOwnTexts("score, after the switch");
+    runner_->execute("click 150 180"); // START
+    runner_->execute("wait 100");
+    expectOwnPictures("round, after the switch");
+    runner_->execute("move 560 460"); // EXIT's hint
+    runner_->execute("wait 600");
+    EXPECT_TRUE(runner_->window().hintShown());
+    expectOwnTexts("round, after the switch");
+    runner_->execute("until lives == 0 15000");
+    ASSERT_TRUE(runner_->window().controls().isShown(ui::ControlId::gameOverDialog));
+    const std::string name = runner_->window().controls()[ui::ControlId::nameBox].text;
+    EXPECT_EQ(name, i18n::tr(ui::kDefaultName));
+    EXPECT_EQ(texts_.count(name), 1u) << "the name box's default is the language before's: " << name;
+    expectOwnPictures("dialog, after the switch");
+    EXPECT_EQ(log_.str().find(" error "), std::string::npos) << log_.str();
+}
+
+// A kept language that --lang overrode for this run stays kept and unspoken when the player
+// changes something else on the card.
+TEST_P(LanguageWalk, AnotherSettingLeavesTheLanguageOfTheRun)
+{
+    PlayerSettings kept = runner_->window().playerSettings();
+    kept.language = i18n::nextLanguage(language_);
+    runner_->window().setPlayerSettings(kept);
+    runner_->execute("click 190 222"); // HELP
+    clickOnPlace(ui::SettingsPlace::musicLess);
+    EXPECT_EQ(runner_->window().playerSettings().musicVolume, PlayerSettings::kFullVolume - 1);
+    EXPECT_EQ(i18n::language(), language_);
+    EXPECT_EQ(runner_->window().playerSettings().language, kept.language);
+    EXPECT_EQ(log_.str().find("language "), std::string::npos) << log_.str();
 }
 
 TEST_P(LanguageWalk, RoundPauseAndDialogShowTheLanguage)

@@ -3,8 +3,11 @@
 #include "app/PlayerSettings.h"
 #include "app/SettingsPanel.h"
 #include "base/VirtualKeys.h"
+#include "i18n/Messages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kobrlin {
 namespace {
@@ -84,6 +87,44 @@ TEST(SettingsPanel, VolumesStepBetweenOffAndFullAndAKeyCapWaitsForTheNextKey)
     panel.act(ui::Action::chooseTurnLeft);
     panel.hidden();
     EXPECT_FALSE(panel.choosing());
+}
+
+// The start-up rule: --lang for the run, else the language chosen in the game, else the
+// system's; the card's arrows go round the table from the language spoken.
+TEST(LanguageChoice, StartsInTheAskedThenTheChosenThenTheSystemsLanguage)
+{
+    using i18n::Language;
+    const Language cs = Language::cs, en = Language::en;
+    EXPECT_EQ(i18n::startLanguage(en, cs, cs), en);
+    EXPECT_EQ(i18n::startLanguage(cs, en, en), cs);
+    EXPECT_EQ(i18n::startLanguage(std::nullopt, en, cs), en);
+    EXPECT_EQ(i18n::startLanguage(std::nullopt, std::nullopt, en), en);
+}
+
+TEST(SettingsPanel, TheLanguageArrowsGoRoundEveryLanguageOfTheTable)
+{
+    const i18n::Language spoken = i18n::language();
+    SettingsPanel panel;
+    EXPECT_EQ(panel.view(-1).language, spoken.row().ownName);
+    std::vector<std::string> seen{std::string(spoken.row().code)};
+    for (size_t i = 1; i < i18n::kLanguages.size(); ++i) {
+        EXPECT_TRUE(panel.act(ui::Action::languageOn));
+        i18n::setLanguage(*panel.settings().language);
+        seen.emplace_back(i18n::languageCode(*panel.settings().language));
+    }
+    EXPECT_EQ(seen.size(), i18n::kLanguages.size());
+    for (const i18n::LanguageRow& row : i18n::kLanguages)
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), row.code), 1) << row.code;
+    EXPECT_TRUE(panel.act(ui::Action::languageOn));
+    EXPECT_EQ(*panel.settings().language, spoken); // round the table
+    i18n::setLanguage(spoken);
+    EXPECT_TRUE(panel.act(ui::Action::languageBack));
+    EXPECT_EQ(*panel.settings().language, i18n::nextLanguage(spoken, -1));
+    EXPECT_EQ(i18n::nextLanguage(i18n::nextLanguage(spoken, -1)), spoken);
+    // The volumes and keys stay as they were.
+    EXPECT_EQ(panel.settings().musicVolume, PlayerSettings::kFullVolume);
+    EXPECT_EQ(panel.settings().turnLeftKey, vk::left);
+    i18n::setLanguage(spoken);
 }
 
 } // namespace

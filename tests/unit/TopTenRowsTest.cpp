@@ -66,13 +66,19 @@ TEST_F(TopTenRows, FieldsLieInTheirColumnsAndALongNameEndsAtItsOwn)
     // "1." right-aligned at 13 (its last glyph ends 2 px short: the gap after it), then a gap.
     EXPECT_TRUE(ink(10));
     EXPECT_FALSE(ink(11) || ink(12) || ink(13) || ink(14) || ink(15) || ink(16));
-    // The name from 17 on, its 15 letters would reach 137: seven of them and the ellipsis fill
-    // the column to 82; the score right-aligned at 113, the date at 169.
-    EXPECT_TRUE(ink(17) && ink(78)); // the ellipsis, whole, at the column's end
-    EXPECT_FALSE(ink(80) || ink(81) || ink(82) || ink(83));
-    EXPECT_TRUE(ink(113 - 3 * BlockText::kAdvancePx) && ink(113 - 3));
-    EXPECT_FALSE(ink(113 - 2));
-    EXPECT_EQ(xs.back(), 169 - 3);
+    // The name from its column's left, its 15 letters would reach 137: as many blocks as the
+    // column holds, the last the ellipsis, whole; the score right-aligned at its column's right,
+    // the date at the row's.
+    const TableColumn name = kTopTenColumns[1], score = kTopTenColumns[2], date = kTopTenColumns[3];
+    const int nameEnd = name.left + (name.right - name.left) / BlockText::kAdvancePx * BlockText::kAdvancePx;
+    EXPECT_EQ(name.left, 17);
+    EXPECT_TRUE(ink(name.left) && ink(nameEnd - 3)); // the ellipsis, whole
+    for (int x = nameEnd - 2; x < score.right - 3 * BlockText::kAdvancePx; ++x)
+        EXPECT_FALSE(ink(x)) << x;
+    EXPECT_TRUE(ink(score.right - 3 * BlockText::kAdvancePx) && ink(score.right - 3));
+    EXPECT_FALSE(ink(score.right - 2));
+    EXPECT_EQ(date.right, 169);
+    EXPECT_EQ(xs.back(), date.right - 3);
 }
 
 TEST_F(TopTenRows, ALongNameEndsInAnEllipsisAtALetterBoundary)
@@ -81,12 +87,14 @@ TEST_F(TopTenRows, ALongNameEndsInAnEllipsisAtALetterBoundary)
         const char* name;
         const char* shown;
     };
-    // The column holds eight blocks: a name of eight fits whole, a longer one keeps seven letters
+    // The column holds seven blocks: a name of seven fits whole, a longer one keeps six letters
     // (two-byte ones whole), and a space before the ellipsis goes.
-    const Case cases[] = {{"Abcdefghijklmno", "Abcdefg\u2026"},
-                          {"\u017dofie \u0160\u0165astn\u00e1", "\u017dofie \u0160\u2026"},
+    ASSERT_EQ((kTopTenColumns[1].right - kTopTenColumns[1].left) / BlockText::kAdvancePx, 7);
+    const Case cases[] = {{"Abcdefghijklmno", "Abcdef\u2026"},
+                          {"\u017dofie\u0160\u0165astn\u00e1", "\u017dofie\u0160\u2026"},
+                          {"\u017dofie \u0160\u0165astn\u00e1", "\u017dofie\u2026"},
                           {"Abcdef ghijk", "Abcdef\u2026"},
-                          {"Abcdefgh", "Abcdefgh"}};
+                          {"Abcdefg", "Abcdefg"}};
     for (const Case& c : cases) {
         tree.setText(ControlId::topTenRow1, std::string("1.\t") + c.name + "\t184\t24.XII.26");
         text.drawn.clear();
@@ -94,7 +102,8 @@ TEST_F(TopTenRows, ALongNameEndsInAnEllipsisAtALetterBoundary)
         EXPECT_NE(std::find(text.drawn.begin(), text.drawn.end(), c.shown), text.drawn.end()) << c.name;
         // Nothing of the name past its column: the gap before the score stays clear.
         const std::vector<int> xs = inked(over, kBlue);
-        EXPECT_EQ(std::count_if(xs.begin(), xs.end(), [](int x) { return x >= 80 && x < 113 - 24; }), 0) << c.name;
+        const int from = kTopTenColumns[1].right, to = kTopTenColumns[2].right - 3 * BlockText::kAdvancePx;
+        EXPECT_EQ(std::count_if(xs.begin(), xs.end(), [&](int x) { return x >= from && x < to; }), 0) << c.name;
     }
 }
 

@@ -140,6 +140,36 @@ TEST_F(SettingsFileTest, ThePlayersVolumesAndTurnKeysAreKeptAcrossARestart)
     EXPECT_TRUE(warnings.empty());
 }
 
+// The language chosen in the game comes back after a restart, every language of the table; none
+// chosen takes no line; a language this game does not have leaves the choice to the system and
+// the rest of the file as it was.
+TEST_F(SettingsFileTest, TheChosenLanguageIsKeptAndAnUnknownOneLeavesItToTheSystem)
+{
+    for (const i18n::LanguageRow& row : i18n::kLanguages) {
+        SCOPED_TRACE(row.code);
+        UserSettings mine;
+        mine.player.language = i18n::parseLanguageCode(row.code);
+        {
+            SettingsFile file(path);
+            open(&file).update(mine);
+        }
+        EXPECT_NE(read().find("\nlanguage=" + std::string(row.code) + "\n"), std::string::npos) << read();
+        SettingsFile again(path);
+        EXPECT_EQ(open(&again).current(), mine);
+    }
+    EXPECT_EQ(formatSettings(UserSettings{}).find("language"), std::string::npos);
+    for (const char* bad : {"xx", "", "CS", "cs_CZ", "en-GB", "de,en", "česky"}) {
+        SCOPED_TRACE(bad);
+        write(std::string("music=off\nlanguage=") + bad + "\nmusic_volume=3\n");
+        SettingsFile file(path);
+        const UserSettings read = open(&file).current();
+        EXPECT_FALSE(read.player.language);
+        EXPECT_FALSE(read.music);
+        EXPECT_EQ(read.player.musicVolume, 3);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(SettingsFileTest, DamagedFileIsIgnoredWithAWarningAndReplacedOnTheNextChange)
 {
     const std::vector<std::string> damaged{

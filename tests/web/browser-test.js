@@ -3,7 +3,8 @@
 //   Web Audio context whose output is not silent); START, the arrow keys and a kick score points;
 //   three misses end the round, a name is saved; the player's volumes and turn keys are set on the
 //   settings card; after a reload the high-score panel shows the record, as the runner draws it
-//   from the same file, and the settings are as set; EXIT shows the thanks screen; the console stays clean.
+//   from the same file, and the settings are as set; the card's language arrow reloads the page in
+//   the next language, kept in settings.ini; EXIT shows the thanks screen; the console stays clean.
 //   On a host that compresses nothing (Python's http.server) the page fetches the gzipped files and
 //   inflates them itself: under 3 MB sent; a browser that cannot inflate gets the plain files; a host
 //   that sends the .gz files gzip-encoded works as well.
@@ -581,6 +582,39 @@ async function main() {
               `${differing(panel, expectedPanel, rect)} not exactly equal)`);
         writePpm(path.join(work, "hiscore-browser.ppm"), panel);
         writePpm(path.join(work, "hiscore-runner.ppm"), expectedPanel);
+
+        // The language on the settings card: the forward arrow after Czech is English. The choice is
+        // kept with the settings, the page loads again in it: its own texts, its lang and the game's
+        // menu are English, though the browser still prefers Czech.
+        await press(page, 190, 225); // HELP
+        await press(page, 12 + 297 + 8, 384 + 1 + 9); // the language's forward arrow
+        await page.waitFor(`document.documentElement.lang === "en"`, 20000, "the page to load again in English");
+        await waitForState(page, (s) => s.running === 1, 20000, "the game after the language's reload");
+        const relang = await page.evaluate(`JSON.stringify({ lang: document.documentElement.lang,
+            kept: localStorage.getItem("kobrlin-language"), start: document.getElementById("startText").textContent })`);
+        const chosen = JSON.parse(relang);
+        check(chosen.lang === "en" && chosen.kept === "en" && chosen.start === "Click to play",
+              `the card's arrow reloads the page in English (${relang})`);
+        const keptChoice = await page.evaluate(`new Promise((resolve) => {
+            const open = indexedDB.open("/persist");
+            open.onsuccess = () => {
+                const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/persist/settings.ini");
+                get.onsuccess = () => { open.result.close();
+                    resolve(get.result && get.result.contents ? String.fromCharCode(...Array.from(get.result.contents, (b) => b & 255)) : ""); };
+                get.onerror = () => resolve("");
+            };
+            open.onerror = () => resolve("");
+        })`);
+        check(keptChoice.includes("\nlanguage=en\n") && keptChoice.includes("turn_left=A"),
+              `settings.ini keeps the language with the rest (${JSON.stringify(keptChoice)})`);
+        await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+        const menuButtons = { x: 120, y: 160, w: 140, h: 200 };
+        const englishMenu = runnerScreenshot("menu-en-chosen", null, "wait 100", ["--lang", "en"]);
+        const relangDiff = differing(await canvasPicture(page), englishMenu, menuButtons);
+        check(relangDiff === 0, `and the game's menu buttons are the English ones (${relangDiff} pixels differ)`);
+        // The later pages start in the browser's languages again.
+        await page.evaluate(`localStorage.removeItem("kobrlin-language")`);
+        await clickToPlay(page);
 
         // EXIT: the thanks screen, and its button starts again.
         await press(page, 180, 340);

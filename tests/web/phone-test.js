@@ -270,7 +270,7 @@ async function touchRound(browser, url) {
     const textOff = unmatched(helpShot, keysHelp, { x: 353, y: 113, w: 170, h: 250 });
     const rowOff = unmatched(helpShot, keysHelp, { x: 360, y: 376, w: 162, h: 23 });
     check(textOff > 1000 && rowOff === 0, `on a phone the help's text is the one of taps (${textOff} pixels unlike the keys' text; button row ${rowOff})`);
-    await tapGame(page, 352 + 140, 112 + 275); // the panel's OK
+    await tapMenu(page, "helpok", 352 + 140, 112 + 275); // the panel's OK, on the page's card
     await waitForState(page, (s) => s.screen === 0, 2000, "the panel to close").catch(() => {});
     check((await state(page)).screen === 0, "a tap on OK closes it");
     const padsOnMenu = await page.evaluate(shown("touchLeft"));

@@ -2,10 +2,10 @@
 // phone held wide (844x390), on a tablet (1024x768) and held upright (390x844), in every language
 // the page offers, every button, row and field the game offers has a touch area that holds it, is
 // at least 44x44 page pixels and overlaps no other. Where the game's own would come out smaller
-// (the menu's buttons, the top ten's rows on a phone) the page's own forms stand in for them. A
-// tap just inside the edge of each area acts: every menu button, every top-ten row (its round
-// plays), the panels' OKs, the keys card, the speed (SLOW and FAST share one area and take turns),
-// the dialog's buttons. The texts of the page's forms show a lowercase x of 6 page pixels at
+// (the menu's buttons, the top ten's rows on a phone, the settings card everywhere) the page's own
+// forms stand in for them. A tap just inside the edge of each area acts: every menu button, every
+// top-ten row (its round plays), every settings place, the panels' OKs, the keys card, the speed
+// (SLOW and FAST share one area and take turns), the dialog's buttons. The texts of the page's forms show a lowercase x of 6 page pixels at
 // least, none cut. Sizes, text heights and screenshots go to WORKDIR.
 //
 //   node tests/web/thumb-test.js DIST WORKDIR BOT
@@ -25,7 +25,6 @@ const kThumbPx = 44;
 // lower bound for what a scale shows.
 const kSmallestXHeight = 5;
 const kReadableXHeightPx = 6;
-const kSettingsSteps = ["musicless", "musicmore", "effectsless", "effectsmore", "turnleft", "turnright"]; // ui/ControlIds.h
 
 async function shoot(page, file) {
     const shot = await page.send("Page.captureScreenshot", { format: "png" });
@@ -59,12 +58,9 @@ async function checkAreas(page, where) {
     let ok = areas.length > 0;
     for (const [i, a] of areas.entries()) {
         const big = a.area.w >= kThumbPx - 0.01 && a.area.h >= kThumbPx - 0.01;
-        // The settings card's steps still share their rows' height with the neighbours.
-        const crowded = kSettingsSteps.includes(a.name) &&
-            areas.some((b, j) => j !== i && (Math.abs(a.area.y + a.area.h - b.area.y) < 0.02 || Math.abs(b.area.y + b.area.h - a.area.y) < 0.02));
-        const good = holds(a.area, a.target) && !areas.some((b, j) => j !== i && overlap(a.area, b.area)) && (big || crowded);
+        const good = holds(a.area, a.target) && !areas.some((b, j) => j !== i && overlap(a.area, b.area)) && big;
         ok = ok && good;
-        lines.push(`${a.name} (${a.view}) ${size(a.target)} -> ${size(a.area)}${big ? "" : " (neighbours)"}${good ? "" : " BAD"}`);
+        lines.push(`${a.name} (${a.view}) ${size(a.target)} -> ${size(a.area)}${good ? "" : " BAD"}`);
     }
     check(ok, `${where}: every target's area holds it, overlaps none and is ${kThumbPx}x${kThumbPx} at least:\n    ${lines.join("\n    ")}`);
     return areas;
@@ -128,13 +124,59 @@ const edgeTap = async (page, areas, name, view) => tapEdge(page, view ? areas.fi
 const wait = (page, test, ms, what) => waitForState(page, test, ms, what).catch(() => state(page));
 
 // The texts of the page's forms: each one's x-height and whether any is cut.
-async function checkTexts(page, where) {
-    const texts = await page.evaluate("kobrlinFormTexts()");
+async function checkTexts(page, where, form = "topTen") {
+    const texts = await page.evaluate(`kobrlinFormTexts(${JSON.stringify(form)})`);
     const smallest = texts.reduce((m, t) => Math.min(m, t.xHeight), Infinity);
     const bad = texts.filter((t) => t.xHeight < kReadableXHeightPx - 0.01 || t.cut);
     check(texts.length > 0 && bad.length === 0,
-          `${where}: the top ten's ${texts.length} texts show an x-height of ${smallest.toFixed(2)} page pixels at the least, none cut` +
+          `${where}: the ${form === "topTen" ? "top ten" : form}'s ${texts.length} texts show an x-height of ${smallest.toFixed(2)} page pixels at the least, none cut` +
           (bad.length ? ` (${JSON.stringify(bad)})` : ""));
+}
+
+// The settings card as the game describes it (kobrlin_settings): an item a line, its places'
+// layout names and faces from the seventh field on.
+async function settingsTable(page) {
+    const text = await page.evaluate(`window.Module && Module.calledRun ? UTF8ToString(Module._kobrlin_settings()) : ""`);
+    return text.split("\n").filter((l) => l).slice(1).map((line) => {
+        const f = line.split("\t"), places = [];
+        for (let i = 6; i + 1 < f.length; i += 2) places.push({ name: f[i], face: f[i + 1] });
+        return { line, label: f[3], level: +f[4], value: f[5], places };
+    });
+}
+
+// A tap at the edge of every settings place's area acts as a tap on the game's place: of a pair
+// the first changes what the item shows and the second takes it back (a volume one step down and
+// up again; a language the one before and back, the page reloading in it each time); a key cap
+// waits for its key. `reopen` brings the help back after a reload.
+async function checkSettings(page, where, reopen) {
+    const before = await settingsTable(page);
+    const acted = [];
+    let ok = before.length > 0;
+    for (const [i, item] of before.entries()) {
+        for (const [k, place] of item.places.entries()) {
+            const marked = await page.evaluate("window.kobrlinMark = true");
+            const at = await edgeTap(page, await page.evaluate("kobrlinTouchAreas()"), place.name, "form");
+            if (!marked || !at) { ok = false; acted.push(`${place.name} (no area)`); continue; }
+            await sleep(300);
+            if (!(await page.evaluate("window.kobrlinMark === true").catch(() => false))) {
+                await reopen();
+                acted.push(`${place.name} (reloaded)`);
+            }
+            const now = (await settingsTable(page))[i];
+            const wanted = item.places.length === 1 ? now && now.places[0].face === "…"
+                : k === 0 ? now && now.line !== item.line : now && now.line === item.line;
+            ok = ok && !!wanted;
+            const shows = now ? `${now.places.map((p) => p.face).join(" ")} ${now.level >= 0 ? now.level : now.value}` : "none";
+            acted.push(`${place.name} at (${at.x.toFixed(0)}, ${at.y.toFixed(0)}): ${shows}${wanted ? "" : " BAD"}`);
+        }
+    }
+    // The last key cap's wait ends at the next tap on another place (a volume's): the card as it was.
+    const first = before.find((item) => item.places.length === 2 && item.level >= 0);
+    if (first) for (const place of first.places) await edgeTap(page, await page.evaluate("kobrlinTouchAreas()"), place.name, "form");
+    await sleep(300);
+    const after = await settingsTable(page);
+    check(ok && JSON.stringify(after.map((item) => item.line)) === JSON.stringify(before.map((item) => item.line)),
+          `${where}: a tap at the edge of each settings place's area acts:\n    ${acted.join("\n    ")}`);
 }
 
 // The top ten card's own texts in every catalogue of the game (po/), offered by the page yet or not,
@@ -185,6 +227,26 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
           `(the canvas alone ${(canvasScale * kSmallestXHeight).toFixed(2)}; ${card ? "on the card" : "no card"})`);
     await shoot(page, `help-${device.width}x${device.height}-${lang}.png`);
     areas = await checkAreas(page, `${where} help panel`);
+    // The settings card beside the help, on the page's own form.
+    check(menu.every((name) => areas.some((a) => a.name === name)), `${where}: beside the settings the menu's ${menu.length} buttons keep their areas`);
+    const places = (await settingsTable(page)).flatMap((item) => item.places.map((p) => p.name));
+    const spoken = await page.evaluate("document.documentElement.lang");
+    check(spoken === lang, `${where}: the page speaks the browser's language (${spoken})`);
+    check(places.length > 0 && places.every((name) => areas.some((a) => a.name === name && a.view === "form") &&
+                                                      !areas.some((a) => a.name === name && a.view !== "form")),
+          `${where}: the settings card's ${places.length} places are on the page's form, none on the canvas`);
+    await checkTexts(page, `${where} settings`, "settings");
+    await checkSettings(page, `${where} settings`, async () => {
+        await waitForState(page, (s) => s.running === 1, 20000, "the game again");
+        await page.waitFor(`!document.getElementById("start").classList.contains("hidden")`, 20000, "tap to play");
+        await tap(page, device.width / 2, device.height / 2);
+        await sleep(400);
+        await edgeTap(page, await page.evaluate("kobrlinTouchAreas()"), "Image15");
+        await wait(page, (t) => t.screen === 1, 2000, "the help");
+        await sleep(300);
+    });
+    await shoot(page, `settings-${device.width}x${device.height}-${lang}.png`);
+    areas = await checkAreas(page, `${where} help panel after the settings`);
     if (phone) {
         await edgeTap(page, areas, "Image26", "card");
         await shoot(page, `keys-${device.width}x${device.height}-${lang}.png`);
@@ -270,6 +332,38 @@ async function onDevice(browser, url, device, languages, keptTopTen) {
     await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
 }
 
+// The language the settings' arrows kept goes again (from settings.ini and the page's own copy),
+// so that the next page starts in the browser's languages. Read and written from a file of the
+// same host that runs no game.
+async function forgetLanguage(browser, url) {
+    const page = await browser.newPage();
+    for (const d of ["Page", "Runtime"]) await page.send(`${d}.enable`);
+    await page.navigate(`${url}LICENSE.txt`);
+    await page.evaluate(`new Promise((resolve) => {
+        try { localStorage.removeItem("kobrlin-language"); } catch (e) {}
+        const open = indexedDB.open("/persist");
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(false); return; }
+            const tx = db.transaction("FILE_DATA", "readwrite"), files = tx.objectStore("FILE_DATA");
+            const get = files.get("/persist/settings.ini");
+            get.onsuccess = () => {
+                const entry = get.result;
+                if (entry && entry.contents) {
+                    // Byte for byte: the file's other lines may hold Windows-1250.
+                    const text = Array.from(entry.contents, (b) => String.fromCharCode(b)).join("").replace(/^language=.*\\n/m, "");
+                    entry.contents = Uint8Array.from(text, (ch) => ch.charCodeAt(0));
+                    files.put(entry, "/persist/settings.ini");
+                }
+            };
+            tx.oncomplete = () => { db.close(); resolve(true); };
+            tx.onerror = () => { db.close(); resolve(false); };
+        };
+        open.onerror = () => resolve(false);
+    })`);
+    await page.send("Target.closeTarget", { targetId: page.targetId }).catch(() => {});
+}
+
 // Held upright: the turn-your-phone card is the one thing to tap, the whole screen.
 async function upright(browser, url, languages) {
     const page = await browser.newPage();
@@ -306,6 +400,7 @@ async function main() {
         for (const code of offered) {
             const languages = `${code},${code}`;
             await onDevice(browser, url, { width: 844, height: 390 }, languages, 10);
+            await forgetLanguage(browser, url);
             await upright(browser, url, languages);
         }
         await onDevice(browser, url, { width: 1024, height: 768 }, "en,en", 10);

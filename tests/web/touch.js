@@ -23,11 +23,13 @@ async function tapGame(page, gx, gy) {
     await tap(page, r.x + (gx + 0.5) * r.s, r.y + (gy + 0.5) * r.s);
 }
 
-// A tap on one of the menu's buttons (its layout name, and its middle in game pixels): on the
-// page's column of plates where a phone shows one, else on the canvas.
+// A tap on one of the game's buttons (its layout name, and its middle in game pixels) where the
+// page shows it: on a form of the page's own (the menu's column of plates), on the page's card
+// of the open panel, else on the canvas.
 async function tapMenu(page, name, gx, gy) {
     const plate = await page.evaluate(`(window.kobrlinTouchAreas ? kobrlinTouchAreas() : [])
-        .filter((a) => a.view === "form" && a.name === ${JSON.stringify(name)}).map((a) => a.target)[0] || null`);
+        .filter((a) => (a.view === "form" || a.view === "card") && a.name === ${JSON.stringify(name)})
+        .map((a) => a.target)[0] || null`);
     if (!plate) return tapGame(page, gx, gy);
     await tap(page, plate.x + plate.w / 2, plate.y + plate.h / 2);
 }

@@ -11,7 +11,9 @@
 #            shot-top-ten.png, shot-demo.png, shot-replay.png and shot-miss.png (both languages)
 #   languages  every language of the table through the runner: the menu, the help, the keys
 #            card, the high-score panel, the links, a round, the pause and the game-over dialog,
-#            one sheet each: languages-<code>.png
+#            one sheet each: languages-<code>.png; the settings card beside the help in every
+#            language, and the card's arrow switching the running game from Czech to the next
+#            language: languages-settings.png
 #   web      the page in headless chromium (tools/cross/web.sh into build-docs/web):
 #            web-page.png; on a phone with touch (tools/docs/phone-shots.js), wide and upright
 #            in both languages: phone-landscape.png, phone-portrait.png
@@ -152,8 +154,19 @@ languageShots() {
         { roundScript 30000; echo 'until lives == 0 60000'; echo 'wait 600'; } |
             DATA=$kRecordToBeat SEED=5 scene "l-over-$lang" --lang "$lang"
         sheet "$docs/languages-$lang.png" 4 "$work"/l-{menu,help,keys,score,links,round,pause,over}-"$lang".bmp
+        # The settings card (12,384 326x88) at twice its size, the keys' highlight on its language arrow.
+        { pressScript 220; printf 'key down\nkey down\nkey down\nkey down\nkey down\nkey down\nwait 300\n'; } |
+            scene "l-card-$lang" --lang "$lang"
+        convert "$work/l-card-$lang.bmp" -crop 334x96+8+380 +repage -scale 200% "$work/l-card-$lang-2x.bmp"
     done
-    echo "languages: $(for lang in $langs; do printf 'languages-%s.png ' "$lang"; done)"
+    # Czech, then a click on the card's forward arrow: the whole game speaks the next language.
+    { pressScript 220; printf 'move 317 394\nwait 150\nclick 317 394\nwait 300\n'; } | scene l-switched --lang cs
+    local cards=()
+    for lang in $langs; do cards+=("$work/l-card-$lang-2x.bmp"); done
+    sheet "$work/l-cards.png" 1 "${cards[@]}"
+    convert "$work/l-switched.bmp" -resize "x$(identify -format %h "$work/l-cards.png")" "$work/l-switched-fit.bmp"
+    pngOf "$docs/languages-settings.png" "$work/l-cards.png" "$work/l-switched-fit.bmp" -background '#20242c' +append
+    echo "languages: $(for lang in $langs; do printf 'languages-%s.png ' "$lang"; done)languages-settings.png"
 }
 runnerShots() {
     buildRunner

@@ -4,6 +4,7 @@
 
 #include "app/ReplayCheck.h"
 #include "base/GameError.h"
+#include "i18n/Messages.h"
 
 #include <cstdio>
 #include <fstream>
@@ -142,6 +143,16 @@ Runner::Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::Audi
     gameWindow_.create();
     gameWindow_.windowShown();
     gameWindow_.setActive(true);
+}
+
+bool Runner::speak(i18n::Language language)
+{
+    line() << "language " << i18n::languageCode(language) << '\n';
+    if (!speaking_)
+        return false;
+    speaking_->speak(language);
+    i18n::setLanguage(language);
+    return true;
 }
 
 std::ostream& Runner::line()

@@ -25,6 +25,13 @@ class Runner : private Services {
 public:
     Runner(const Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio, uint32_t seed,
            std::ostream& out);
+    // A catalogue the runner may change: a language the player chooses on the settings card is
+    // spoken at once, as on the desktop (with a fixed one the choice is only kept).
+    Runner(Catalogue& catalogue, ui::TextRasterizer& text, audio::AudioSystem* audio, uint32_t seed, std::ostream& out)
+        : Runner(static_cast<const Catalogue&>(catalogue), text, audio, seed, out)
+    {
+        speaking_ = &catalogue;
+    }
     // Runs the script to its end or to the window's close. Throws ParseError (with the line
     // number) for a line it cannot parse, ExpectFailed for an `expect` that did not hold,
     // std::runtime_error for other failures.
@@ -52,6 +59,7 @@ private:
     void presentPlayfield(const render::Surface& surface) override;
     void soundStarted(SoundId sound) override;
     void musicRequested(bool start) override;
+    bool speak(i18n::Language language) override;
     ShareResult shareText(const std::string& text) override;
     void logLine(const std::string& text) override;
 
@@ -67,6 +75,7 @@ private:
     std::ostream& line();
 
     GameWindow gameWindow_;
+    Catalogue* speaking_ = nullptr;
     std::ostream& out_;
     Micros now_ = 0;
     int64_t frameIndex_ = 0; // frames fall on a 60 Hz grid
