@@ -50,6 +50,7 @@ void GameWindow::create()
         engine_.setUp();
         nameBox_.takeControlText();
         rounds_.archive().setDefaultName(nameBox_.text());
+        showDailyLines(); // from the first frame on
     });
 }
 
@@ -143,8 +144,7 @@ void GameWindow::happened(RoundEvent event)
 
 void GameWindow::playerRoundStarted()
 {
-    if (const std::optional<uint32_t> seed = shared_.roundStarting())
-        nextRoundSeed_ = seed;
+    dealRound();
     if (nextRoundSeed_) {
         engine_.reseed(*nextRoundSeed_, 0);
         nextRoundSeed_.reset();
@@ -181,6 +181,7 @@ void GameWindow::roundFinished(const Replay& replay)
     lastRound_ = replay;
     rounds_.keep(replay);
     shared_.roundFinished(replay, roundKicks_);
+    dailyRoundEnded(state().score);
 }
 
 // --- time -------------------------------------------------------------------------------------
@@ -188,6 +189,8 @@ void GameWindow::roundFinished(const Replay& replay)
 void GameWindow::advanceTo(Micros now)
 {
     shared_.poll(now);
+    daily_.poll();
+    showDailyLines();
     pollWatch(now);
     if (replay_.active()) {
         replay_.feed(now);
@@ -339,6 +342,14 @@ void GameWindow::panelsChanged()
         if (panels_.isOpen(screen.panel()))
             screens_.push(screen);
     }
+    // The shared card beside the high-score panel: fetched again as the panel opens, its first page.
+    const bool recordOpen = panels_.isOpen(MenuPanel::highScore);
+    if (recordOpen && !std::exchange(recordPanelWasOpen_, true)) {
+        shared_.refresh(rounds_.archive().unnamedName());
+        shared_.firstPage();
+    }
+    recordPanelWasOpen_ = recordOpen;
+    controls_.setVisible(ControlId::boardPage, recordOpen && shared_.connected());
     // The settings card comes and goes with the help.
     const bool settings = panels_.isOpen(MenuPanel::help);
     if (!settings)

@@ -17,6 +17,7 @@
 //
 // Every handler runs inside an error boundary: any exception stops that handler, its message
 // (cut to a readable length) goes to Services::showError once and the program goes on.
+#include "app/DailyRound.h"
 #include "app/HighScores.h"
 #include "app/HoverTwins.h"
 #include "app/KeptRounds.h"
@@ -115,10 +116,11 @@ public:
     bool renderTickEnabled() const { return engine_.renderTick(); }
     const ui::ControlTree& controls() const { return controls_; }
     // The shared top ten's card lies over the partner's logo while the high-score panel is open.
+    // Its caption turns its pages.
     bool underSharedCard(int x, int y) const
     {
         return shared_.connected() && controls_.isShown(ui::ControlId::recordPanel) &&
-               ui::kSharedTableRect.contains(x, y);
+               ui::kSharedTableRect.contains(x, y) && !ui::kSharedCaptionRect.contains(x, y);
     }
     bool hasPlayfield() const { return frames_.playfield() != nullptr; }
     bool hintShown() const { return hover_.hintShown(); }
@@ -169,11 +171,16 @@ public:
     void setNextRoundSeed(uint32_t seed) { nextRoundSeed_ = seed; }
     // The shared high-score table (app/SharedRound.h); null, the default, for none. It must
     // outlive the window.
-    void connectSharedScores(SharedScores* scores) { shared_.connect(scores); }
+    void connectSharedScores(SharedScores* scores)
+    {
+        shared_.connect(scores);
+        daily_.connect(scores);
+    }
     // The shared table's one line for the player (the menu shows it a few seconds); empty: none.
     const std::string& sharedScoreNews() const { return shared_.news(); }
-    // The shared top ten as the high-score panel shows it beside the local one.
-    const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.table(); }
+    // The shared card's rows as the high-score panel shows them beside the local table: the top
+    // ten, or the day's board its page turned to.
+    const std::vector<ui::SharedTableRow>& sharedTable() const { return shared_.pageRows(); }
     // Plays round `id` of the shared tables (app/WindowShared.cpp), the one call for any board's
     // row: fetched, verified headless (ending with `score`, when given: the score its row shows)
     // and played as a top-ten row's round, writing nothing; a bad one is one line on the menu.
@@ -206,6 +213,11 @@ public:
     // input's time for the demo's half minute is the later of the two.
     void setInputClock(Micros now) { inputClock_ = now; }
     RoundArchive& archive() override { return rounds_.archive(); }
+    // The day's round (app/GameWindowDaily.cpp): its kept days, and the shared card's page.
+    DailyRound& daily() { return daily_; }
+    const SharedRound& sharedRound() const { return shared_; }
+    // The running round is the day's (its day), else none.
+    const std::optional<std::string>& dailyRoundDay() const { return dailyDay_; }
 
 private:
     // RoundListener
@@ -288,6 +300,13 @@ private:
     {
         return active_ && !replaying() && screens_.bottomId() == ScreenId::menu && catalogue_.complete() && !waiting_;
     }
+    // The day's round (app/GameWindowDaily.cpp).
+    void startDailyRound() override;
+    void nextBoardPage() override;
+    // A round of the player's starts: the day's, when that is what was asked for.
+    void dealRound();
+    void dailyRoundEnded(int32_t score);
+    void showDailyLines();
 
     const Catalogue& catalogue_;
     Services& services_;
@@ -298,7 +317,12 @@ private:
     ui::ControlTree controls_;
     HoverTwins hover_{controls_, engine_.timers()};
     NameBox nameBox_{controls_, services_};
-    SharedRound shared_{nameBox_};
+    SharedRound shared_{nameBox_, [this] { return rounds_.archive().unnamedName(); }};
+    DailyRound daily_;
+    bool dailyAsked_ = false;             // the next round to start is the day's
+    std::optional<std::string> dailyDay_; // the running round's day, when it is the day's
+    uint64_t dailyLinesRevision_ = 0;     // the menu's lines as last shown
+    bool recordPanelWasOpen_ = false;
     MenuPanels panels_{controls_};
     SettingsPanel settingsPanel_;
     MusicSwitch music_{controls_, services_, audio_};

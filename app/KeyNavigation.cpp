@@ -43,6 +43,9 @@ std::vector<int> KeyNavigation::stops() const
             for (ControlId row : ui::kTopTenRows)
                 if (controls_[row].visible)
                     out.push_back(indexOf(row));
+        // The shared card's caption, which turns its pages.
+        if (controls_[ControlId::boardPage].visible)
+            out.push_back(indexOf(ControlId::boardPage));
         for (const PanelKeys& p : kPanels)
             if (controls_[MenuPanels::controlOf(p.panel)].visible)
                 out.push_back(indexOf(p.ok));

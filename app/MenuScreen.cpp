@@ -40,6 +40,7 @@ void MenuScreen::act(ui::Action action)
     switch (action) {
     // The round and the panels show files that may still be on their way: they wait for them.
     case Action::start: w.whenFilesIn([&w] { w.round().start(); }); break;
+    case Action::daily: w.whenFilesIn([&w] { w.startDailyRound(); }); break;
     case Action::help: w.whenFilesIn([&w] { w.togglePanel(MenuPanel::help); }); break;
     case Action::links: w.whenFilesIn([&w] { w.togglePanel(MenuPanel::links); }); break;
     case Action::highScore:

@@ -11,9 +11,9 @@ constexpr Action kHelpActions[] = {Action::helpOk,       Action::keysPage,      
                                    Action::musicLess,    Action::musicMore,      Action::effectsLess,
                                    Action::effectsMore,  Action::chooseTurnLeft, Action::chooseTurnRight,
                                    Action::languageBack, Action::languageOn};
-constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2, Action::playRound3,
-                                     Action::playRound4,  Action::playRound5, Action::playRound6, Action::playRound7,
-                                     Action::playRound8,  Action::playRound9, Action::playRound10};
+constexpr Action kRecordActions[] = {Action::highScoreOk, Action::playRound1, Action::playRound2,  Action::playRound3,
+                                     Action::playRound4,  Action::playRound5, Action::playRound6,  Action::playRound7,
+                                     Action::playRound8,  Action::playRound9, Action::playRound10, Action::nextBoard};
 // The publisher's logo on the panel opens the menu logo's page (the menu's firstLink).
 constexpr Action kLinksActions[] = {Action::linksOk, Action::secondLink};
 } // namespace
@@ -64,6 +64,8 @@ void PanelScreen::act(ui::Action action)
             window_.playerSettingsChanged();
     } else if (action == Action::secondLink)
         window_.services().openUrl(settings::kSecondPage);
+    else if (action == Action::nextBoard)
+        window_.nextBoardPage();
     else if (action == Action::keysPage || action == Action::textPage)
         window_.showHelpPage(action == Action::keysPage);
     else

@@ -1,5 +1,7 @@
 #include "app/ScoresAnswers.h"
 
+#include "app/UtcDay.h"
+
 #include "base/HexDigit.h"
 #include "base/Utf8.h"
 #include "game/Replay.h"
@@ -281,27 +283,6 @@ void escaped(std::string& out, std::string_view s)
     out += '"';
 }
 
-} // namespace
-
-std::optional<RoundTicket> ticketOf(std::string_view answer)
-{
-    const std::optional<Json> body = parsed(answer, kMaxTicketAnswerBytes);
-    if (!body || body->kind != Json::Kind::object)
-        return std::nullopt;
-    const std::string* token = text(body->member("token"), 512);
-    const std::optional<uint32_t> seed = whole<uint32_t>(body->member("seed"), 0, UINT32_MAX);
-    if (!token || token->empty() || !printableAscii(*token) || !seed)
-        return std::nullopt;
-    return RoundTicket{*token, *seed};
-}
-
-bool isRoundId(std::string_view id)
-{
-    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
-namespace {
-
 // A round's id where a row may carry one: absent (an older server) is empty, anything but 32
 // lowercase hex digits is none.
 std::optional<std::string> roundIdOf(const Json* member)
@@ -314,7 +295,65 @@ std::optional<std::string> roundIdOf(const Json* member)
     return *id;
 }
 
+// A table's row: {"rank", "name", "score", "date"} and, from servers that give it, the round's id.
+std::optional<SharedTableEntry> rowOf(const Json& row)
+{
+    if (row.kind != Json::Kind::object)
+        return std::nullopt;
+    const std::string* name = text(row.member("name"), 4 * ui::EditBox::kMaxLength);
+    const std::string* date = text(row.member("date"), 32);
+    const std::optional<int32_t> score =
+        whole<int32_t>(row.member("score"), INT32_MIN, std::numeric_limits<int32_t>::max());
+    const std::optional<int64_t> rank = whole<int64_t>(row.member("rank"), 1, INT32_MAX);
+    const std::optional<std::string> id = roundIdOf(row.member("id"));
+    if (!name || !playerName(*name) || !date || !printableAscii(*date) || !score || !rank || !id)
+        return std::nullopt;
+    return SharedTableEntry{*name, *score, *date, *rank, *id};
+}
+
+// At most ten rows in rank order: a rank never falls.
+std::optional<std::vector<SharedTableEntry>> rowsOf(const Json& table)
+{
+    if (table.kind != Json::Kind::array || table.items.size() > kMaxTableRows)
+        return std::nullopt;
+    std::vector<SharedTableEntry> rows;
+    for (const Json& item : table.items) {
+        std::optional<SharedTableEntry> row = rowOf(item);
+        if (!row || (!rows.empty() && row->rank < rows.back().rank))
+            return std::nullopt;
+        rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
 } // namespace
+
+std::optional<RoundTicket> ticketOf(std::string_view answer, bool daily)
+{
+    const std::optional<Json> body = parsed(answer, kMaxTicketAnswerBytes);
+    if (!body || body->kind != Json::Kind::object)
+        return std::nullopt;
+    const std::string* token = text(body->member("token"), 512);
+    const std::optional<uint32_t> seed = whole<uint32_t>(body->member("seed"), 0, UINT32_MAX);
+    if (!token || token->empty() || !printableAscii(*token) || !seed)
+        return std::nullopt;
+    RoundTicket ticket{*token, *seed, {}};
+    const Json* day = body->member("daily");
+    if (daily) {
+        const std::string* date = text(day, 10);
+        if (!date || !isDayText(*date))
+            return std::nullopt;
+        ticket.daily = *date;
+    } else if (day && day->kind != Json::Kind::null) {
+        return std::nullopt; // a day's token where an ordinary one was asked for
+    }
+    return ticket;
+}
+
+bool isRoundId(std::string_view id)
+{
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 std::string replayPath(const std::string& id)
 {
@@ -339,25 +378,31 @@ FetchedReplay fetchedReplayOf(const std::string& id, int status, std::string bod
 std::optional<std::vector<SharedTableEntry>> tableOf(std::string_view answer)
 {
     const std::optional<Json> body = parsed(answer, kMaxTableAnswerBytes);
-    if (!body || body->kind != Json::Kind::array || body->items.size() > kMaxTableRows)
+    if (!body)
         return std::nullopt;
-    std::vector<SharedTableEntry> rows;
-    for (const Json& row : body->items) {
-        if (row.kind != Json::Kind::object)
+    return rowsOf(*body);
+}
+
+std::optional<DailyBoard> dailyBoardOf(std::string_view answer)
+{
+    const std::optional<Json> body = parsed(answer, kMaxDailyAnswerBytes);
+    if (!body || body->kind != Json::Kind::object)
+        return std::nullopt;
+    const std::string* date = text(body->member("date"), 10);
+    const Json* rounds = body->member("rounds");
+    const Json* player = body->member("player");
+    if (!date || !isDayText(*date) || !rounds)
+        return std::nullopt;
+    std::optional<std::vector<SharedTableEntry>> rows = rowsOf(*rounds);
+    if (!rows)
+        return std::nullopt;
+    DailyBoard board{*date, std::move(*rows), std::nullopt};
+    if (player && player->kind != Json::Kind::null) {
+        board.player = rowOf(*player);
+        if (!board.player)
             return std::nullopt;
-        const std::string* name = text(row.member("name"), 4 * ui::EditBox::kMaxLength);
-        const std::string* date = text(row.member("date"), 32);
-        const std::optional<int32_t> score =
-            whole<int32_t>(row.member("score"), INT32_MIN, std::numeric_limits<int32_t>::max());
-        const std::optional<int64_t> rank = whole<int64_t>(row.member("rank"), 1, INT32_MAX);
-        const std::optional<std::string> id = roundIdOf(row.member("id"));
-        // Rows in rank order: a rank never falls.
-        if (!name || !playerName(*name) || !date || !printableAscii(*date) || !score || !rank || !id ||
-            (!rows.empty() && *rank < rows.back().rank))
-            return std::nullopt;
-        rows.push_back({*name, *score, *date, *rank, *id});
     }
-    return rows;
+    return board;
 }
 
 std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer)
@@ -373,6 +418,12 @@ std::optional<SharedScoreReport> acceptedRoundOf(std::string_view answer)
     if (!score || !rank || !id || (body->member("lives") && !lives))
         return std::nullopt;
     SharedScoreReport report;
+    if (const Json* day = body->member("daily"); day && day->kind != Json::Kind::null) {
+        const std::string* date = text(day, 10);
+        if (!date || !isDayText(*date))
+            return std::nullopt;
+        report.daily = *date;
+    }
     report.news = SharedScoreNews::accepted;
     report.score = *score;
     report.rank = *rank;
@@ -420,6 +471,24 @@ std::string base64(std::string_view bytes)
             v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
         for (size_t k = 0; k < 4; ++k)
             out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+std::string queryValue(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
     }
     return out;
 }

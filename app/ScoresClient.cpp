@@ -1,8 +1,10 @@
 #include "app/ScoresClient.h"
 
 #include "app/ScoresAnswers.h"
+#include "app/UtcDay.h"
 #include "game/Replay.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kobrlin {
@@ -131,6 +133,65 @@ uint64_t ScoresClient::tableRevision() const
     return tableRevision_;
 }
 
+std::optional<RoundTicket> ScoresClient::takeDailyTicket()
+{
+    std::optional<RoundTicket> ticket;
+    {
+        std::lock_guard lock(mutex_);
+        if (daily_ && Clock::now() - dailyAt_ < timing_.ticketLife)
+            ticket = std::move(daily_);
+        daily_.reset();
+        nextDailyTry_ = Clock::now();
+    }
+    wake_.notify_all();
+    return ticket;
+}
+
+std::optional<RoundTicket> ScoresClient::dailyTicketInHand() const
+{
+    std::lock_guard lock(mutex_);
+    if (daily_ && Clock::now() - dailyAt_ < timing_.ticketLife)
+        return daily_;
+    return std::nullopt;
+}
+
+std::vector<DailyBoard> ScoresClient::dailyBoards() const
+{
+    std::lock_guard lock(mutex_);
+    return boards_;
+}
+
+void ScoresClient::setPlayerName(const std::string& name)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (name == playerName_)
+            return;
+        playerName_ = name;
+        boardsWanted_ = true;
+    }
+    wake_.notify_all();
+}
+
+void ScoresClient::refreshTables()
+{
+    {
+        std::lock_guard lock(mutex_);
+        tableWanted_ = boardsWanted_ = true;
+        // A day's token fetched yesterday is no token for today's round.
+        if (daily_ && daily_->daily != utcToday() && Clock::now() - dailyAt_ > std::chrono::minutes(1)) {
+            daily_.reset();
+            nextDailyTry_ = Clock::now();
+        }
+    }
+    wake_.notify_all();
+}
+
+bool ScoresClient::dailyTicketDue() const
+{
+    return (!daily_ || Clock::now() - dailyAt_ >= timing_.ticketLife) && Clock::now() >= nextDailyTry_;
+}
+
 void ScoresClient::askReplay(const std::string& id)
 {
     {
@@ -149,8 +210,8 @@ std::optional<FetchedReplay> ScoresClient::takeReplay()
 
 bool ScoresClient::idle() const
 {
-    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && !replayWanted_ &&
-           (ticket_ || Clock::now() < nextTicketTry_);
+    return !sending_ && !fetching_ && jobs_.empty() && !tableWanted_ && !boardsWanted_ && !replayWanted_ &&
+           (ticket_ || Clock::now() < nextTicketTry_) && !dailyTicketDue();
 }
 
 bool ScoresClient::waitIdle(std::chrono::milliseconds limit)
@@ -189,14 +250,23 @@ void ScoresClient::fetchAhead()
             fetchTicket(lock); // first: a round may start any moment
         } else if (replayWanted_) {
             fetchReplay(lock); // someone is waiting to watch it
+        } else if (dailyTicketDue()) {
+            fetchDailyTicket(lock);
         } else if (tableWanted_) {
             fetchTable(lock);
+        } else if (boardsWanted_) {
+            fetchBoards(lock);
         } else {
             idle_.notify_all();
-            if (ticket_)
+            // The next token to fetch: a missing one's next try, or the day's going stale.
+            Clock::time_point next = Clock::time_point::max();
+            if (!ticket_)
+                next = nextTicketTry_;
+            next = std::min(next, std::max(nextDailyTry_, daily_ ? dailyAt_ + timing_.ticketLife : nextDailyTry_));
+            if (next == Clock::time_point::max())
                 wake_.wait(lock);
             else
-                wake_.wait_until(lock, nextTicketTry_);
+                wake_.wait_until(lock, next);
         }
     }
     idle_.notify_all();
@@ -252,6 +322,63 @@ void ScoresClient::fetchTable(std::unique_lock<std::mutex>& lock)
     }
 }
 
+void ScoresClient::fetchDailyTicket(std::unique_lock<std::mutex>& lock)
+{
+    fetching_ = true;
+    lock.unlock();
+    const HttpAnswer answer = fetches_->send("POST", "/api/v1/tokens", kDailyTokenBody, kMaxTicketAnswerBytes);
+    const std::optional<RoundTicket> ticket = answer.status == 201 ? ticketOf(answer.body, true) : std::nullopt;
+    lock.lock();
+    fetching_ = false;
+    if (ticket) {
+        daily_ = std::move(ticket);
+        dailyAt_ = Clock::now();
+        badFetchSaid_ = false;
+        return;
+    }
+    // Offline, or a server without the day's round (an older one may answer with an ordinary
+    // token): the day's round is dealt offline meanwhile, and that is no news for the player.
+    daily_.reset();
+    nextDailyTry_ = Clock::now() + timing_.ticketRetry;
+}
+
+void ScoresClient::fetchBoards(std::unique_lock<std::mutex>& lock)
+{
+    fetching_ = true;
+    boardsWanted_ = false;
+    const std::string name = playerName_;
+    lock.unlock();
+    const std::string nameQuery = name.empty() ? std::string() : "name=" + queryValue(name);
+    const auto board = [&](const std::string& date) -> std::optional<DailyBoard> {
+        std::string path = "/api/v1/daily";
+        std::string query = date.empty() ? nameQuery : "date=" + date + (name.empty() ? "" : "&" + nameQuery);
+        if (!query.empty())
+            path += "?" + query;
+        const HttpAnswer answer = fetches_->send("GET", path, "", kMaxDailyAnswerBytes);
+        // An answer not of its form is no board (a server without the day's round may answer
+        // anything here): the card has no page for it.
+        std::optional<DailyBoard> got = answer.status == 200 ? dailyBoardOf(answer.body) : std::nullopt;
+        // The board asked for, and no other day's.
+        if (got && !date.empty() && got->date != date)
+            got.reset();
+        return got;
+    };
+    std::vector<DailyBoard> boards;
+    if (std::optional<DailyBoard> today = board({})) {
+        const std::optional<std::string> before = previousDay(today->date);
+        boards.push_back(std::move(*today));
+        if (before)
+            if (std::optional<DailyBoard> yesterday = board(*before))
+                boards.push_back(std::move(*yesterday));
+    }
+    lock.lock();
+    fetching_ = false;
+    if (!boards.empty() && boards != boards_) {
+        boards_ = std::move(boards);
+        ++tableRevision_;
+    }
+}
+
 void ScoresClient::fetchReplay(std::unique_lock<std::mutex>& lock)
 {
     const std::string id = *replayWanted_;
@@ -279,7 +406,7 @@ void ScoresClient::send(std::unique_lock<std::mutex>& lock, const std::string& b
         if (std::optional<SharedScoreReport> settled = roundReportOf(answer.status, answer.body, answer.tooLarge)) {
             report = std::move(*settled);
             if (report.news == SharedScoreNews::accepted) {
-                tableWanted_ = true;
+                tableWanted_ = boardsWanted_ = true;
                 wake_.notify_all();
             }
             break;

@@ -1,8 +1,9 @@
 #pragma once
 // The game's side of the shared table: SharedScores over HTTP to a kobrlin-scores server, on
 // two threads of its own: one sends finished rounds, the other keeps one round token ready
-// (fetched ahead, so a round never waits for one), the shared top ten and the one replay asked
-// for last (kMaxReplayBytes at most, within the transport's deadline), so that a server
+// (fetched ahead, so a round never waits for one), one token of the day's round, the shared top
+// ten, the day's boards (today's and yesterday's) and the one replay asked for last
+// (kMaxReplayBytes at most, within the transport's deadline), so that a server
 // holding one request never holds back a round. A round whose answer was lost goes again as
 // it was (the server answers a repeat with its first answer). Each submitted round gives
 // exactly one report; an answer that breaks its form (app/ScoresAnswers.h) is refused and
@@ -68,6 +69,11 @@ public:
     std::optional<SharedScoreReport> takeReport() override;
     std::vector<SharedTableEntry> table() const override;
     uint64_t tableRevision() const override;
+    std::optional<RoundTicket> takeDailyTicket() override;
+    std::optional<RoundTicket> dailyTicketInHand() const override;
+    std::vector<DailyBoard> dailyBoards() const override;
+    void setPlayerName(const std::string& name) override;
+    void refreshTables() override;
     void askReplay(const std::string& id) override;
     std::optional<FetchedReplay> takeReplay() override;
 
@@ -84,6 +90,9 @@ private:
     bool pause(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds delay);
     void fetchTicket(std::unique_lock<std::mutex>& lock);
     void fetchTable(std::unique_lock<std::mutex>& lock);
+    void fetchDailyTicket(std::unique_lock<std::mutex>& lock);
+    void fetchBoards(std::unique_lock<std::mutex>& lock);
+    bool dailyTicketDue() const;
     void fetchReplay(std::unique_lock<std::mutex>& lock);
     void send(std::unique_lock<std::mutex>& lock, const std::string& body);
     // A fetch's answer was refused: said once until a good one comes.
@@ -103,6 +112,13 @@ private:
     Clock::time_point ticketAt_{};
     Clock::time_point nextTicketTry_{};
     bool tableWanted_ = true;
+    // The day's token, kept ready as the other one is, and the day's boards.
+    std::optional<RoundTicket> daily_;
+    Clock::time_point dailyAt_{};
+    Clock::time_point nextDailyTry_{};
+    bool boardsWanted_ = true;
+    std::string playerName_;
+    std::vector<DailyBoard> boards_;
     std::deque<std::string> jobs_; // request bodies
     std::deque<SharedScoreReport> reports_;
     std::vector<SharedTableEntry> table_;

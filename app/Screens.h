@@ -62,6 +62,9 @@ public:
     virtual SettingsPanel& settingsCard() = 0;
     virtual void playerSettingsChanged() = 0;
     virtual void playTopTenRound(size_t rank) = 0;
+    // The day's round starts (app/DailyRound.h); the shared card turns to its next page.
+    virtual void startDailyRound() = 0;
+    virtual void nextBoardPage() = 0;
     // Runs `action` now when the round's files are in (always, where all are built in), else
     // once they are; a later ask takes the place of one still waiting.
     virtual void whenFilesIn(std::function<void()> action) = 0;

@@ -36,6 +36,42 @@ std::optional<uint32_t> SharedRound::roundStarting()
     return ticket_->seed;
 }
 
+void SharedRound::dailyRoundStarting(std::optional<RoundTicket> ticket)
+{
+    dialogLeft();
+    shareable_.reset();
+    practiceNext_ = false; // a practice offered on a watched round's gifts is not this round
+    setNews({}, 0);
+    ticket_ = scores_ ? std::move(ticket) : std::nullopt;
+}
+
+void SharedRound::nextPage()
+{
+    page_ = (page_ + 1) % pageCount();
+    ++revision_;
+}
+
+void SharedRound::firstPage()
+{
+    if (std::exchange(page_, 0) != 0)
+        ++revision_;
+}
+
+const std::vector<ui::SharedTableRow>& SharedRound::pageRows() const
+{
+    return page_ == 0 || page_ > boardRows_.size() ? table_ : boardRows_[page_ - 1];
+}
+
+std::string SharedRound::pageCaption() const
+{
+    if (page_ == 0 || page_ > boards_.size())
+        return {};
+    const DailyBoard& board = boards_[page_ - 1];
+    if (board.player)
+        return i18n::tr("Kolo dne %s, tvé místo %d.", board.date, board.player->rank);
+    return i18n::tr("Kolo dne %s", board.date);
+}
+
 void SharedRound::roundFinished(const Replay& replay, const RoundKicks& kicks)
 {
     std::optional<RoundTicket> ticket = std::move(ticket_);
@@ -51,7 +87,9 @@ void SharedRound::dialogLeft()
     if (!finished_ || !scores_)
         return;
     const std::string_view typed = trimmed(nameBox_.text());
-    const std::string name = typed.empty() ? i18n::tr(ui::kDefaultName) : std::string(typed);
+    std::string name(typed);
+    if (name.empty())
+        name = unnamed_ ? unnamed_() : i18n::tr(ui::kDefaultName);
     scores_->submit(finished_->ticket, name, finished_->replayFile);
     sent_ = std::move(finished_->facts);
     finished_.reset();
@@ -67,11 +105,22 @@ void SharedRound::poll(Micros now)
     // The table is copied only when it changed (a frame's poll must cost nothing).
     if (const uint64_t revision = scores_->tableRevision(); revision != tableRevision_) {
         tableRevision_ = revision;
-        std::vector<ui::SharedTableRow> table;
-        for (const SharedTableEntry& e : scores_->table())
-            table.push_back({e.rank, e.name, e.score, e.id});
-        if (table != table_) {
+        const auto rowsOf = [](const std::vector<SharedTableEntry>& entries) {
+            std::vector<ui::SharedTableRow> rows;
+            for (const SharedTableEntry& e : entries)
+                rows.push_back({e.rank, e.name, e.score, e.id});
+            return rows;
+        };
+        std::vector<ui::SharedTableRow> table = rowsOf(scores_->table());
+        std::vector<DailyBoard> boards = scores_->dailyBoards();
+        if (table != table_ || boards != boards_) {
             table_ = std::move(table);
+            boards_ = std::move(boards);
+            boardRows_.clear();
+            for (const DailyBoard& board : boards_)
+                boardRows_.push_back(rowsOf(board.rounds));
+            if (page_ >= pageCount())
+                page_ = 0;
             ++revision_;
         }
     }

@@ -73,7 +73,8 @@ const Image& WindowFrames::over()
         settings = p.settings.view(lit >= 0 && place != places.end() ? static_cast<int>(place - places.begin()) : -1);
     }
     return layers_.over(controls_, overlay, revision(), p.shared.news(),
-                        p.shared.connected() ? &p.shared.table() : nullptr, settings ? &*settings : nullptr);
+                        p.shared.connected() ? &p.shared.pageRows() : nullptr, settings ? &*settings : nullptr,
+                        p.shared.pageCaption(), lit == ui::indexOf(ControlId::boardPage));
 }
 
 ui::FrameSnapshot WindowFrames::take(const FramePlan& plan)

@@ -35,7 +35,7 @@ const Image& WindowLayers::under(const ui::ControlTree& controls)
 
 const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
                                 const std::string& news, const std::vector<ui::SharedTableRow>* shared,
-                                const ui::SettingsView* settings)
+                                const ui::SettingsView* settings, const std::string& sharedCaption, bool sharedLit)
 {
     using ui::ControlId;
     if (overRevision_ != revision) {
@@ -52,7 +52,8 @@ const Image& WindowLayers::over(const ui::ControlTree& controls, const ui::Overl
             ui::blendImage(over_, card, kNewsCentreX - card.width / 2, y);
         }
         if (shared && controls.isShown(ControlId::recordPanel))
-            ui::blendImage(over_, ui::sharedTableCard(text_, *shared), ui::kSharedTableRect.x, ui::kSharedTableRect.y);
+            ui::blendImage(over_, ui::sharedTableCard(text_, *shared, sharedCaption, sharedLit), ui::kSharedTableRect.x,
+                           ui::kSharedTableRect.y);
         if (settings)
             ui::blendImage(over_, ui::settingsCard(text_, *settings), ui::kSettingsCardRect.x, ui::kSettingsCardRect.y);
     }

@@ -38,11 +38,13 @@ public:
     // `revision` covers the controls, the overlay, the news and the shared table; the under layer
     // depends on the controls only. `news`, the shared table's line, shows on the menu when no
     // panel is open; `shared`, the shared top ten (null: no server), beside the high-score panel;
-    // `settings`, the player's settings card beside the help (null: not shown).
+    // `settings`, the player's settings card beside the help (null: not shown); `sharedCaption`
+    // the shared card's page (empty: the top ten), `sharedLit` the keys' highlight on it.
     const Image& under(const ui::ControlTree& controls);
     const Image& over(const ui::ControlTree& controls, const ui::Overlay& overlay, uint64_t revision,
                       const std::string& news = {}, const std::vector<ui::SharedTableRow>* shared = nullptr,
-                      const ui::SettingsView* settings = nullptr);
+                      const ui::SettingsView* settings = nullptr, const std::string& sharedCaption = {},
+                      bool sharedLit = false);
     // The keys the keys card shows for turning Santa; both layers are painted again at their next
     // call (the caller touches the controls, so the frame shows it).
     void setTurnKeys(const ui::TurnKeys& keys)

@@ -69,7 +69,7 @@ bool GameWindow::clickTaken(int x, int y)
 
 bool GameWindow::sharedRowClicked(int x, int y)
 {
-    const std::vector<ui::SharedTableRow>& rows = shared_.table();
+    const std::vector<ui::SharedTableRow>& rows = shared_.pageRows(); // the page the card shows
     const std::optional<size_t> row = ui::sharedRowAt(x, y, rows.size());
     if (!row || rows[*row].id.empty())
         return false;

@@ -138,7 +138,7 @@ static_assert(tablesFollowTheIds(), "the catalogue tables and base/AssetIds.h li
 // Window pictures by parent: the window, the game-over panel, the menu screen, the three
 // information panels. The close buttons of the panels show the game-over OK button's pictures.
 // The keys card and its page buttons come last: drawn for the help panel, shown by no control yet.
-inline constexpr std::array<PictureEntry, 53> kPictureTable{{
+inline constexpr std::array<PictureEntry, 55> kPictureTable{{
     {"Image1",   "pictures/Image1.jpg",   PictureKind::Jpeg,   640, 480, kNoSeeThrough, {}},
     {"Image2",   "pictures/Image2.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
     {"Image3",   "pictures/Image3.bmp",   PictureKind::Bitmap,  46,  46, 0x00FF00,      {}},
@@ -196,6 +196,8 @@ inline constexpr std::array<PictureEntry, 53> kPictureTable{{
     {"Image27",  "pictures/Image27.jpg",  PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"zpet2",    "pictures/zpet2.jpg",    PictureKind::Jpeg,    96,  23, kNoSeeThrough, {}},
     {"Image28",  "pictures/Image28.jpg",  PictureKind::Jpeg,   170, 270, kNoSeeThrough, {}},
+    {"Image29",  "pictures/Image29.jpg",  PictureKind::Jpeg,   107,  38, kNoSeeThrough, {}},
+    {"denni2",   "pictures/denni2.jpg",   PictureKind::Jpeg,   107,  38, kNoSeeThrough, {}},
 }};
 // clang-format on
 

@@ -11,6 +11,8 @@ inline constexpr const char* kMusicPath = "data/music.ogg";
 inline constexpr const char* kLastRoundPath = "data/last-round.replay";
 inline constexpr const char* kBestRoundPath = "data/best-round.replay";
 inline constexpr const char* kTopTenPath = "data/top-ten.dat";
+// The day's rounds (app/DailyRound.h): each recent day's seed, its ranked try, its best score.
+inline constexpr const char* kDailyPath = "data/daily.dat";
 // The page has no home folder: its settings are kept beside the record, in the browser's store.
 inline constexpr const char* kPageSettingsPath = "data/settings.ini";
 

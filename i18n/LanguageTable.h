@@ -40,7 +40,7 @@ inline constexpr std::array<PictureTwin, 2> kEnglishSprites{{
     {"label00", "sprites/en/label00.bmp"},
 }};
 
-inline constexpr std::array<PictureTwin, 35> kEnglishPictures{{
+inline constexpr std::array<PictureTwin, 37> kEnglishPictures{{
     {"Image1",  "pictures/en/Image1.jpg"},
     {"Image11", "pictures/Image11.bmp"},
     {"menu",    "pictures/menu.bmp"},
@@ -76,6 +76,8 @@ inline constexpr std::array<PictureTwin, 35> kEnglishPictures{{
     {"Image27", "pictures/en/Image27.jpg"},
     {"zpet2",   "pictures/en/zpet2.jpg"},
     {"Image28", "pictures/en/Image28.jpg"},
+    {"Image29", "pictures/en/Image29.jpg"},
+    {"denni2",  "pictures/en/denni2.jpg"},
 }};
 
 // Slovak, Polish and German the same way: the Czech file where the words are the Czech ones
@@ -85,7 +87,7 @@ inline constexpr std::array<PictureTwin, 2> kSlovakSprites{{
     {"label00", "sprites/sk/label00.bmp"},
 }};
 
-inline constexpr std::array<PictureTwin, 35> kSlovakPictures{{
+inline constexpr std::array<PictureTwin, 37> kSlovakPictures{{
     {"Image1",  "pictures/sk/Image1.jpg"},
     {"Image11", "pictures/sk/Image11.bmp"},
     {"menu",    "pictures/sk/menu.bmp"},
@@ -121,6 +123,8 @@ inline constexpr std::array<PictureTwin, 35> kSlovakPictures{{
     {"Image27", "pictures/sk/Image27.jpg"},
     {"zpet2",   "pictures/sk/zpet2.jpg"},
     {"Image28", "pictures/sk/Image28.jpg"},
+    {"Image29", "pictures/sk/Image29.jpg"},
+    {"denni2",  "pictures/sk/denni2.jpg"},
 }};
 
 inline constexpr std::array<PictureTwin, 2> kPolishSprites{{
@@ -128,7 +132,7 @@ inline constexpr std::array<PictureTwin, 2> kPolishSprites{{
     {"label00", "sprites/pl/label00.bmp"},
 }};
 
-inline constexpr std::array<PictureTwin, 35> kPolishPictures{{
+inline constexpr std::array<PictureTwin, 37> kPolishPictures{{
     {"Image1",  "pictures/pl/Image1.jpg"},
     {"Image11", "pictures/pl/Image11.bmp"},
     {"menu",    "pictures/pl/menu.bmp"},
@@ -164,6 +168,8 @@ inline constexpr std::array<PictureTwin, 35> kPolishPictures{{
     {"Image27", "pictures/pl/Image27.jpg"},
     {"zpet2",   "pictures/pl/zpet2.jpg"},
     {"Image28", "pictures/pl/Image28.jpg"},
+    {"Image29", "pictures/pl/Image29.jpg"},
+    {"denni2",  "pictures/pl/denni2.jpg"},
 }};
 
 inline constexpr std::array<PictureTwin, 2> kGermanSprites{{
@@ -171,7 +177,7 @@ inline constexpr std::array<PictureTwin, 2> kGermanSprites{{
     {"label00", "sprites/de/label00.bmp"},
 }};
 
-inline constexpr std::array<PictureTwin, 35> kGermanPictures{{
+inline constexpr std::array<PictureTwin, 37> kGermanPictures{{
     {"Image1",  "pictures/de/Image1.jpg"},
     {"Image11", "pictures/de/Image11.bmp"},
     {"menu",    "pictures/de/menu.bmp"},
@@ -207,6 +213,8 @@ inline constexpr std::array<PictureTwin, 35> kGermanPictures{{
     {"Image27", "pictures/de/Image27.jpg"},
     {"zpet2",   "pictures/de/zpet2.jpg"},
     {"Image28", "pictures/de/Image28.jpg"},
+    {"Image29", "pictures/de/Image29.jpg"},
+    {"denni2",  "pictures/de/denni2.jpg"},
 }};
 
 inline constexpr std::array kLanguages{

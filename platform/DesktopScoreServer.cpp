@@ -56,6 +56,11 @@ public:
     }
     std::vector<SharedTableEntry> table() const override { return client_.table(); }
     uint64_t tableRevision() const override { return client_.tableRevision(); }
+    std::optional<RoundTicket> takeDailyTicket() override { return client_.takeDailyTicket(); }
+    std::optional<RoundTicket> dailyTicketInHand() const override { return client_.dailyTicketInHand(); }
+    std::vector<DailyBoard> dailyBoards() const override { return client_.dailyBoards(); }
+    void setPlayerName(const std::string& name) override { client_.setPlayerName(name); }
+    void refreshTables() override { client_.refreshTables(); }
     void askReplay(const std::string& id) override { client_.askReplay(id); }
     std::optional<FetchedReplay> takeReplay() override
     {

@@ -24,7 +24,8 @@ namespace {
 EM_JS(void, kobrlin_scores_open, (), {
     if (Module["kobrlinScores"]) return;
     var s = Module["kobrlinScores"] = { on: false, ticket: null, fetching: false, reports: [], table: "", tableRevision: 0,
-                                        replayWanted: null, replay: null };
+                                        daily: null, dailyRevision: 0, fetchingDaily: false, boards: ["", ""],
+                                        name: "", replayWanted: null, replay: null };
     var kRetryMs = 30000, kDeadlineMs = 15000;
     // An answer as "status<TAB>tooLarge<TAB>body": the body as the game's reader takes it, at
     // most maxBytes (beyond that it is dropped unread and tooLarge is 1), all within the deadline.
@@ -70,6 +71,35 @@ EM_JS(void, kobrlin_scores_open, (), {
         s.ask("api/v1/top?n=10", {}, 16384).then(function (a) {
             if ((statusOf(a) === 200 || tooLarge(a)) && a !== s.table) { s.table = a; s.tableRevision++; }
         }, function () {});
+        s.fetchBoards();
+    };
+    // The day's token, kept ready as the other one is; offline or refused, the day's round is dealt
+    // on the page from the date meanwhile.
+    s.fetchDaily = function () {
+        if (!s.on || s.daily || s.fetchingDaily) return;
+        s.fetchingDaily = true;
+        s.ask("api/v1/tokens", { method: "POST", headers: { "Content-Type": "application/json" },
+                                 body: JSON.stringify({ daily: true }) }, 2048).then(function (a) {
+            s.fetchingDaily = false;
+            if (statusOf(a) === 201 && !tooLarge(a)) { s.daily = a; s.dailyAt = Date.now(); s.dailyRevision++; }
+            else setTimeout(s.fetchDaily, kRetryMs);
+        }, function () { s.fetchingDaily = false; setTimeout(s.fetchDaily, kRetryMs); });
+    };
+    // Today's board with the player's row, then the day before the one it names.
+    s.fetchBoards = function () {
+        var name = s.name ? "name=" + encodeURIComponent(s.name) : "";
+        s.ask("api/v1/daily" + (name ? "?" + name : ""), {}, 20480).then(function (a) {
+            if (statusOf(a) !== 200 || tooLarge(a)) return;
+            var date = null;
+            try { date = JSON.parse(a.split("\t").slice(2).join("\t")).date; } catch (e) {}
+            var day = /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test(date) ? new Date(date + "T00:00:00Z") : null;
+            if (!day || isNaN(day)) return;
+            var before = new Date(day.getTime() - 86400000).toISOString().slice(0, 10);
+            s.ask("api/v1/daily?date=" + before + (name ? "&" + name : ""), {}, 20480).then(function (b) {
+                var yesterday = statusOf(b) === 200 && !tooLarge(b) ? b : "";
+                if (a !== s.boards[0] || yesterday !== s.boards[1]) { s.boards = [a, yesterday]; s.tableRevision++; }
+            }, function () {});
+        }, function () {});
     };
     s.submit = function (body) {
         var tries = 0, delayMs = 1000;
@@ -103,11 +133,14 @@ EM_JS(void, kobrlin_scores_open, (), {
     s.askReplay = function (id) { s.replayWanted = id; s.replay = null; s.fetchReplay(); };
     // Only asked where the page's files came marked by kobrlin-scores (elsewhere a 404 in the console).
     fetch("api/v1/info").then(function (i) { return i.ok ? i.json() : null; }).then(function (j) {
-        if (j && j.service === "kobrlin-scores" && j.api === 1) { s.on = true; s.fetchTicket(); s.fetchTable(); s.fetchReplay(); }
+        if (j && j.service === "kobrlin-scores" && j.api === 1) {
+            s.on = true; s.fetchTicket(); s.fetchReplay(); s.fetchDaily(); s.fetchTable();
+        }
     }, function () {});
 });
 
 EM_JS(int, kobrlin_scores_table_revision, (), { return Module["kobrlinScores"].tableRevision; });
+EM_JS(int, kobrlin_scores_daily_revision, (), { return Module["kobrlinScores"].dailyRevision; });
 
 // Whether the page's own files carried X-Kobrlin-Scores (the page saw it on the game's files).
 EM_JS(int, kobrlin_scores_host, (), {
@@ -126,11 +159,20 @@ EM_JS(char*, kobrlin_scores_take, (int what), {
         text = s.reports.shift();
     } else if (what === 2) {
         text = s.table;
-    } else if (what === 3 && s.replay !== null) {
+    } else if (what === 3 && s.daily) {
+        text = s.daily; // kept: the menu reads it; what === 4 takes it
+    } else if (what === 4 && s.daily) {
+        text = s.daily;
+        s.daily = null;
+        s.dailyRevision++;
+    } else if (what === 5 || what === 6) {
+        text = s.boards[what - 5];
+    } else if (what === 7 && s.replay !== null) {
         text = s.replay;
         s.replay = null;
     }
     if (what === 0) s.fetchTicket(); // the next round's, right away
+    if (what === 4) s.fetchDaily();
     if (text === null) return 0;
     var length = lengthBytesUTF8(text) + 1;
     var copy = _malloc(length);
@@ -142,12 +184,30 @@ EM_JS(void, kobrlin_scores_submit, (const char* body), {
     Module["kobrlinScores"].submit(UTF8ToString(body));
 });
 
+// The high-score panel opened: the tables again, the day's board with this name's row.
+EM_JS(void, kobrlin_scores_refresh, (const char* name), {
+    var s = Module["kobrlinScores"];
+    s.name = UTF8ToString(name);
+    if (!s.on) return;
+    s.fetchTable();
+    // A day's token older than the server keeps it is no token; an hour is well within.
+    if (s.daily && Date.now() - s.dailyAt > 3600000) { s.daily = null; s.dailyRevision++; s.fetchDaily(); }
+});
 EM_JS(void, kobrlin_scores_ask_replay, (const char* id), {
     Module["kobrlinScores"].askReplay(UTF8ToString(id));
 });
 // clang-format on
 
-enum class Take { ticket = 0, report = 1, table = 2, replay = 3 };
+enum class Take {
+    ticket = 0,
+    report = 1,
+    table = 2,
+    dailyInHand = 3,
+    daily = 4,
+    todaysBoard = 5,
+    yesterdaysBoard = 6,
+    replay = 7
+};
 
 std::optional<std::string> taken(Take what)
 {
@@ -233,6 +293,11 @@ public:
             else
                 badSaid_ = false;
             rows_ = rows.value_or(std::vector<SharedTableEntry>{});
+            // The day's boards, where the server gave them (a server without them: none).
+            boards_.clear();
+            for (const Take board : {Take::todaysBoard, Take::yesterdaysBoard})
+                if (std::optional<DailyBoard> read = dailyBoardOf(answerOf(taken(board).value_or("")).body))
+                    boards_.push_back(std::move(*read));
         }
         return revision_;
     }
@@ -241,6 +306,32 @@ public:
         tableRevision();
         return rows_;
     }
+    std::optional<RoundTicket> takeDailyTicket() override
+    {
+        const std::optional<std::string> text = taken(Take::daily);
+        if (!text)
+            return std::nullopt;
+        const PageAnswer answer = answerOf(*text);
+        return ticketOf(answer.body, true);
+    }
+    // Read again only when the page's token changed: the menu asks once a turn.
+    std::optional<RoundTicket> dailyTicketInHand() const override
+    {
+        const auto revision = static_cast<uint64_t>(kobrlin_scores_daily_revision());
+        if (revision != dailyRevision_) {
+            dailyRevision_ = revision;
+            const std::optional<std::string> text = taken(Take::dailyInHand);
+            daily_ = text ? ticketOf(answerOf(*text).body, true) : std::nullopt;
+        }
+        return daily_;
+    }
+    std::vector<DailyBoard> dailyBoards() const override
+    {
+        tableRevision();
+        return boards_;
+    }
+    void setPlayerName(const std::string& name) override { name_ = name; }
+    void refreshTables() override { kobrlin_scores_refresh(name_.c_str()); }
     void askReplay(const std::string& id) override
     {
         if (isRoundId(id)) // it goes into the page's request path
@@ -274,6 +365,10 @@ private:
 
     mutable uint64_t revision_ = 0;
     mutable std::vector<SharedTableEntry> rows_;
+    mutable std::vector<DailyBoard> boards_;
+    mutable uint64_t dailyRevision_ = 0;
+    mutable std::optional<RoundTicket> daily_;
+    std::string name_;
     mutable std::vector<SharedScoreReport> pending_;
     mutable bool badSaid_ = false;
 };

@@ -3,6 +3,8 @@
 // kept in the browser's storage, and the browser's display frames driving the loop.
 #include "app/GameLoop.h"
 #include "app/ShareLine.h"
+#include "app/UserSettings.h"
+#include "assets/DataFile.h"
 #include "audio/Mixer.h"
 #include "base/DataPaths.h"
 #include "base/GameError.h"
@@ -161,7 +163,22 @@ public:
 
     // The high score shown in the menu is the one saved last time. stored: whether the
     // browser's storage could be read.
-    void restoreFiles(bool stored) { kept_.restore(stored); }
+    void restoreFiles(bool stored)
+    {
+        kept_.restore(stored);
+        // Another tab saved a record under a name: this tab's rounds outside the record (sent to
+        // a score server too) go under that name from now on, the name typed last.
+        kept_.onReplaced([this](const std::string& path) {
+            if (path != data::kPageSettingsPath || !started())
+                return;
+            std::string text, problem;
+            if (readDataFile(path, 4096, text) != DataFileStatus::ok)
+                return;
+            const std::optional<UserSettings> settings = parseSettings(text, problem);
+            if (settings && !settings->name.empty())
+                loop().window().setLastName(settings->name);
+        });
+    }
 
 private:
     void setHints() override

@@ -258,7 +258,8 @@ constexpr std::pair<const char*, std::optional<KeptFile>> kKeptFiles[] = {
     {data::kLastRoundPath, KeptFile::lastRound},
     {data::kBestRoundPath, KeptFile::bestRound},
     {data::kTopTenPath, KeptFile::topTen},
-    {data::kPageSettingsPath, KeptFile::settings}}; // the music switch, the last name typed, the volumes and turn keys
+    {data::kPageSettingsPath, KeptFile::settings}, // the music switch, the last name typed, the volumes and turn keys
+    {data::kDailyPath, std::nullopt}};             // the day's round: the days' seeds, ranked tries and bests
 
 int keptIndex(const std::string& path)
 {
@@ -436,8 +437,11 @@ void KeptFiles::refresh()
             continue;
         std::error_code ec;
         fs::copy_file(keptPath(path), path, fs::copy_options::overwrite_existing, ec);
-        if (!ec)
-            seen_[path] = std::move(kept);
+        if (ec)
+            continue;
+        seen_[path] = std::move(kept);
+        if (replaced_)
+            replaced_(path);
     }
 }
 

@@ -46,12 +46,15 @@ public:
     void refresh();
     // A merge with the store made `bytes` this tab's copy of `path`: nothing new to keep.
     void adopt(const std::string& path, std::string bytes);
+    // Hears each file refresh() replaced with another tab's copy.
+    void onReplaced(std::function<void(const std::string& path)> replaced) { replaced_ = std::move(replaced); }
 
 private:
     std::vector<std::string> paths_;
     // Each file's bytes when last looked at (none: missing or unreadable). The bytes, not a size
     // and time: the browser's file times have whole seconds, and a record rarely changes size.
     std::map<std::string, std::optional<std::string>> seen_;
+    std::function<void(const std::string& path)> replaced_;
 };
 
 // The player chose another language: the page loads again in it (its pictures are that

@@ -25,3 +25,12 @@ if(TARGET kobrlin-scores)
                 $<TARGET_FILE:kobrlin-scores> ${CMAKE_CURRENT_BINARY_DIR}/e2e-work/shared_scores)
     set_tests_properties(e2e.shared_scores PROPERTIES LABELS e2e TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
+
+# The day's round: the game in a real window against a real kobrlin-scores; the first round of the
+# day on the day's board, the next practice and never sent, the card turned to the day's board.
+if(TARGET kobrlin-scores)
+    add_test(NAME e2e.daily_round
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/daily_round.sh $<TARGET_FILE:kobrlin>
+                $<TARGET_FILE:kobrlin-scores> ${CMAKE_CURRENT_BINARY_DIR}/e2e-work/daily_round)
+    set_tests_properties(e2e.daily_round PROPERTIES LABELS e2e TIMEOUT 180 RUN_SERIAL TRUE)
+endif()

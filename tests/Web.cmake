@@ -36,6 +36,11 @@ if(KOBRLIN_NODE AND KOBRLIN_EMCC AND KOBRLIN_CHROMIUM AND NOT EMSCRIPTEN)
                     ${CMAKE_CURRENT_BINARY_DIR}/web-dist $<TARGET_FILE:kobrlin-scores> ${CMAKE_CURRENT_BINARY_DIR}/web-shared)
         set_tests_properties(web.page_on_a_score_server_sends_its_round PROPERTIES
             LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
+        add_test(NAME web.phone_reaches_the_days_round_by_touch
+            COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/daily-round-test.js
+                    ${CMAKE_CURRENT_BINARY_DIR}/web-dist $<TARGET_FILE:kobrlin-scores> ${CMAKE_CURRENT_BINARY_DIR}/web-daily)
+        set_tests_properties(web.phone_reaches_the_days_round_by_touch PROPERTIES
+            LABELS web FIXTURES_REQUIRED web TIMEOUT 300 RUN_SERIAL TRUE)
     endif()
     add_test(NAME web.files_come_in_stages_and_a_round_waits_for_its_own
         COMMAND ${KOBRLIN_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/stages-test.js

@@ -119,6 +119,7 @@ const ClickBinding kClicks[] = {
     {ControlId::effectsMorePlace, Action::effectsMore},
     {ControlId::turnLeftPlace, Action::chooseTurnLeft},
     {ControlId::turnRightPlace, Action::chooseTurnRight},
+    {ControlId::boardPage, Action::nextBoard},
     {ControlId::languageBackPlace, Action::languageBack},
     {ControlId::languageOnPlace, Action::languageOn},
 };

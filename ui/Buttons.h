@@ -55,6 +55,8 @@ enum class Action {
     chooseTurnRight,
     languageBack, // the language before, round the table
     languageOn,   // and after
+    daily,        // the day's round (app/DailyRound.h)
+    nextBoard,    // the shared card's next page: the top ten, today's board, yesterday's
 };
 
 // The rank (0-based) a playRound action plays; nothing for any other action.
@@ -75,6 +77,7 @@ struct MenuButton {
 };
 inline constexpr MenuButton kMenuButtons[] = {
     {ControlId::startButton, ControlId::startButtonLit, Action::start},
+    {ControlId::dailyButton, ControlId::dailyButtonLit, Action::daily},
     {ControlId::helpButton, ControlId::helpButtonLit, Action::help},
     {ControlId::scoreButton, ControlId::scoreButtonLit, Action::highScore},
     {ControlId::linksButton, ControlId::linksButtonLit, Action::links},

@@ -32,7 +32,8 @@ namespace kobrlin::ui {
     X(linksText, Image20) X(linksOk, linksok) X(linksOkLit, linksok2) X(developerLink, Image23) \
     X(publisherLink, Image24) X(settingsCard, settings) X(languageBackPlace, languageback) X(languageOnPlace, languageon) \
     X(musicLessPlace, musicless) X(musicMorePlace, musicmore) X(effectsLessPlace, effectsless) X(effectsMorePlace, effectsmore) X(turnLeftPlace, turnleft) \
-    X(turnRightPlace, turnright)
+    X(turnRightPlace, turnright) X(dailyButton, Image29) X(dailyButtonLit, denni2) X(dailyDay, dailyday) \
+    X(dailyState, dailystate) X(boardPage, boardpage)
 // clang-format on
 
 enum class ControlId {

@@ -4,6 +4,7 @@
 #include "i18n/Messages.h"
 #include "render/Surface.h"
 #include "ui/EditBox.h"
+#include "ui/SharedTableCard.h"
 
 #include <algorithm>
 #include <optional>
@@ -147,6 +148,22 @@ constexpr Row kLayout[] = {
     settingsPlace(ControlId::effectsMorePlace, SettingsPlace::effectsMore),
     settingsPlace(ControlId::turnLeftPlace, SettingsPlace::turnLeft),
     settingsPlace(ControlId::turnRightPlace, SettingsPlace::turnRight),
+    // The day's round beside START, and what it is today under the game's name.
+    {ControlId::dailyButton, ControlKind::picture, ControlId::menuScreen, 24, 168, 107, 38},
+    {ControlId::dailyButtonLit, ControlKind::picture, ControlId::menuScreen, 24, 168, 107, 38, kHidden},
+    {ControlId::dailyDay, ControlKind::label, ControlId::menuScreen, 8, 134, 276, 15},
+    {ControlId::dailyState, ControlKind::label, ControlId::menuScreen, 8, 149, 276, 15},
+    // The shared card's caption beside the high-score panel: it turns the card's pages.
+    {ControlId::boardPage,
+     ControlKind::tableRow,
+     ControlId::menuScreen,
+     kSharedCaptionRect.x,
+     kSharedCaptionRect.y,
+     kSharedCaptionRect.w,
+     kSharedCaptionRect.h,
+     kHidden,
+     {},
+     N_("Další tabulka")},
 };
 
 // The table follows ControlIds.h, so a control's id is its index, and a parent comes first.
@@ -180,6 +197,8 @@ const LabelStyle kLabels[] = {
     {ControlId::topTenCaption, {FontFace::thorazin, 14, true}, kCaptionRed, TextAlign::centre, false},
     {ControlId::topTenNone, {FontFace::thorazin, 11, true}, kBlueText, TextAlign::centre, false},
     {ControlId::finalScore, {FontFace::sansSerif, 20, true}, kBlueText, TextAlign::centre, false},
+    {ControlId::dailyDay, {FontFace::thorazin, 12, true}, kCaptionRed, TextAlign::centre, false},
+    {ControlId::dailyState, {FontFace::thorazin, 11, true}, kBlueText, TextAlign::centre, false},
 };
 
 } // namespace

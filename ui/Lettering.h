@@ -13,6 +13,8 @@ namespace kobrlin::ui {
 constexpr uint32_t kSnowWhite = 0xFFF4F8FFu;
 constexpr uint32_t kSnowShadow = 0xFFB9C9E3u;
 constexpr uint32_t kNightBlue = 0xFF21406Eu;
+constexpr uint32_t kRowHighlight = 0xFFDDEBFAu;     // a pale winter blue behind the row the keys are on
+constexpr uint32_t kRowHighlightText = 0xFFE8501Eu; // the lit buttons' orange
 
 // Source-over blending of `src` (ARGB, straight alpha) onto `dst`.
 uint32_t blendOver(uint32_t src, uint32_t dst);

@@ -58,11 +58,16 @@ ScreenRect sharedRowRect(size_t row)
             kSharedTableRect.y + kRowsTopPx + line * kRowPx, kScoreRightPx, kRowPx};
 }
 
-Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows)
+Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows, const std::string& title, bool lit)
 {
     const ScreenRect r = kSharedTableRect;
     Image card = roundedBox(r.w, r.h, kRadiusPx, kBorderPx, kSnowWhite, kNightBlue);
-    const Image caption = text.render(kSharedCaptionFont, i18n::tr("Deset nejlepších na serveru"), kCaptionRed);
+    if (lit)
+        blendImage(card, roundedBox(r.w - 8, kRowsTopPx - 4, 4, 0, kRowHighlight, kRowHighlight), 4, 2);
+    const Image caption =
+        cutTo(text.render(kSharedCaptionFont, title.empty() ? i18n::tr("Deset nejlepších na serveru") : title,
+                          lit ? kRowHighlightText : kCaptionRed),
+              r.w - 12);
     blendImage(card, caption, (r.w - caption.width) / 2, kCaptionTopPx);
     if (rows.empty()) {
         const Image none = text.render(kSharedRowFont, i18n::tr("zatím žádné kolo"), kRowBlue);

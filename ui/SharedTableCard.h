@@ -28,12 +28,18 @@ constexpr ScreenRect kSharedTableRect{12, 384, 326, 88};
 constexpr FontSpec kSharedCaptionFont{FontFace::thorazin, 14, true};
 constexpr FontSpec kSharedRowFont{FontFace::thorazin, 11, true};
 
+// The strip of the card's caption, where a click or the keys turn to the card's next page.
+constexpr ScreenRect kSharedCaptionRect{kSharedTableRect.x, kSharedTableRect.y, kSharedTableRect.w, 22};
+
 // The row (0-based, as `rows` holds them) under window point (x, y), when there is one.
 std::optional<size_t> sharedRowAt(int x, int y, size_t rows);
 // Where row `row` (0-based) lies in the window.
 ScreenRect sharedRowRect(size_t row);
 
-// The finished card, kSharedTableRect's size; with no rows it says there are none yet.
-Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows);
+// The finished card, kSharedTableRect's size; with no rows it says there are none yet. `caption`
+// replaces the top ten's (another page of the card: a day's board); `lit`, the keys' highlight
+// is on the caption.
+Image sharedTableCard(TextRasterizer& text, const std::vector<SharedTableRow>& rows, const std::string& caption = {},
+                      bool lit = false);
 
 } // namespace kobrlin::ui

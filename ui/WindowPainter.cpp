@@ -34,8 +34,6 @@ constexpr uint32_t kDisabledText = 0xFF8D8D8Du;
 constexpr uint32_t kDisabledFace = 0xFFF0F0F0u;
 constexpr uint32_t kSelection = 0xFF0080C0u; // the dialog's blue
 constexpr uint32_t kSelectedText = 0xFFFFFFFFu;
-constexpr uint32_t kRowHighlight = 0xFFDDEBFAu;     // a pale winter blue behind the row the keys are on
-constexpr uint32_t kRowHighlightText = 0xFFE8501Eu; // the lit buttons' orange
 
 void ensureSize(Image& image, int w, int h)
 {

@@ -3,7 +3,9 @@
 // byte every five seconds. Each is a refused answer (one line on the menu), never an exception
 // or memory without bound, and a held request never holds back a finished round.
 #if KOBRLIN_SHARED_SCORES_TESTED
+#include "app/DailyRound.h"
 #include "app/RoundWatch.h"
+#include "app/ScoresAnswers.h"
 #include "app/ScoresClient.h"
 #include "base/GameError.h"
 #include "platform/CurlTransport.h"
@@ -343,6 +345,64 @@ void playOnMenu(const char* folder, HostileServer::Answer answer,
         runner.window().connectSharedScores(nullptr);
     }
     std::filesystem::current_path(home);
+}
+
+TEST(HostileScoreServer, DaysAnswersOfAnyFormGiveNoDaysRoundAndThePlayGoesOn)
+{
+    struct Case {
+        const char* what;
+        std::function<void(int fd, const std::atomic<bool>&)> board;
+    };
+    const Case cases[] = {
+        {"a board far over its size",
+         [](int fd, auto&) { HostileServer::answerWith(fd, 200, std::string(kMaxDailyAnswerBytes * 50, ' ')); }},
+        {"a board without end",
+         [](int fd, const std::atomic<bool>& stopping) {
+             HostileServer::write(fd, "HTTP/1.1 200 X\r\nTransfer-Encoding: chunked\r\n\r\n");
+             const std::string chunk = "1000\r\n" + std::string(4096, '[') + "\r\n";
+             while (!stopping && HostileServer::write(fd, chunk)) {
+             }
+         }},
+        {"a board of another form",
+         [](int fd, auto&) {
+             HostileServer::answerWith(
+                 fd, 200,
+                 R"({"date":"2027-01-03","rounds":[{"id":"NOTHEX","rank":1,"name":"Eva","score":1,"date":"d"}]})");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An older server's token for the day's too: an ordinary one, no day in it.
+        HostileServer server([&](const std::string& request, int fd, const std::atomic<bool>& stopping) {
+            if (request == "POST /api/v1/tokens")
+                HostileServer::answerWith(fd, 201, kTicket);
+            else if (request == "POST /api/v1/rounds")
+                HostileServer::answerWith(fd, 201, kAccepted);
+            else if (request.rfind("GET /api/v1/daily", 0) == 0)
+                c.board(fd, stopping);
+            else
+                HostileServer::answerWith(fd, 200, "[]");
+        });
+        const std::unique_ptr<ScoresClient> client = clientOf(server);
+        ASSERT_TRUE(client->waitIdle(20s));
+        EXPECT_FALSE(client->dailyTicketInHand());
+        EXPECT_TRUE(client->dailyBoards().empty());
+        EXPECT_EQ(client->takeReport(), std::nullopt) << "a server without the day's round is no news";
+        DailyRound days(std::filesystem::temp_directory_path() / "kobrlin-hostile-daily.dat",
+                        [] { return std::string("2027-01-03"); });
+        days.connect(client.get());
+        days.poll();
+        EXPECT_EQ(days.nextKind(), DailyKind::dateOnly);
+        // The ordinary round goes as ever.
+        const std::optional<RoundTicket> ticket = client->takeTicket();
+        ASSERT_TRUE(ticket);
+        client->submit(*ticket, "Eva", "kobrlin-replay 1\n");
+        ASSERT_TRUE(client->waitIdle(20s));
+        const std::optional<SharedScoreReport> report = client->takeReport();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->news, SharedScoreNews::accepted);
+    }
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "kobrlin-hostile-daily.dat");
 }
 
 TEST(HostileScoreServer, TheMenuSaysARefusedAnswerAndTheGamePlaysOn)

@@ -90,12 +90,16 @@ TEST_F(KeysTest, AfterTheDialogsOkTheFirstDownGoesOnFromTheLitStart)
     ASSERT_TRUE(window.controls().isShown(ui::ControlId::gameOverDialog));
     window.keyDown(vk::enter); // OK, the record saved
     ASSERT_TRUE(window.controls().isShown(ui::ControlId::menuScreen));
-    // START still shows lit, and the highlight is on it: the first Down moves on to HELP.
+    // START still shows lit, and the highlight is on it: the first Down moves on to the day's
+    // round beside it, the next to HELP.
     EXPECT_TRUE(window.controls().isShown(ui::ControlId::startButtonLit));
     EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::startButtonLit));
     window.keyDown(vk::down);
-    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::helpButtonLit));
+    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::dailyButtonLit));
     EXPECT_FALSE(window.controls().isShown(ui::ControlId::startButtonLit));
+    EXPECT_TRUE(window.controls().isShown(ui::ControlId::dailyButtonLit));
+    window.keyDown(vk::down);
+    EXPECT_EQ(window.highlighted(), ui::indexOf(ui::ControlId::helpButtonLit));
     EXPECT_TRUE(window.controls().isShown(ui::ControlId::helpButtonLit));
 }
 

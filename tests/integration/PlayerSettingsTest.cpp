@@ -81,9 +81,9 @@ TEST_F(PlayerSettingsTest, ThePadReachesTheCardAndChoosesATurnKey)
 {
     runner.execute("click 190 225");
     GameWindow& window = runner.window();
-    // Down from the menu's five buttons past the language's arrows and the volumes to the left
+    // Down from the menu's six buttons past the language's arrows and the volumes to the left
     // turn's cap, A (Enter) on it, then the D-pad's up.
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 13; ++i)
         window.padKey(vk::down);
     window.padKey(vk::enter);
     window.padKey(vk::up);

@@ -109,6 +109,8 @@ public:
     SettingsPanel& settingsCard() override { throw GameError("no settings card"); }
     void playerSettingsChanged() override {}
     void playTopTenRound(size_t) override {}
+    void startDailyRound() override {}
+    void nextBoardPage() override {}
     void whenFilesIn(std::function<void()>) override {}
     void closeDialogToMenu() override {}
     void recordNamed(const std::string&) override {}

@@ -57,6 +57,7 @@ public:
     }
     std::vector<SharedTableEntry> table() const override { return rows; }
     uint64_t tableRevision() const override { return rowsRevision; }
+    std::vector<DailyBoard> dailyBoards() const override { return boards; }
     void askReplay(const std::string& id) override { askedReplays.push_back(id); }
     std::optional<FetchedReplay> takeReplay() override
     {
@@ -71,7 +72,8 @@ public:
     std::deque<SharedScoreReport> reports;
     std::vector<Sent> sent;
     std::vector<SharedTableEntry> rows;
-    uint64_t rowsRevision = 0; // a test that changes the rows counts this up
+    std::vector<DailyBoard> boards;
+    uint64_t rowsRevision = 0; // a test that changes the rows or the boards counts this up
     std::vector<std::string> askedReplays;
     std::deque<FetchedReplay> replays;
     int ticketsAsked = 0;
@@ -475,6 +477,26 @@ TEST_F(WatchRoundTest, ASharedRowPlaysItsFetchedRoundToTheScoreItShowsAndWritesN
     EXPECT_TRUE(runner->window().controls().isShown(ui::ControlId::recordPanel)) << "not back on the panel";
     EXPECT_EQ(keptFiles(), before);
     EXPECT_EQ(server.sent.size(), 1u);
+}
+
+// A row of the day's board, on the card's page turned to it, plays its own round as a top-ten row does.
+TEST_F(WatchRoundTest, ADaysBoardRowPlaysItsOwnRoundAsATopTenRowDoes)
+{
+    int32_t score = 0;
+    const std::string replay = playedReplay(score);
+    const std::string dayId(32, 'd');
+    server.boards = {{"2027-01-03", {{"Ada", score, "2027-01-03T11:00:00Z", 1, dayId}}, std::nullopt}};
+    openScorePanelWithRow(score);
+    const ui::ScreenRect caption = ui::kSharedCaptionRect;
+    runner->execute("click " + std::to_string(caption.x + caption.w / 2) + " " + std::to_string(caption.y + 8));
+    ASSERT_EQ(runner->window().sharedTable().size(), 1u);
+    ASSERT_EQ(runner->window().sharedTable()[0].id, dayId);
+    runner->execute(std::string("click ") + std::to_string(kFirstRowX) + " " + std::to_string(kFirstRowY));
+    ASSERT_EQ(server.askedReplays, std::vector<std::string>{dayId});
+    server.replays.push_back({dayId, replay, ""});
+    runner->execute("wait 100");
+    ASSERT_TRUE(runner->window().replaying());
+    EXPECT_EQ(runner->window().replayPurpose(), ReplayPurpose::topTen);
 }
 
 // A replay that is not the row's round is refused with one line; the game plays on.

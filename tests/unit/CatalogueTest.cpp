@@ -192,12 +192,12 @@ TEST_F(CatalogueTest, EachRewardCarriesItsFurtherTakesAndEveryEffectButTheBlipsD
 TEST_F(CatalogueTest, EmbeddedBytesAreTheFilesOnDisk)
 {
     const std::vector<std::string_view> paths = embeddedAssetPaths();
-    // Czech sprites, pictures (the keys card and its 4 page buttons among them, the help for touch),
-    // sounds (and the rewards' 6 further takes) and the icon; the English twins (2 sprites, 22
-    // pictures); the English message catalogue, compiled at build time; the demo's replay; the
-    // Slovak, Polish and German twins (2 sprites each, 30, 31 and 32 pictures) and their three
-    // catalogues.
-    EXPECT_EQ(paths.size(), 33u + 42u + 11u + 6u + 1u + 24u + 1u + 1u + (32u + 33u + 34u) + 3u);
+    // Czech sprites, pictures (the keys card and its 4 page buttons among them, the help for touch,
+    // the day's round's button and its twin), sounds (and the rewards' 6 further takes) and the
+    // icon; the English twins (2 sprites, 24 pictures); the English message catalogue, compiled at
+    // build time; the demo's replay; the Slovak, Polish and German twins (2 sprites each, 32, 33
+    // and 34 pictures) and their three catalogues.
+    EXPECT_EQ(paths.size(), 33u + 44u + 11u + 6u + 1u + 26u + 1u + 1u + (34u + 35u + 36u) + 3u);
     for (std::string_view path : paths) {
         SCOPED_TRACE(std::string(path));
         std::span<const uint8_t> embedded = embeddedAsset(path);
@@ -252,7 +252,8 @@ const PictureCase kPictureCases[] = {
     {"Image24", Kind::none, 0, 0, {}, nullptr},           {"Image25", Kind::jpeg, 170, 270, {}, nullptr},
     {"Image26", Kind::jpeg, 96, 23, {}, nullptr},         {"klavesy2", Kind::jpeg, 96, 23, {}, nullptr},
     {"Image27", Kind::jpeg, 96, 23, {}, nullptr},         {"zpet2", Kind::jpeg, 96, 23, {}, nullptr},
-    {"Image28", Kind::jpeg, 170, 270, {}, nullptr},
+    {"Image28", Kind::jpeg, 170, 270, {}, nullptr},       {"Image29", Kind::jpeg, 107, 38, {}, nullptr},
+    {"denni2", Kind::jpeg, 107, 38, {}, nullptr},
 };
 
 // The picture's own file: 24-bit BMP or baseline JPEG as its kind says.

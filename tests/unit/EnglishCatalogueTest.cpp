@@ -14,15 +14,15 @@ namespace {
 
 // The pictures with words on them. One drawn with lettering joins this list and needs a twin.
 const std::set<std::string> kLetteredPictures{
-    "Image1",  "Image11", "menu",    "Image22", "pomalu2",  "rychle1", "rychle2", "Image6",  "Image7",
-    "Image8",  "nosave",  "Image10", "Image9",  "nosave2",  "ok2",     "Image12", "Image13", "start2",
-    "Image15", "Image16", "Image17", "Image18", "help2",    "odkazy2", "exit2",   "score2",  "Image14",
-    "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2",   "Image28"};
+    "Image1",  "Image11",  "menu",    "Image22", "pomalu2", "rychle1", "rychle2", "Image6",  "Image7",  "Image8",
+    "nosave",  "Image10",  "Image9",  "nosave2", "ok2",     "Image12", "Image13", "start2",  "Image15", "Image16",
+    "Image17", "Image18",  "help2",   "odkazy2", "exit2",   "score2",  "Image14", "Image19", "Image20", "Image25",
+    "Image26", "klavesy2", "Image27", "zpet2",   "Image28", "Image29", "denni2"};
 // Of those, the ones whose English word is another than the Czech one.
 const std::set<std::string> kReworded{"Image1",   "Image22", "pomalu2", "rychle1", "rychle2", "Image7",
                                       "nosave",   "Image10", "Image9",  "nosave2", "Image12", "Image17",
                                       "odkazy2",  "Image14", "Image19", "Image20", "Image25", "Image26",
-                                      "klavesy2", "Image27", "zpet2",   "Image28"};
+                                      "klavesy2", "Image27", "zpet2",   "Image28", "Image29", "denni2"};
 const std::set<std::string> kRewordedSprites{"label00", "plet"};
 
 class EnglishCatalogueTest : public ::testing::Test {

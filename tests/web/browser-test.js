@@ -63,6 +63,20 @@ function differing(a, b, rect = { x: 0, y: 0, w: a.width, h: a.height }) {
     return n;
 }
 
+// The menu as the runner draws it: every pixel equal, except the day's round's two lines under the
+// game's name, text set as the page sets it (within three pixels along the line, as the high-score
+// panel's).
+const kDailyLines = { x: 8, y: 134, w: 276, h: 30 };
+function menuDiffering(a, b) {
+    const above = { x: 0, y: 0, w: a.width, h: kDailyLines.y };
+    const left = { x: 0, y: kDailyLines.y, w: kDailyLines.x, h: kDailyLines.h };
+    const right = { x: kDailyLines.x + kDailyLines.w, y: kDailyLines.y, w: a.width - kDailyLines.x - kDailyLines.w,
+                    h: kDailyLines.h };
+    const below = { x: 0, y: kDailyLines.y + kDailyLines.h, w: a.width, h: a.height - kDailyLines.y - kDailyLines.h };
+    return [above, left, right, below].reduce((n, r) => n + differing(a, b, r), 0) +
+           unmatched(a, b, kDailyLines, 3) + unmatched(b, a, kDailyLines, 3);
+}
+
 // --- the page ------------------------------------------------------------------------------------
 
 // Collects what the console would show: messages, uncaught exceptions, the browser's own log.
@@ -389,7 +403,7 @@ async function main() {
             await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
             const english = await canvasPicture(page);
             const expected = runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]);
-            const diff = differing(english, expected);
+            const diff = menuDiffering(english, expected);
             check(diff === 0, `a browser that prefers English shows the English menu (${diff} pixels differ)`);
             const invitation = await page.evaluate(`document.getElementById("startText").textContent`);
             check(invitation === "Click to play", `and the page around it speaks English (${invitation})`);
@@ -405,7 +419,7 @@ async function main() {
             const old = await openCounted(browser, plainUrl, "ja-JP,ja,en-GB,en", "delete window.DecompressionStream;");
             await waitForState(old.page, (s) => s.running === 1, 20000, "the game without DecompressionStream");
             await old.page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
-            const oldDiff = differing(await canvasPicture(old.page), expected);
+            const oldDiff = menuDiffering(await canvasPicture(old.page), expected);
             check(oldDiff === 0 && game.every((f) => old.sent.has(plainUrl + f)),
                   `without DecompressionStream the page loads the plain files and shows the menu (${oldDiff} pixels differ; ` +
                   `${[...old.sent.keys()].map((u) => u.replace(plainUrl, "")).sort().join(" ")})`);
@@ -422,7 +436,7 @@ async function main() {
             const { page, consoleEntries } = await openPage(browser, encodedUrl, "ja-JP,ja,en-GB,en");
             await waitForState(page, (s) => s.running === 1, 20000, "the game from a host that encodes the .gz files");
             await page.evaluate("new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
-            const diff = differing(await canvasPicture(page), runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]));
+            const diff = menuDiffering(await canvasPicture(page), runnerScreenshot("menu-en", null, "wait 100", ["--lang", "en"]));
             check(diff === 0 && consoleEntries.length === 0,
                   `a host that sends the .gz files gzip-encoded gives the same menu (${diff} pixels differ)` +
                   `${consoleEntries.length ? ":\n  " + consoleEntries.join("\n  ") : ""}`);
@@ -439,7 +453,7 @@ async function main() {
         check(title === "Kobrlin!", `the page title is the window title (${title})`);
         const menu = await canvasPicture(page);
         const expectedMenu = runnerScreenshot("menu", null, "wait 100");
-        const menuDiff = differing(menu, expectedMenu);
+        const menuDiff = menuDiffering(menu, expectedMenu);
         check(menuDiff === 0, `the menu's pixels equal the runner's (${menuDiff} differ)`);
         if (menuDiff) { writePpm(path.join(work, "menu-browser.ppm"), menu); writePpm(path.join(work, "menu-runner.ppm"), expectedMenu); }
 

@@ -51,10 +51,11 @@ bool Bot::gameOverShown() const
     return runner_.window().controls().isShown(ui::ControlId::gameOverDialog);
 }
 
-RoundReport Bot::playRound()
+RoundReport Bot::playRound(bool daily)
 {
     RoundReport report;
-    runner_.execute("click 180 180"); // START: the hover shows its twin, which takes the click
+    // START or the day's round: the hover shows its twin, which takes the click.
+    runner_.execute(daily ? "click 70 185" : "click 180 180");
     if (!runner_.window().onGameScreen()) {
         report.problem = "START did not start a round";
         return report;

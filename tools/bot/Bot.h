@@ -52,8 +52,9 @@ public:
     // click and the key's name (the timeline another player, a finger say, can press again).
     void setKeyLog(std::ostream* keys) { keys_ = keys; }
 
-    // Starts a round from the menu, plays it to the end and leaves the dialog.
-    RoundReport playRound();
+    // Starts a round from the menu, plays it to the end and leaves the dialog. `daily`: the day's
+    // round (the button beside START) instead of START.
+    RoundReport playRound(bool daily = false);
 
 private:
     void leaveDialog(RoundReport& report);

@@ -55,20 +55,23 @@ TABLE = {
     "klavesy2": ((96, 23), "jpg", None), "Image27": ((96, 23), "jpg", None), "zpet2": ((96, 23), "jpg", None),
     # The help text where a touch has been seen: taps instead of the arrow keys.
     "Image28": ((170, 270), "jpg", None),
+    # The day's round, left of START, and its lit twin.
+    "Image29": ((107, 38), "jpg", None), "denni2": ((107, 38), "jpg", None),
 }
 
 # The pictures that carry words: each has an English twin of the same size.
 LETTERED = ["Image1", "Image11", "menu", "Image22", "pomalu2", "rychle1", "rychle2", "Image6", "Image7",
             "Image8", "nosave", "Image10", "Image9", "nosave2", "ok2", "Image12", "Image13", "start2",
             "Image15", "Image16", "Image17", "Image18", "help2", "odkazy2", "exit2", "score2", "Image14",
-            "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2", "Image28"]
+            "Image19", "Image20", "Image25", "Image26", "klavesy2", "Image27", "zpet2", "Image28",
+            "Image29", "denni2"]
 
 
 # The two full-window scenes are painted, soft-edged but for their banner: a coarser luma keeps the
 # JPEGs of Czech and English together within the budget below, the bytes they took before their
 # chroma was quantised finely.
 SCENE_QUALITY = (72, 92)
-JPEG_BUDGET = 650_000
+JPEG_BUDGET = 665_000  # 650 000 before the day's button and its twins
 
 
 def write_picture(img, name, lang, tmp):
@@ -157,7 +160,7 @@ def check_written(problems, twins):
     # the menu buttons lie on the white card: their ground must be the card's white
     card = Image.open(path_of("Image12")).convert("RGB")
     for name, x, y in (("Image13", 135, 168), ("Image15", 135, 208), ("Image16", 135, 248),
-                       ("Image17", 127, 288), ("Image18", 135, 328)):
+                       ("Image17", 127, 288), ("Image18", 135, 328), ("Image29", 24, 168)):
         w, h = TABLE[name][0]
         for cx, cy in ((x - 2, y + h // 2), (x + w + 1, y + h // 2), (x + 2, y - 2), (x + 2, y + h + 1)):
             c = card.getpixel((cx, cy))

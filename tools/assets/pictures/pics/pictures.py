@@ -128,6 +128,11 @@ MENU_WORDS = [("Image13", "start2", "start"), ("Image15", "help2", "help"),
               ("Image16", "score2", "score"), ("Image18", "exit2", "exit")]
 
 
+# Four rows taller than START's at the bottom, its word as high as START's: the box covers a
+# snowflake of the card's that it would otherwise cut in half.
+DAILY_BOX = (107, 38)
+
+
 def menu_buttons(lang="cs"):
     """All menu buttons in one lettering size; ODKAZY's twin is one pixel lower on the window."""
     menu = words(lang)["menu"]
@@ -146,6 +151,14 @@ def menu_buttons(lang="cs"):
     n, h = word_layers(menu["links"], size, size * 0.13, "menu")
     out["Image17"] = on_ground(place(n, 129, 31), WHITE)
     out["odkazy2"] = on_ground(place(h, 129, 31, 0, -1), WHITE)
+    # The day's round beside START: the same lettering, smaller only where its word would not fit
+    # its narrower box.
+    daily_size = size
+    while word_layers(menu["daily"], daily_size, daily_size * 0.13, "menu")[0].size[0] > DAILY_BOX[0] - 8:
+        daily_size -= 0.5
+    n, h = word_layers(menu["daily"], daily_size, daily_size * 0.13, "menu")
+    out["Image29"] = on_ground(place(n, *DAILY_BOX, 0, -2), WHITE)
+    out["denni2"] = on_ground(place(h, *DAILY_BOX, 0, -2), WHITE)
     return out
 
 

@@ -148,10 +148,10 @@ def game_screen(p, dialog=False, playfield=None, name="jmeno"):
 def menu_screen(p, panel=None, hover="start2"):
     s = Screen(p["Image12"])
     for name, x, y in (("Image13", 135, 168), ("Image15", 135, 208), ("Image16", 135, 248),
-                       ("Image17", 127, 288), ("Image18", 135, 328)):
+                       ("Image17", 127, 288), ("Image18", 135, 328), ("Image29", 24, 168)):
         s.pic(p[name], x, y)
     twin_at = {"start2": (135, 168), "help2": (135, 208), "score2": (135, 248),
-               "odkazy2": (127, 289), "exit2": (135, 328)}
+               "odkazy2": (127, 289), "exit2": (135, 328), "denni2": (24, 168)}
     if hover:
         s.pic(p[hover], *twin_at[hover])
     px, py = 352, 112
