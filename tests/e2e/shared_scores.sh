@@ -17,14 +17,9 @@ cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; grep -v '^ALSA' game.err 2>/dev/null | tail -5; tail -5 scores.log 2>/dev/null; exit 1; }
 
-KOBRLIN_SCORES_SECRET="$(head -c 32 /dev/urandom | base64)" \
-    "$scores" --db scores.sqlite --listen 127.0.0.1:0 --port-file port.txt 2> scores.log &
-server=$!
+source "$repo/tests/lib/score-server.sh"
+startScoreServer "$scores"
 echo "$server" > server.pid
-for _ in $(seq 1 100); do [ -s port.txt ] && break; sleep 0.1; done
-[ -s port.txt ] || fail "the score server did not start"
-port=$(cat port.txt)
-printf 'music=off\nscores_url=http://127.0.0.1:%s\n' "$port" > config/kobrlin/settings.ini
 
 cat > inner.sh <<'INNER'
 #!/usr/bin/env bash
