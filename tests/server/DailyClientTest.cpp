@@ -6,8 +6,8 @@
 #include "app/DailyRound.h"
 #include "app/ScoresClient.h"
 #include "platform/CurlTransport.h"
+#include "tests/server/DayClock.h"
 #include "tests/server/GenuineRounds.h"
-#include "tests/server/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int64_t kDay = 24 * 60 * 60;
-constexpr int64_t kMidnight = 1798934400; // 2027-01-03T00:00:00Z
-constexpr int64_t kNoon = kMidnight + kDay / 2;
-
 ScoresClient::Timing quick()
 {
     ScoresClient::Timing t;
@@ -31,21 +27,8 @@ ScoresClient::Timing quick()
     return t;
 }
 
-class DailyClientTest : public testing::TestWithParam<Backend> {
+class DailyClientTest : public ServerOnTestClock {
 protected:
-    void SetUp() override
-    {
-        db_ = freshDatabase(GetParam(), dir_);
-        if (db_.empty())
-            GTEST_SKIP() << "Debian's PostgreSQL server is not installed";
-        clockFile_ = dir_.path() + "/now";
-        setNow(kNoon);
-        server_ = std::make_unique<ScoresServer>(
-            dir_, db_,
-            std::vector<std::string>{"--rounds-per-minute", "1000", "--tokens-per-minute", "1000", "--table-cache-ms",
-                                     "0", "--test-clock-file", clockFile_});
-    }
-    void setNow(int64_t unixSeconds) { writeFile(clockFile_, std::to_string(unixSeconds) + "\n"); }
     std::unique_ptr<ScoresClient> client()
     {
         const std::string url = "http://127.0.0.1:" + std::to_string(server_->port());
@@ -69,11 +52,6 @@ protected:
         return c.takeReport();
     }
     std::string file(const char* name) const { return dir_.path() + "/" + name; }
-
-    ScratchDir dir_;
-    std::string db_;
-    std::string clockFile_;
-    std::unique_ptr<ScoresServer> server_;
 };
 
 TEST_P(DailyClientTest, TwoPlayersGetTheSameDaysGiftsAndEachNameIsRankedOnce)

@@ -4,8 +4,8 @@
 // begun before midnight counts for its own day; any shown round's replay can be fetched by its
 // id, cached, and plays again to the score the server stored.
 #include "server/Crypto.h"
+#include "tests/server/DayClock.h"
 #include "tests/server/GenuineRounds.h"
-#include "tests/server/Harness.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,6 @@ namespace kobrlin::scores::test {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr int64_t kDay = 24 * 60 * 60;
-constexpr int64_t kMidnight = 1798934400; // 2027-01-03T00:00:00Z
-constexpr int64_t kNoon = kMidnight + kDay / 2;
 
 // The day's seed as an operator holding the secret would work it out.
 uint32_t seedOfDay(const std::string& date)
@@ -41,22 +37,15 @@ bool isRoundId(const Json& id)
            id.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-class DailyTest : public testing::TestWithParam<Backend> {
+class DailyTest : public ServerOnTestClock {
 protected:
     void SetUp() override
     {
-        db_ = freshDatabase(GetParam(), dir_);
-        if (db_.empty())
-            GTEST_SKIP() << "Debian's PostgreSQL server is not installed";
-        clockFile_ = dir_.path() + "/now";
-        setNow(kNoon);
-        server_ = std::make_unique<ScoresServer>(
-            dir_, db_,
-            std::vector<std::string>{"--rounds-per-minute", "1000", "--tokens-per-minute", "1000", "--table-cache-ms",
-                                     "0", "--test-clock-file", clockFile_});
+        ServerOnTestClock::SetUp();
+        if (IsSkipped())
+            return;
         client_ = std::make_unique<Client>(server_->port());
     }
-    void setNow(int64_t unixSeconds) { writeFile(clockFile_, std::to_string(unixSeconds) + "\n"); }
     Json dailyToken(Client& client)
     {
         const Response r = client.post("/api/v1/tokens", R"({"daily": true})");
@@ -74,10 +63,6 @@ protected:
         return waitFor(spawn(argv, dir_.path() + "/admin.log", {{"KOBRLIN_SCORES_SECRET", kTestSecret}}));
     }
 
-    ScratchDir dir_;
-    std::string db_;
-    std::string clockFile_;
-    std::unique_ptr<ScoresServer> server_;
     std::unique_ptr<Client> client_;
 };
 
